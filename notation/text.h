@@ -1,0 +1,61 @@
+#pragma once
+// The one text type of the engine and the small helpers that keep the
+// 1-based positions of the algorithms free of off-by-one fixes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tvime {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+/// Stands for "no character": a position outside the text.
+inline constexpr char16_t noChar = u'\0';
+
+/// The character at 1-based position `pos`, or noChar outside the text.
+inline char16_t charAt(TextView text, std::int64_t pos) {
+    if (pos < 1 || pos > static_cast<std::int64_t>(text.size())) return noChar;
+    return text[static_cast<std::size_t>(pos - 1)];
+}
+
+/// Up to `count` characters from 1-based position `pos`; clipped to the text.
+inline Text copyFrom(TextView text, std::int64_t pos, std::int64_t count) {
+    if (pos < 1) {
+        count += pos - 1;
+        pos = 1;
+    }
+    if (count <= 0 || pos > static_cast<std::int64_t>(text.size())) return Text();
+    return Text(text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count)));
+}
+
+/// True when `c` is a character of `set`; noChar belongs to no set.
+inline bool inSet(char16_t c, TextView set) {
+    return c != noChar && set.find(c) != TextView::npos;
+}
+
+/// 1-based position of the first occurrence of `needle` in `haystack`, 0 when absent.
+inline std::int64_t positionOf(TextView needle, TextView haystack) {
+    auto found = haystack.find(needle);
+    return found == TextView::npos ? 0 : static_cast<std::int64_t>(found) + 1;
+}
+
+/// Decimal text of a whole number ("-12", "0").
+Text toText(std::int64_t value);
+
+/// Appends the decimal text of `value` to `out` without a temporary.
+void appendNumber(Text& out, std::int64_t value);
+
+/// Reads an optionally signed decimal whole number. Returns false for
+/// anything else (empty text, other characters, too large to hold).
+bool parseWholeNumber(TextView text, std::int64_t& value);
+
+/// Reads a decimal whole number the way the list primitives need it: the
+/// callers keep the text well formed, so anything unreadable counts as 0.
+std::int64_t toNumber(TextView text);
+
+/// Converts plain ASCII/Latin text to Text (for literals built at run time).
+Text fromAscii(std::string_view ascii);
+
+} // namespace tvime

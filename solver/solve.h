@@ -1,0 +1,30 @@
+#pragma once
+// The engine's boundary: one call takes the typed equation and the settings
+// and gives either the report's lines or a refusal with its exact message.
+
+#include <optional>
+
+#include "notation/line_list.h"
+#include "notation/text.h"
+#include "solver/solve_options.h"
+
+namespace tvime {
+
+/// A solve stopped with a message; the front end shows it titled "Feilmelding".
+struct Refusal {
+    Text message;
+};
+
+struct SolveOutcome {
+    /// The report pane's lines, tidied unless the canonical notation was kept.
+    LineList report;
+    /// Set when the solve was refused; the report is then empty.
+    std::optional<Refusal> refusal;
+
+    bool refused() const { return refusal.has_value(); }
+};
+
+/// Runs one whole solve of `equation` as typed in the entry line.
+SolveOutcome solve(TextView equation, const SolveOptions& options);
+
+} // namespace tvime
