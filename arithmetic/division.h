@@ -1,0 +1,38 @@
+#pragma once
+// Division by approximation: the quotient is found order by order and digit
+// by digit by trial, each trial evaluated in expanded form.
+
+#include <cstdint>
+#include <optional>
+
+#include "expanded/expanded_operations.h"
+#include "notation/text.h"
+
+namespace tvime {
+
+/// The settings of one division, as the option panel holds them.
+struct DivisionSettings {
+    Text greatestOrder;               ///< "Størsteart" (Edit19)
+    Text smallestOrder;               ///< "Minsteart" (Edit18), a number or an order letter
+    Text orderCount;                  ///< "Mengde artar" (Edit20)
+    Text intermediateFractionDigits;  ///< "Mengde tidelingar" (Edit6)
+    bool round = false;               ///< "Avrunding" (CheckBox11)
+    bool approximationWorking = false;///< "Vis rekning ved tilnærming" (CheckBox10)
+    WorkingSwitches switches;
+    char16_t base = u'A';
+};
+
+struct DivisionOutcome {
+    std::optional<Text> refusal;  ///< set when a setting was refused: the message
+    Text value;                   ///< signed quotient, a signed zero, or "Ingen utfall."
+    std::int64_t stepCount = 0;   ///< the running step count after this division
+};
+
+/// Divides `first` by `second` (signed magnitudes after the sign rule) with
+/// `resultSign`; appends the working to `working` when the approximation
+/// working is on. `runningCount` is the caller's calculation count.
+DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
+                                      const DivisionSettings& settings,
+                                      std::int64_t runningCount, Text& working);
+
+} // namespace tvime
