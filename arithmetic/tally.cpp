@@ -1,0 +1,212 @@
+#include "arithmetic/tally.h"
+
+#include <algorithm>
+
+#include "arithmetic/digit_values.h"
+#include "arithmetic/sign_rule.h"
+
+namespace tvime {
+
+namespace {
+
+constexpr TextView additionInMultiplication = u"tilleggjingvedgonging";
+constexpr char16_t tallyMark = u'I';
+constexpr std::int64_t largestDigitValue = 18;
+
+/// What one tally operation works with once its operands are read.
+struct TallyState {
+    Text operation; ///< "+", "-" or "·" as given (the keyword read as "+")
+    bool decimalMode = false;
+    bool multiCharacter = false;
+    Text valueX, valueY; ///< the operands with a lone digit character read as its value
+    Text digitX, digitY; ///< the operands after the sign rule
+    char16_t operation2 = u'+';
+    char16_t sign = u'+';
+    std::int64_t marksX = 0, marksY = 0, marksResult = 0;
+    Text value;
+};
+
+/// `+(5)` from "+5": the sign, then the rest in brackets.
+void appendSignedGroup(Text& out, TextView operand) {
+    if (operand.empty()) {
+        out.append(u"()");
+        return;
+    }
+    out.push_back(operand.front());
+    out.push_back(u'(');
+    out.append(operand.substr(1));
+    out.push_back(u')');
+}
+
+void appendMarks(Text& out, std::int64_t count) {
+    out.append(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), tallyMark);
+}
+
+/// The mark string as a mark line writes it: "0" for no marks.
+void appendMarksOrZero(Text& out, std::int64_t count) {
+    if (count <= 0)
+        out.push_back(u'0');
+    else
+        appendMarks(out, count);
+}
+
+/// A lone digit character after its sign is read as its value ("+A" becomes "+10").
+Text readOperand(TextView operand) {
+    return operand.size() == 2 ? valueOfDigitText(operand) : Text(operand);
+}
+
+/// Marks of an unsigned operand: a lone digit character counts its value, a longer text is a
+/// decimal number.
+std::int64_t countMarks(TextView signedOperand) {
+    TextView magnitude = signedOperand.empty() ? signedOperand : signedOperand.substr(1);
+    if (magnitude.size() == 1)
+        return std::max(digitValue(magnitude.front()), 0);
+    std::int64_t count = 0;
+    if (!parseWholeNumber(magnitude, count) || count < 0)
+        return 0;
+    return count;
+}
+
+std::int64_t combineMarks(char16_t operation, std::int64_t x, std::int64_t y) {
+    if (operation == u'+')
+        return x + y;
+    if (operation == u'-')
+        return std::max<std::int64_t>(x - y, 0);
+    if (operation == u'·')
+        return x * y;
+    return 0;
+}
+
+// Sums and differences count back into one digit character while they fit; products and
+// sums inside a multiplication always count back into decimal.
+Text countBack(const TallyState& state) {
+    bool decimal =
+        state.operation2 == u'·' || state.decimalMode || state.marksResult > largestDigitValue;
+    if (decimal)
+        return toText(state.marksResult);
+    return Text(1, digitCharacter(static_cast<int>(state.marksResult)));
+}
+
+TallyState readOperation(TextView first, TextView operation, TextView second) {
+    TallyState state;
+    state.decimalMode = operation == additionInMultiplication;
+    state.operation = state.decimalMode ? Text(u"+") : Text(operation);
+    state.valueX = readOperand(first);
+    state.valueY = readOperand(second);
+    state.multiCharacter = first.size() > 2 || second.size() > 2;
+    return state;
+}
+
+void applyRule(TallyState& state) {
+    char16_t op = state.operation.size() == 1 ? state.operation.front() : noChar;
+    SignRuleResult rule = applySignRule(state.valueX, op, state.valueY);
+    state.digitX = state.multiCharacter ? rule.first : digitTextOfValue(rule.first);
+    state.digitY = state.multiCharacter ? rule.second : digitTextOfValue(rule.second);
+    state.operation2 = rule.operation;
+    state.sign = rule.resultSign == noChar ? u'+' : rule.resultSign;
+    state.marksX = countMarks(state.digitX);
+    state.marksY = countMarks(state.digitY);
+    state.marksResult = combineMarks(state.operation2, state.marksX, state.marksY);
+    state.value = countBack(state);
+}
+
+void appendOperationLine(Text& w, char16_t lead, TextView x, TextView op, TextView y) {
+    w.push_back(lead);
+    w.push_back(u'(');
+    appendSignedGroup(w, x);
+    w.append(op);
+    appendSignedGroup(w, y);
+    w.append(u")=#");
+}
+
+// The sign-rule line is left out when the rule changed nothing that the lines show.
+bool ruleLineNeeded(const TallyState& state) {
+    return !(state.sign == u'+' && TextView(&state.operation2, 1) == state.operation &&
+             state.digitX == state.valueX && state.digitY == state.valueY);
+}
+
+void appendMarkLine(Text& w, const TallyState& s) {
+    w.push_back(s.sign);
+    w.append(u"(+(");
+    appendMarksOrZero(w, s.marksX);
+    w.push_back(u')');
+    w.push_back(s.operation2);
+    w.append(u"+(");
+    appendMarksOrZero(w, s.marksY);
+    w.append(u"))=#");
+}
+
+// A product is shown first as the marks of the first operand added once for every mark of
+// the second.
+void appendRepeatedAddition(Text& w, const TallyState& s) {
+    if (s.operation2 != u'·' || s.marksY == 0 || s.marksResult == 0)
+        return;
+    w.push_back(s.sign);
+    w.push_back(u'(');
+    for (std::int64_t i = 0; i < s.marksY; ++i) {
+        if (i != 0)
+            w.push_back(u'+');
+        w.append(u"+(");
+        appendMarks(w, s.marksX);
+        w.push_back(u')');
+    }
+    w.append(u")=#");
+}
+
+void appendCombinedMarks(Text& w, const TallyState& s) {
+    if (s.marksResult == 0)
+        return;
+    w.push_back(s.sign);
+    w.append(u"+(");
+    appendMarks(w, s.marksResult);
+    w.append(u")=#");
+}
+
+void appendClosingLines(Text& w, const TallyState& s) {
+    w.push_back(s.sign);
+    w.append(u"+(");
+    w.append(s.value);
+    w.append(u")=#");
+    w.push_back(s.sign);
+    w.push_back(u'(');
+    w.append(s.value);
+    w.append(u")##");
+}
+
+void appendWorking(Text& w, TextView first, TextView second, const TallyState& s) {
+    w.push_back(u'#');
+    appendOperationLine(w, u'+', first, s.operation, second);
+    if (s.multiCharacter)
+        appendOperationLine(w, u'+', s.valueX, s.operation, s.valueY);
+    if (ruleLineNeeded(s))
+        appendOperationLine(w, s.sign, s.digitX, TextView(&s.operation2, 1), s.digitY);
+    appendMarkLine(w, s);
+    appendRepeatedAddition(w, s);
+    appendCombinedMarks(w, s);
+    appendClosingLines(w, s);
+}
+
+} // namespace
+
+TallyResult tallyDigitOperation(TextView first, TextView operation, TextView second,
+                                Text* working) {
+    TallyState state = readOperation(first, operation, second);
+    applyRule(state);
+    if (working != nullptr)
+        appendWorking(*working, first, second, state);
+    return {state.sign, std::move(state.value)};
+}
+
+Text tallyDigitOperationText(TextView first, TextView operation, TextView second) {
+    Text working;
+    TallyResult result = tallyDigitOperation(first, operation, second, &working);
+    Text out;
+    out.reserve(result.value.size() + working.size() + 2);
+    out.push_back(result.sign);
+    out.append(result.value);
+    out.push_back(u' ');
+    out.append(working);
+    return out;
+}
+
+} // namespace tvime
