@@ -63,6 +63,16 @@ inline constexpr TextView unknownAsRootIndex =
 inline constexpr TextView rootOfNegative =
     u"I denne utgåva av tvimeforskrifta er det ikkje mogleg å nedhøgja mottal.";
 
+// Isolation and evaluation: forms without a step, equations without a solution and
+// results that are no number.
+inline constexpr TextView noStepForForm =
+    u"I denne utgåva av tvimeforskrifta finst det ikkje noko steg som løyser ut nufa av "
+    u"denne forma av tvimet.";
+inline constexpr TextView noSolutionNegativeRoot =
+    u"Tvimet har ikkje noko utfall: ei nedhøgjing kan aldri gje eit mottal.";
+inline constexpr TextView resultNotFinite =
+    u"Utfallet av ei opphøgjing eller nedhøgjing vart ikkje eit endeleg tal.";
+
 // Division by approximation.
 inline constexpr TextView smallestOrderTooLarge = u"Minstearten valt for tilnærminga er for stor.";
 inline constexpr TextView greatestOrderTooSmall = u"Størstearten valt for tilnærminga er for liten.";
@@ -70,6 +80,20 @@ inline constexpr TextView tooFewFractionDigits =
     u"Det må minst vere like mange tidelingar i utfallsarten ved mellomrekning som i mengde "
     u"artar ved tilnærminga. Det er trong for éin art i tillegg når avrunding er valt for "
     u"tilnærminga.";
+
+// Whole-number settings of the option panel: a refusal reads field name, range start, lowest,
+// range middle, highest, and the end (for the smallest order the letters come before the end).
+inline constexpr TextView fieldIntermediateFractionDigits =
+    u"`Mengde tidelingar` under `Utfallsart ved mellomrekning:`";
+inline constexpr TextView fieldFinalFractionDigits =
+    u"`Mengde tidelingar` under `Utfallsart til utfall ved siste rekning:`";
+inline constexpr TextView fieldSmallestOrder = u"`Minsteart`";
+inline constexpr TextView fieldGreatestOrder = u"`Størsteart`";
+inline constexpr TextView fieldOrderCount = u"`Mengde artar`";
+inline constexpr TextView settingRangeStart = u" skal vere eit heilt tal frå ";
+inline constexpr TextView settingRangeMiddle = u" til ";
+inline constexpr TextView settingOrderLetters = u" eller ein av bokstavane M, N, Å, I, V, W, X";
+inline constexpr TextView settingEnd = u".";
 
 // The result of a division by zero: no refusal, it is reported.
 inline constexpr TextView noResult = u"Ingen utfall.";

@@ -1,0 +1,54 @@
+#pragma once
+// Whole-number settings of the option panel. A text that is no whole number, or a number
+// outside the range in which a calculation stays sensible and finishes in reasonable time,
+// is refused with a message that names the field; the solve then stops like on any refusal.
+
+#include <cstdint>
+#include <optional>
+
+#include "notation/text.h"
+
+namespace tvime {
+
+/// One whole-number field: how a refusal names it and the range it accepts.
+struct SettingField {
+    TextView name;
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+
+/// The value read from a field, or the refusal message when the text does not fit.
+struct SettingReading {
+    std::int64_t value = 0;
+    std::optional<Text> refusal;
+};
+
+/// Fraction digits of intermediate and final results: more would only pad every value.
+inline constexpr std::int64_t maxFractionDigits = 100;
+/// Orders of the division: each order further out adds a trial of a longer number.
+inline constexpr std::int64_t maxOrderMagnitude = 100;
+/// Quotient digits a division may be asked for; at least one, or the digit loop never ends.
+inline constexpr std::int64_t maxOrderCount = 100;
+
+/// Reads `text` as an optionally signed decimal whole number within the field's range.
+SettingReading readWholeNumberSetting(TextView text, const SettingField& field);
+
+/// Intermediate fraction digits ("Mengde tidelingar" under "Utfallsart ved mellomrekning:").
+SettingReading readIntermediateFractionDigits(TextView text);
+
+/// Final fraction digits ("Mengde tidelingar" under "Utfallsart til utfall ved siste rekning:").
+SettingReading readFinalFractionDigits(TextView text);
+
+/// Smallest order of the division ("Minsteart"): a whole number or an order letter.
+SettingReading readSmallestOrder(TextView text);
+
+/// Greatest order of the division ("Størsteart"): whole numbers only.
+SettingReading readGreatestOrder(TextView text);
+
+/// Number of quotient digits of the division ("Mengde artar").
+SettingReading readOrderCount(TextView text);
+
+/// The order an order letter stands for: "M" 3, "N" 2, "Å" 1, "I" 0, "V" -1, "W" -2, "X" -3.
+std::optional<std::int64_t> orderOfLetter(TextView text);
+
+} // namespace tvime
