@@ -1,0 +1,407 @@
+#include "solver/resolution.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "notation/messages.h"
+#include "solver/group_items.h"
+
+namespace tvime {
+
+namespace {
+
+constexpr TextView unknownTerm = u"(x)";
+constexpr TextView solvedStart = u"+(x)=";
+
+// The other side of a form, with one flag for each of its "/" telling whether
+// that raising undoes a root.
+struct OtherSide {
+    Text text;
+    std::vector<bool> rootRaisings;
+};
+
+// Builds a new other side piece by piece, keeping the flags in step with the text.
+class OtherSideBuilder {
+  public:
+    /// A piece that came from the typed equation: its raisings undo nothing.
+    OtherSideBuilder& typed(TextView piece) {
+        out_.text.append(piece);
+        out_.rootRaisings.insert(out_.rootRaisings.end(),
+                                 std::count(piece.begin(), piece.end(), u'/'), false);
+        return *this;
+    }
+    /// The previous other side, without its last `dropLast` characters.
+    OtherSideBuilder& previous(const OtherSide& side, std::size_t dropLast = 0) {
+        out_.text.append(TextView(side.text).substr(0, side.text.size() - dropLast));
+        out_.rootRaisings.insert(out_.rootRaisings.end(), side.rootRaisings.begin(),
+                                 side.rootRaisings.end());
+        return *this;
+    }
+    /// The raising that undoes a root.
+    OtherSideBuilder& rootRaising() {
+        out_.text.push_back(u'/');
+        out_.rootRaisings.push_back(true);
+        return *this;
+    }
+    OtherSide take() { return std::move(out_); }
+
+  private:
+    OtherSide out_;
+};
+
+// The side with the unknown taken apart for one step.
+struct UnknownSide {
+    char16_t sign = u'+';
+    Text group; // the side without its sign, "(...)"
+    std::vector<Text> items;
+    Text operations;
+    std::size_t unknownItem = 0;
+};
+
+// What one step makes of the two sides, or why it stops.
+struct Undoing {
+    Text unknownSide;
+    OtherSide other;
+    std::optional<Text> refusal;
+};
+
+// A form of the creation list: where its text begins, where its "=" stands and where it ends.
+struct ListedForm {
+    std::size_t begin = 0;
+    std::size_t equals = 0;
+    std::size_t end = 0;
+};
+
+// The isolation between steps.
+struct Loop {
+    Text form;
+    std::vector<bool> rootRaisings; // flags of the current form's other side
+    Text creationList;
+    std::int64_t creationCount = 0;
+    std::vector<ListedForm> listed;
+};
+
+Undoing refused(TextView message) {
+    Undoing undoing;
+    undoing.refusal = Text(message);
+    return undoing;
+}
+
+// A side is one sign followed by one group that reaches its end.
+bool isSignedGroup(TextView side) {
+    if (side.size() < 3 || !isSign(side[0]) || side[1] != u'(')
+        return false;
+    const auto close = matchingParenthesis(side, 1);
+    return close && *close == side.size() - 1;
+}
+
+std::optional<UnknownSide> readUnknownSide(TextView side) {
+    UnknownSide unknown;
+    unknown.sign = side[0];
+    unknown.group = Text(side.substr(1));
+    if (unknown.group == unknownTerm)
+        return unknown;
+    const auto parts = readGroupItems(unknown.group, 0);
+    if (!parts || parts->items.size() < 2 || operationFamily(parts->operations) == noChar)
+        return std::nullopt;
+    for (const auto& item : parts->items) {
+        const TextView text = itemText(unknown.group, item);
+        if (text.find(u'x') != TextView::npos)
+            unknown.unknownItem = unknown.items.size();
+        unknown.items.emplace_back(text);
+    }
+    unknown.operations = parts->operations;
+    return unknown;
+}
+
+// The operations of the other side's group ("" for a single term).
+Text otherOperations(const OtherSide& other) {
+    const auto parts = readGroupItems(other.text, 1);
+    return parts ? parts->operations : Text();
+}
+
+char16_t invertedAdditive(char16_t op) {
+    return op == u'+' ? u'-' : u'+';
+}
+
+// Undoing "+" and "-": every item without x moves across with its operation
+// inverted. Into an additive other side the carry goes inside its group, under
+// its sign; otherwise it stands beside the other side's group and must not
+// take that group's sign.
+Undoing undoAddition(const UnknownSide& side, const OtherSide& other) {
+    const bool additive = operationFamily(otherOperations(other)) == u'+';
+    const char16_t carriedSign = additive ? other.text[0] : u'+';
+    Text carry;
+    Undoing undoing;
+    for (std::size_t i = 0; i < side.items.size(); ++i) {
+        const char16_t op = i == 0 ? u'+' : side.operations[i - 1];
+        if (i == side.unknownItem) {
+            undoing.unknownSide = Text{op, side.sign} + side.items[i];
+            continue;
+        }
+        carry.push_back(invertedAdditive(op));
+        carry.push_back(side.sign);
+        carry.push_back(carriedSign);
+        carry.append(side.items[i]);
+    }
+    OtherSideBuilder builder;
+    if (additive)
+        builder.previous(other, 1).typed(carry).typed(u")");
+    else
+        builder.typed(u"+(").previous(other).typed(carry).typed(u")");
+    undoing.other = builder.take();
+    return undoing;
+}
+
+// Undoing "·": the other side is divided by the product of the other items. A
+// sign in front of the product stays with the unknown only, so it counts once.
+Undoing undoMultiplication(const UnknownSide& side, const OtherSide& other) {
+    Text divisor;
+    for (std::size_t i = 0; i < side.items.size(); ++i) {
+        if (i == side.unknownItem)
+            continue;
+        if (!divisor.empty())
+            divisor.push_back(side.operations[i - 1]);
+        divisor.append(side.items[i]);
+    }
+    OtherSideBuilder builder;
+    builder.typed(u"+(").previous(other).typed(u":+");
+    if (side.items.size() > 2)
+        builder.typed(u"(").typed(divisor).typed(u")");
+    else
+        builder.typed(divisor);
+    builder.typed(u")");
+    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), std::nullopt};
+}
+
+// Undoing ":" between two items. With x as dividend the other side is
+// multiplied by the divisor (inside a product when the other side is one, with
+// no sign of its own repeated); with x as divisor the dividend is divided by
+// the other side. The side's sign stays with the unknown.
+Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
+    const Text& otherItem = side.items[1 - side.unknownItem];
+    OtherSideBuilder builder;
+    if (side.unknownItem == 0) {
+        if (operationFamily(otherOperations(other)) == u'·')
+            builder.previous(other, 1).typed(u"·++").typed(otherItem).typed(u")");
+        else
+            builder.typed(u"+(").previous(other).typed(u"·+").typed(otherItem).typed(u")");
+    } else {
+        builder.typed(u"+(").typed(otherItem).typed(u":").previous(other).typed(u")");
+    }
+    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), std::nullopt};
+}
+
+// Undoing "/" or "\" with x first: the other side gets the inverse operation.
+// A "-" in front of the power or root moves onto the other side first.
+Undoing undoPowerOrRoot(const UnknownSide& side, const OtherSide& other, bool root) {
+    OtherSideBuilder builder;
+    builder.typed(u"+(");
+    if (side.sign == u'-')
+        builder.typed(u"-");
+    builder.previous(other);
+    if (root)
+        builder.rootRaising();
+    else
+        builder.typed(u"\\");
+    builder.typed(side.items[1]).typed(u")");
+    return {u"+" + side.items[0], builder.take(), std::nullopt};
+}
+
+// A group of ":", "/" or "\" with more than two items is undone from its last
+// item: all items but the last become one signed group, the first of two.
+UnknownSide splitLastItem(const UnknownSide& side) {
+    const std::size_t last = side.items.size() - 1;
+    UnknownSide split;
+    split.sign = side.sign;
+    split.group = side.group;
+    Text front = u"+(";
+    for (std::size_t i = 0; i < last; ++i) {
+        if (i != 0)
+            front.push_back(side.operations[i - 1]);
+        front.append(side.items[i]);
+    }
+    front.push_back(u')');
+    split.items = {std::move(front), side.items[last]};
+    split.operations = Text{side.operations[last - 1]};
+    split.unknownItem = side.unknownItem == last ? 1 : 0;
+    return split;
+}
+
+Undoing undoOperation(const UnknownSide& side, const OtherSide& other) {
+    const char16_t family = operationFamily(side.operations);
+    if (family == u'+')
+        return undoAddition(side, other);
+    if (family == u'·')
+        return undoMultiplication(side, other);
+    const UnknownSide two = side.items.size() > 2 ? splitLastItem(side) : side;
+    if (family == u':')
+        return undoDivision(two, other);
+    if (two.unknownItem != 0)
+        return refused(family == u'/' ? messages::unknownAsExponent : messages::unknownAsRootIndex);
+    return undoPowerOrRoot(two, other, family == u'\\');
+}
+
+// A form holds a text when the text's left side ends that form's left side and
+// its right side begins that form's right side: a text with one "=" can occur
+// inside a form only around the form's own "=".
+bool listHolds(const Loop& loop, TextView form, std::size_t equals) {
+    const TextView list = loop.creationList;
+    const TextView left = form.substr(0, equals);
+    const TextView right = form.substr(equals + 1);
+    return std::any_of(loop.listed.begin(), loop.listed.end(), [&](const ListedForm& entry) {
+        const TextView entryLeft = list.substr(entry.begin, entry.equals - entry.begin);
+        const TextView entryRight = list.substr(entry.equals + 1, entry.end - entry.equals - 1);
+        return entryLeft.ends_with(left) && entryRight.starts_with(right);
+    });
+}
+
+void listForm(Loop& loop) {
+    const std::size_t begin = loop.creationList.size();
+    loop.creationList.append(loop.form);
+    loop.creationList.push_back(u'#');
+    const std::size_t equals = begin + loop.form.find(u'=');
+    loop.listed.push_back({begin, equals, begin + loop.form.size()});
+}
+
+void writeForm(Loop& loop) {
+    listForm(loop);
+    ++loop.creationCount;
+}
+
+void mergeSignsAt(Text& form, std::size_t index) {
+    form[index] = mergedSign(form[index], form[index + 1]);
+    form.erase(index + 1, 1);
+}
+
+bool startsWithTwoSigns(TextView form) {
+    return form.size() >= 2 && isSign(form[0]) && isSign(form[1]);
+}
+
+// The leading signs are merged one pair at a time, each form written, until
+// one sign stands before the first "(". The form is written at least once.
+void mergeLeadingSigns(Loop& loop) {
+    do {
+        if (startsWithTwoSigns(loop.form))
+            mergeSignsAt(loop.form, 0);
+        writeForm(loop);
+    } while (loop.form.find(u'(') != 1 && startsWithTwoSigns(loop.form));
+}
+
+// Two signs before a "(" that do not follow a ")" (where the first would be
+// an operation) are merged, pair by pair from the left, each form written.
+void mergeInnerSigns(Loop& loop) {
+    std::int64_t i = 4;
+    do {
+        ++i;
+        const TextView form = loop.form;
+        if (charAt(form, i) == u'(' && isSign(charAt(form, i - 1)) && isSign(charAt(form, i - 2)) &&
+            charAt(form, i - 3) != u')') {
+            mergeSignsAt(loop.form, static_cast<std::size_t>(i - 3));
+            i -= 2;
+            writeForm(loop);
+        }
+    } while (i < static_cast<std::int64_t>(loop.form.size()));
+}
+
+// A "-" in front of the lone unknown moves across "=".
+void moveLeadingMinus(Loop& loop) {
+    if (!loop.form.starts_with(u"-(x)"))
+        return;
+    loop.form[0] = u'+';
+    const std::size_t equals = loop.form.find(u'=');
+    loop.form.insert(equals + 1, 1, u'-');
+    writeForm(loop);
+    if (isSign(charAt(loop.form, static_cast<std::int64_t>(equals) + 3)))
+        mergeSignsAt(loop.form, equals + 1);
+    writeForm(loop);
+}
+
+void writeNewForm(Loop& loop, const Text& unknownSide, OtherSide other) {
+    loop.form = unknownSide + u"=" + other.text;
+    loop.rootRaisings = std::move(other.rootRaisings);
+    if (!listHolds(loop, loop.form, unknownSide.size()))
+        writeForm(loop);
+    mergeLeadingSigns(loop);
+    mergeInnerSigns(loop);
+    moveLeadingMinus(loop);
+}
+
+// The current form split at "=" into the side with the unknown and the other
+// side; nothing when it is no equation in one x of two signed groups.
+struct SplitForm {
+    TextView unknownSide;
+    OtherSide other;
+};
+
+std::optional<SplitForm> splitForm(const Loop& loop) {
+    const TextView form = loop.form;
+    const std::size_t equals = form.find(u'=');
+    if (equals == TextView::npos || form.find(u'=', equals + 1) != TextView::npos)
+        return std::nullopt;
+    if (std::count(form.begin(), form.end(), u'x') != 1)
+        return std::nullopt;
+    const TextView left = form.substr(0, equals);
+    const TextView right = form.substr(equals + 1);
+    if (!isSignedGroup(left) || !isSignedGroup(right))
+        return std::nullopt;
+    const bool unknownLeft = left.find(u'x') != TextView::npos;
+    SplitForm split{unknownLeft ? left : right, {Text(unknownLeft ? right : left), {}}};
+    split.other.rootRaisings = loop.rootRaisings;
+    split.other.rootRaisings.resize(
+        std::count(split.other.text.begin(), split.other.text.end(), u'/'), false);
+    return split;
+}
+
+// One step: undo the outermost operation around x and write the new forms.
+std::optional<Text> resolveStep(Loop& loop) {
+    const auto split = splitForm(loop);
+    if (!split)
+        return Text(messages::noStepForForm);
+    const auto side = readUnknownSide(split->unknownSide);
+    if (!side)
+        return Text(messages::noStepForForm);
+    if (side->group == unknownTerm) {
+        if (side->sign == u'+') {
+            // Already solved: this form is the whole isolation.
+            loop.form = Text(solvedStart) + split->other.text;
+            loop.rootRaisings = split->other.rootRaisings;
+            loop.creationList.clear();
+            loop.listed.clear();
+            listForm(loop);
+            return std::nullopt;
+        }
+        writeNewForm(loop, Text{side->sign} + side->group, split->other);
+        return std::nullopt;
+    }
+    Undoing undoing = undoOperation(*side, split->other);
+    if (undoing.refusal)
+        return undoing.refusal;
+    writeNewForm(loop, undoing.unknownSide, std::move(undoing.other));
+    return std::nullopt;
+}
+
+} // namespace
+
+Resolution resolveUnknown(TextView canonicalText) {
+    Loop loop;
+    loop.form = Text(canonicalText);
+    listForm(loop);
+    // Every step replaces the side with the unknown by a strictly smaller item of
+    // it, or ends with the lone unknown, so the loop ends.
+    Resolution result;
+    do {
+        if (auto refusal = resolveStep(loop)) {
+            result.refusal = std::move(refusal);
+            return result;
+        }
+    } while (!loop.form.starts_with(solvedStart));
+    result.creationList = std::move(loop.creationList);
+    result.creationCount = loop.creationCount;
+    result.finalForm = std::move(loop.form);
+    result.raisingUndoesRoot = std::move(loop.rootRaisings);
+    return result;
+}
+
+} // namespace tvime

@@ -1,0 +1,31 @@
+#pragma once
+// Isolation of the unknown: the outermost operation around x is undone step by
+// step and carried over to the other side, and every form is written down.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "notation/text.h"
+
+namespace tvime {
+
+struct Resolution {
+    /// Every form of the isolation, each followed by "#", starting with the canonical text.
+    Text creationList;
+    /// The number of forms written after the canonical text ("Mengde skapingar: ").
+    std::int64_t creationCount = 0;
+    /// The last form, "+(x)=" followed by the other side.
+    Text finalForm;
+    /// Set when the isolation stopped: the message to show.
+    std::optional<Text> refusal;
+    /// One flag for every "/" of the final form's other side, in text order:
+    /// true where the raising undoes a root of the unknown's side, whose
+    /// result can never have been negative.
+    std::vector<bool> raisingUndoesRoot;
+};
+
+/// Isolates the unknown of a canonical equation text.
+Resolution resolveUnknown(TextView canonicalText);
+
+} // namespace tvime
