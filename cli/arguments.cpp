@@ -1,0 +1,195 @@
+#include "cli/arguments.h"
+
+#include <optional>
+#include <string_view>
+
+#include <utf8.h>
+
+namespace tvime::cli {
+
+namespace {
+
+struct SwitchFlag {
+    std::string_view name;
+    bool FlagOptions::*setting;
+    bool value;
+};
+
+constexpr SwitchFlag switchFlags[] = {
+    {"--canonical", &FlagOptions::keepCanonicalNotation, true},
+    {"--resolution", &FlagOptions::resolution, true},
+    {"--no-expanded", &FlagOptions::expanded, false},
+    {"--no-tally", &FlagOptions::tally, false},
+    {"--approximation", &FlagOptions::approximation, true},
+    {"--round-division", &FlagOptions::roundingDivision, true},
+    {"--round", &FlagOptions::roundingFinal, true},
+};
+
+struct ValueFlag {
+    std::string_view name;
+    Text FlagOptions::*setting;
+};
+
+constexpr ValueFlag valueFlags[] = {
+    {"--fraction-digits", &FlagOptions::fractionDigits},
+    {"--final-fraction-digits", &FlagOptions::finalDigits},
+    {"--greatest-order", &FlagOptions::greatest},
+    {"--smallest-order", &FlagOptions::smallest},
+    {"--order-count", &FlagOptions::count},
+};
+
+// What the walk over the command line has seen so far.
+struct Walk {
+    ParsedArguments parsed;
+    bool batch = false;
+    bool reports = false;
+    bool help = false;
+    std::vector<std::string> equations;
+};
+
+const SwitchFlag* findSwitch(std::string_view arg) {
+    for (const auto& flag : switchFlags)
+        if (flag.name == arg)
+            return &flag;
+    return nullptr;
+}
+
+const ValueFlag* findValueFlag(std::string_view name) {
+    for (const auto& flag : valueFlags)
+        if (flag.name == name)
+            return &flag;
+    return nullptr;
+}
+
+// Sets a value flag given as "--flag N" or "--flag=N"; returns how many
+// arguments it used, 0 when `arg` is no value flag.
+std::size_t readValueFlag(Walk& walk, const std::vector<std::string>& args, std::size_t i) {
+    std::string_view arg = args[i];
+    const auto equals = arg.find('=');
+    const ValueFlag* flag = findValueFlag(arg.substr(0, equals));
+    if (flag == nullptr)
+        return 0;
+    std::optional<std::string> value;
+    std::size_t used = 1;
+    if (equals != std::string_view::npos) {
+        value = std::string(arg.substr(equals + 1));
+    } else if (i + 1 < args.size()) {
+        value = args[i + 1];
+        used = 2;
+    }
+    if (!value) {
+        walk.parsed.usageError = std::string(flag->name) + " needs a value";
+    } else if (!utf8::is_valid(value->begin(), value->end())) {
+        walk.parsed.usageError = std::string(flag->name) + " has a value that is not UTF-8";
+    } else {
+        walk.parsed.arguments.options.*(flag->setting) = utf8::utf8to16(*value);
+    }
+    return used;
+}
+
+// Reads one flag at `i`; returns how many arguments it used.
+std::size_t readFlag(Walk& walk, const std::vector<std::string>& args, std::size_t i) {
+    const std::string& arg = args[i];
+    if (const SwitchFlag* flag = findSwitch(arg)) {
+        walk.parsed.arguments.options.*(flag->setting) = flag->value;
+        return 1;
+    }
+    if (arg == "--batch") {
+        walk.batch = true;
+        return 1;
+    }
+    if (arg == "--reports") {
+        walk.reports = true;
+        return 1;
+    }
+    if (arg == "--help") {
+        walk.help = true;
+        return 1;
+    }
+    if (const std::size_t used = readValueFlag(walk, args, i))
+        return used;
+    walk.parsed.usageError = "unknown option " + arg;
+    return 1;
+}
+
+bool looksLikeFlag(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+// Settles the mode once every argument was read.
+void chooseMode(Walk& walk) {
+    Arguments& a = walk.parsed.arguments;
+    if (walk.help) {
+        a.mode = Mode::help;
+    } else if (walk.reports && !walk.batch) {
+        walk.parsed.usageError = "--reports needs --batch";
+    } else if (walk.batch) {
+        a.mode = walk.reports ? Mode::batchReports : Mode::batch;
+        if (!walk.equations.empty())
+            walk.parsed.usageError = "--batch reads its equations from standard input";
+    } else if (walk.equations.empty()) {
+        walk.parsed.usageError = "no equation given";
+    } else if (walk.equations.size() > 1) {
+        walk.parsed.usageError = "one equation only (put it in quotes)";
+    } else {
+        a.mode = Mode::solveOne;
+        a.equation = walk.equations.front();
+    }
+}
+
+} // namespace
+
+ParsedArguments parseArguments(const std::vector<std::string>& args) {
+    Walk walk;
+    bool flagsEnded = false;
+    for (std::size_t i = 0; i < args.size() && walk.parsed.ok();) {
+        if (!flagsEnded && args[i] == "--") {
+            flagsEnded = true;
+            ++i;
+        } else if (!flagsEnded && looksLikeFlag(args[i])) {
+            i += readFlag(walk, args, i);
+        } else {
+            walk.equations.push_back(args[i++]);
+        }
+    }
+    if (walk.parsed.ok())
+        chooseMode(walk);
+    return walk.parsed;
+}
+
+std::string usageText() {
+    return "Usage: tvime-cli [flags] [--] EQUATION\n"
+           "       tvime-cli [flags] --batch [--reports] < equations\n"
+           "Try tvime-cli --help for the flags.\n";
+}
+
+std::string helpText() {
+    return "Usage: tvime-cli [flags] [--] EQUATION\n"
+           "       tvime-cli [flags] --batch [--reports] < equations\n"
+           "\n"
+           "Solves an equation in x and prints the report, one line per report line.\n"
+           "A refused equation prints its message on standard error and exits with 1;\n"
+           "a usage error exits with 2. \"--\" ends the flags, so an equation may\n"
+           "begin with \"-\".\n"
+           "\n"
+           "  --canonical                keep the report in canonical notation (default off)\n"
+           "  --resolution               append the resolution section (default off)\n"
+           "  --no-expanded              leave out the expanded working (default shown)\n"
+           "  --no-tally                 leave out the tally working (default shown)\n"
+           "  --approximation            show the working of divisions (default off)\n"
+           "  --round-division           round in the division by approximation (default off)\n"
+           "  --round                    round the final result of a group (default off)\n"
+           "  --fraction-digits N        fraction digits of intermediate results (default 3)\n"
+           "  --final-fraction-digits N  fraction digits of the final result (default 3)\n"
+           "  --greatest-order N         greatest order of the division (default 20)\n"
+           "  --smallest-order N         smallest order of the division (default -2)\n"
+           "  --order-count N            order count of the division (default 3)\n"
+           "  --batch                    read one equation per line from standard input and\n"
+           "                             print its result line or \"Feilmelding: \" and the "
+           "message\n"
+           "  --reports                  with --batch: print each whole report, then a line\n"
+           "                             holding only a form feed\n"
+           "  --help                     print this text\n";
+}
+
+} // namespace tvime::cli
