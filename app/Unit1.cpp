@@ -1,0 +1,342 @@
+#include "app/Unit1.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Unit2.h"
+#include "platform/application.h"
+#include "platform/qt_text.h"
+#include "platform/refusal_box.h"
+#include "platform/report_lines.h"
+#include "solver/solve.h"
+
+using tvime::Text;
+
+namespace {
+
+struct PadKey {
+    const char* name;
+    int left;
+    const char* caption;
+};
+
+// The input pad, left to right on screen; each button appends its caption.
+constexpr PadKey padKeys[] = {
+    {"Button2", 8, "+"},    {"Button3", 40, "-"},   {"Button4", 72, "\u00B7"},
+    {"Button5", 104, ":"},  {"Button6", 137, "/"},  {"Button7", 169, "\\"},
+    {"Button8", 201, "="},  {"Button19", 234, "0"}, {"Button9", 266, "1"},
+    {"Button10", 298, "2"}, {"Button11", 331, "3"}, {"Button12", 363, "4"},
+    {"Button13", 395, "5"}, {"Button14", 428, "6"}, {"Button15", 460, "7"},
+    {"Button16", 492, "8"}, {"Button17", 525, "9"}, {"Button18", 557, "."},
+    {"Button21", 589, "("}, {"Button22", 622, ")"},
+};
+
+constexpr int padTop = 36;
+constexpr int padKeyWidth = 26;
+constexpr int padKeyHeight = 21;
+
+struct Caption {
+    const char* name;
+    int left;
+    int top;
+    const char* text;
+};
+
+// The option panel's static texts: column headings and the captions of the fields.
+constexpr Caption panelLabels[] = {
+    {"Label1", 10, 704, "Visning:"},
+    {"Label4", 187, 705, "Utfallsart ved mellomrekning:"},
+    {"Label6", 187, 727, "Mengde tidelingar"},
+    {"Label7", 187, 749, "Grunntal"},
+    {"Label5", 187, 772, "Utfallsart til utfall ved siste rekning:"},
+    {"Label2", 187, 795, "Mengde tidelingar"},
+    {"Label3", 187, 816, "Grunntal"},
+    {"Label11", 387, 705, "Tilnærming ved deling:"},
+    {"Label13", 387, 726, "Størsteart"},
+    {"Label12", 387, 749, "Minsteart"},
+    {"Label14", 387, 772, "Mengde artar"},
+};
+
+struct Field {
+    QLineEdit* TForm1::*member;
+    const char* name;
+    int left;
+    int top;
+    const char* text;
+    bool editable;
+};
+
+// The option panel's number fields; the two bases stay fixed at "A" (ten).
+constexpr Field panelFields[] = {
+    {&TForm1::Edit6, "Edit6", 280, 724, "3", true},
+    {&TForm1::Edit7, "Edit7", 280, 746, "A", false},
+    {&TForm1::Edit2, "Edit2", 280, 791, "3", true},
+    {&TForm1::Edit3, "Edit3", 280, 813, "A", false},
+    {&TForm1::Edit19, "Edit19", 462, 723, "20", true},
+    {&TForm1::Edit18, "Edit18", 462, 746, "-2", true},
+    {&TForm1::Edit20, "Edit20", 462, 769, "3", true},
+};
+
+constexpr int fieldWidth = 34;
+constexpr int fieldHeight = 21;
+
+struct Switch {
+    QCheckBox* TForm1::*member;
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+    const char* text;
+    bool checked;
+};
+
+constexpr Switch panelSwitches[] = {
+    {&TForm1::CheckBox1, "CheckBox1", 10, 728, 137, 14, "Valfrie teikn i oversikta", false},
+    {&TForm1::CheckBox3, "CheckBox3", 10, 749, 122, 17, "Vis rekning om stikktal", true},
+    {&TForm1::CheckBox7, "CheckBox7", 10, 772, 155, 17, "Vis rekning om opphavstal", true},
+    {&TForm1::CheckBox10, "CheckBox10", 10, 793, 155, 17, "Vis rekning ved tilnærming", false},
+    {&TForm1::CheckBox5, "CheckBox5", 10, 815, 137, 17, "Vis oppløysing av tvime", false},
+    {&TForm1::CheckBox12, "CheckBox12", 187, 838, 74, 17, "Avrunding", false},
+    {&TForm1::CheckBox11, "CheckBox11", 387, 793, 81, 17, "Avrunding", false},
+};
+
+// The order in which Tab walks the controls.
+constexpr const char* tabOrder[] = {
+    "Edit1",     "Button1",    "RichEdit1",  "Button2",    "Button3",    "Button4",  "Button5",
+    "Button6",   "Button7",    "Button8",    "Button9",    "Button10",   "Button11", "Button12",
+    "Button13",  "Button14",   "Button15",   "Button16",   "Button17",   "Button18", "Button19",
+    "CheckBox1", "Button20",   "Button21",   "Button22",   "Edit2",      "Edit3",    "CheckBox3",
+    "Edit6",     "Edit7",      "CheckBox5",  "CheckBox7",  "CheckBox10", "Edit18",   "Edit19",
+    "Edit20",    "CheckBox11", "CheckBox12", "CheckBox13",
+};
+
+template <typename Widget> Widget* place(Widget* widget, const char* name, QRect geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// A static text's baseline lies one em below its top, as the window was drawn;
+// fonts that measure a smaller ascent would otherwise show their text higher
+// and peek out above the folded option panel.
+int baselineDrop(const QLabel& label) {
+    return std::max(0, label.font().pixelSize() - label.fontMetrics().ascent());
+}
+
+// A check box keeps its place but grows when its caption would be cut off in
+// the font at hand; the option panel's columns leave room for that.
+void widenToCaption(QCheckBox& box) {
+    box.resize(std::max(box.width(), box.sizeHint().width()), box.height());
+}
+
+Text switchText(const QCheckBox* box) {
+    return box->isChecked() ? u"1" : u"0";
+}
+
+Text fieldText(const QLineEdit* field) {
+    return tvime::fromQString(field->text());
+}
+
+bool isEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+Text PanelOptions::finalFractionDigits() const {
+    return fieldText(form_.Edit2);
+}
+Text PanelOptions::finalBase() const {
+    return fieldText(form_.Edit3);
+}
+Text PanelOptions::intermediateFractionDigits() const {
+    return fieldText(form_.Edit6);
+}
+Text PanelOptions::intermediateBase() const {
+    return fieldText(form_.Edit7);
+}
+Text PanelOptions::smallestOrder() const {
+    return fieldText(form_.Edit18);
+}
+Text PanelOptions::greatestOrder() const {
+    return fieldText(form_.Edit19);
+}
+Text PanelOptions::orderCount() const {
+    return fieldText(form_.Edit20);
+}
+Text PanelOptions::keepCanonical() const {
+    return switchText(form_.CheckBox1);
+}
+Text PanelOptions::expandedWorking() const {
+    return switchText(form_.CheckBox3);
+}
+Text PanelOptions::showResolution() const {
+    return switchText(form_.CheckBox5);
+}
+Text PanelOptions::tallyWorking() const {
+    return switchText(form_.CheckBox7);
+}
+Text PanelOptions::approximationWorking() const {
+    return switchText(form_.CheckBox10);
+}
+Text PanelOptions::roundDivision() const {
+    return switchText(form_.CheckBox11);
+}
+Text PanelOptions::roundFinal() const {
+    return switchText(form_.CheckBox12);
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tvime"));
+    resize(clientWidth, foldedHeight);
+    createUpperPart();
+    createInputPad();
+    createOptionPanel();
+    arrangeTabOrder();
+    paintButtonFace();
+    previewKeys();
+}
+
+void TForm1::createUpperPart() {
+    Edit1 = place(new QLineEdit(this), "Edit1", {8, 8, 835, 21});
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    Button1 = place(new QPushButton(QStringLiteral("Tvime"), this), "Button1", {654, 36, 67, 21});
+    RichEdit1 = place(new tvime::ReportLines(this), "RichEdit1", {8, 63, 835, 633});
+    CheckBox13 =
+        place(new QCheckBox(QStringLiteral("Vis valmeny"), this), "CheckBox13", {727, 38, 81, 17});
+    Button20 = place(new QPushButton(QStringLiteral("Om"), this), "Button20", {809, 36, 34, 21});
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(CheckBox13, &QCheckBox::clicked, this, &TForm1::CheckBox13Click);
+    connect(Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
+}
+
+void TForm1::createInputPad() {
+    for (const PadKey& key : padKeys) {
+        auto* button = place(new QPushButton(QString::fromUtf8(key.caption), this), key.name,
+                             {key.left, padTop, padKeyWidth, padKeyHeight});
+        connect(button, &QPushButton::clicked, this, [this, button] { padButtonClick(button); });
+    }
+}
+
+void TForm1::createOptionPanel() {
+    for (const Caption& caption : panelLabels) {
+        auto* label = new QLabel(QString::fromUtf8(caption.text), this);
+        label->setObjectName(QString::fromLatin1(caption.name));
+        label->setContentsMargins(0, baselineDrop(*label), 0, 0);
+        label->move(caption.left, caption.top);
+        label->adjustSize();
+    }
+    for (const Field& field : panelFields) {
+        auto* edit = place(new QLineEdit(QString::fromUtf8(field.text), this), field.name,
+                           {field.left, field.top, fieldWidth, fieldHeight});
+        edit->setEnabled(field.editable);
+        this->*field.member = edit;
+    }
+    for (const Switch& option : panelSwitches) {
+        auto* box = place(new QCheckBox(QString::fromUtf8(option.text), this), option.name,
+                          {option.left, option.top, option.width, option.height});
+        box->setChecked(option.checked);
+        widenToCaption(*box);
+        this->*option.member = box;
+    }
+}
+
+void TForm1::arrangeTabOrder() {
+    QWidget* previous = nullptr;
+    auto chain = [&](const char* name) {
+        auto* next = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (previous != nullptr && next != nullptr)
+            QWidget::setTabOrder(previous, next);
+        if (next != nullptr)
+            previous = next;
+    };
+    for (const char* name : tabOrder)
+        chain(name);
+}
+
+// The window, the entry line and the report pane share the colour of a button's face.
+void TForm1::paintButtonFace() {
+    const QColor face = palette().color(QPalette::Button);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, face);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    for (QWidget* field : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(RichEdit1)}) {
+        QPalette fieldPalette = field->palette();
+        fieldPalette.setColor(QPalette::Base, face);
+        field->setPalette(fieldPalette);
+    }
+}
+
+// Every control shows its key presses to the window first.
+void TForm1::previewKeys() {
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->installEventFilter(this);
+}
+
+void TForm1::Button1Click() {
+    const tvime::SolveOutcome outcome = tvime::solve(fieldText(Edit1), options_);
+    if (outcome.refused()) {
+        tvime::showRefusal(this, outcome.refusal->message);
+        return;
+    }
+    RichEdit1->fill(outcome.report);
+}
+
+void TForm1::padButtonClick(const QPushButton* button) {
+    Edit1->setText(Edit1->text() + button->text());
+    Edit1->setFocus();
+    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+    Edit1->deselect();
+}
+
+void TForm1::Button20Click() {
+    auto* about = new TForm2();
+    about->setEnabled(true);
+    about->show();
+}
+
+void TForm1::CheckBox13Click() {
+    resize(width(), CheckBox13->isChecked() ? unfoldedHeight : foldedHeight);
+}
+
+void TForm1::FormKeyDown(const QKeyEvent* event) {
+    if (isEnter(event))
+        Button1->click();
+}
+
+void TForm1::FormClose() {
+    tvime::terminateApplication();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        previewedKey_ = event;
+        FormKeyDown(static_cast<const QKeyEvent*>(event));
+    } else if (event->type() == QEvent::KeyRelease) {
+        previewedKey_ = nullptr;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event != previewedKey_)
+        FormKeyDown(event);
+    previewedKey_ = nullptr;
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}

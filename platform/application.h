@@ -1,0 +1,27 @@
+#pragma once
+// The application object: one per program, it owns the message loop.
+
+#include <QApplication>
+
+#include "notation/text.h"
+
+namespace tvime {
+
+class Application {
+  public:
+    Application(int& argc, char** argv);
+
+    /// Runs the message loop until the program is ended; gives its exit code.
+    int run();
+
+  private:
+    QApplication app_;
+};
+
+/// Names the program as the desktop shows it.
+void setApplicationTitle(TextView title);
+
+/// Ends the message loop, whatever windows are still open.
+void terminateApplication();
+
+} // namespace tvime

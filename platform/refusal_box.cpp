@@ -1,0 +1,43 @@
+#include "platform/refusal_box.h"
+
+#include <utility>
+
+#include <QMessageBox>
+
+#include "notation/messages.h"
+#include "platform/qt_text.h"
+
+namespace tvime {
+
+namespace {
+
+void showModalBox(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox* box = makeRefusalBox(parent, title, text);
+    box->exec();
+    delete box;
+}
+
+RefusalPresenter& currentPresenter() {
+    static RefusalPresenter presenter = showModalBox;
+    return presenter;
+}
+
+} // namespace
+
+RefusalPresenter setRefusalPresenter(RefusalPresenter presenter) {
+    if (!presenter)
+        presenter = showModalBox;
+    return std::exchange(currentPresenter(), std::move(presenter));
+}
+
+void showRefusal(QWidget* parent, TextView message) {
+    currentPresenter()(parent, toQString(messages::refusalTitle), toQString(message));
+}
+
+QMessageBox* makeRefusalBox(QWidget* parent, const QString& title, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+} // namespace tvime
