@@ -1,0 +1,74 @@
+#include "checking/canonical_form.h"
+
+#include "checking/double_parenthesis.h"
+#include "notation/character_sets.h"
+
+namespace tvime {
+
+namespace {
+
+// A "+" or "-" acts as a sign when it stands first or directly after "(",
+// "=" or an operation; directly after ")" it is an operation.
+bool signStandsAt(TextView text, std::int64_t pos) {
+    if (!inSet(charAt(text, pos), sets::signs))
+        return false;
+    if (pos == 1)
+        return true;
+    const char16_t before = charAt(text, pos - 1);
+    return before == u'(' || inSet(before, sets::operationsWithEquals);
+}
+
+} // namespace
+
+Text wrapSides(TextView text) {
+    Text out;
+    out.reserve(text.size() + 4);
+    out.push_back(u'(');
+    const auto equals = text.find(u'=');
+    if (equals == TextView::npos) {
+        out.append(text);
+    } else {
+        out.append(text.substr(0, equals));
+        out.append(u")=(");
+        out.append(text.substr(equals + 1));
+    }
+    out.push_back(u')');
+    return out;
+}
+
+Text wrapTerms(TextView text) {
+    Text out;
+    out.reserve(text.size() + text.size() / 2 + 2);
+    bool inTerm = false;
+    for (const char16_t c : text) {
+        const bool operand = inSet(c, sets::operandCharacters);
+        if (operand && !inTerm)
+            out.push_back(u'(');
+        if (!operand && inTerm)
+            out.push_back(u')');
+        out.push_back(c);
+        inTerm = operand;
+    }
+    if (inTerm)
+        out.push_back(u')');
+    return out;
+}
+
+Text insertSigns(TextView reducedText) {
+    Text out;
+    out.reserve(reducedText.size() + reducedText.size() / 2 + 1);
+    for (std::size_t i = 0; i < reducedText.size(); ++i) {
+        const char16_t c = reducedText[i];
+        if (c == u'(' && !signStandsAt(reducedText, static_cast<std::int64_t>(i)))
+            out.push_back(u'+');
+        out.push_back(c);
+    }
+    return out;
+}
+
+Text canonicalForm(TextView checkedText) {
+    const Text wrapped = wrapTerms(wrapSides(checkedText));
+    return insertSigns(removeDoubleParentheses(wrapped));
+}
+
+} // namespace tvime

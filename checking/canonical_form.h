@@ -1,0 +1,23 @@
+#pragma once
+// The canonical text: every term in its own parentheses, an explicit sign in
+// front of every term and every group.
+
+#include "notation/text.h"
+
+namespace tvime {
+
+/// The canonical text of a checked equation: sides and terms wrapped in
+/// parentheses, double parentheses taken out, a "+" put before every "("
+/// that has no sign of its own.
+Text canonicalForm(TextView checkedText);
+
+/// "(" before the left side and after "=", ")" before "=" and at the end.
+Text wrapSides(TextView text);
+
+/// "(" and ")" around every maximal run of operand characters.
+Text wrapTerms(TextView text);
+
+/// A "+" before every "(" that is not already preceded by a sign.
+Text insertSigns(TextView reducedText);
+
+} // namespace tvime

@@ -1,0 +1,320 @@
+#include "checking/check_equation.h"
+
+#include <algorithm>
+#include <array>
+
+#include "checking/double_parenthesis.h"
+#include "checking/operation_families.h"
+#include "notation/character_sets.h"
+#include "notation/messages.h"
+#include "notation/scanning.h"
+
+namespace tvime {
+
+namespace {
+
+using Refusal = std::optional<TextView>;
+
+// The blank-free equation with its two sides; the side with the unknown is
+// the one holding "x".
+struct Equation {
+    TextView text;
+    TextView left;
+    TextView right;
+    TextView withUnknown;
+    TextView other;
+
+    std::int64_t length() const { return static_cast<std::int64_t>(text.size()); }
+    char16_t at(std::int64_t pos) const { return charAt(text, pos); }
+};
+
+Text removeBlanks(TextView typed) {
+    Text out;
+    out.reserve(typed.size());
+    for (const char16_t c : typed)
+        if (c != u' ')
+            out.push_back(c);
+    return out;
+}
+
+Equation splitEquation(TextView text) {
+    Equation equation{text, text, TextView(), text, TextView()};
+    const auto equals = text.find(u'=');
+    if (equals != TextView::npos) {
+        equation.left = text.substr(0, equals);
+        equation.right = text.substr(equals + 1);
+    }
+    const bool unknownOnRight = equation.right.find(u'x') != TextView::npos;
+    equation.withUnknown = unknownOnRight ? equation.right : equation.left;
+    equation.other = unknownOnRight ? equation.left : equation.right;
+    return equation;
+}
+
+std::size_t occurrences(TextView text, char16_t c) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
+
+bool isOperation(char16_t c) {
+    return inSet(c, sets::operations);
+}
+bool isSign(char16_t c) {
+    return inSet(c, sets::signs);
+}
+
+// Calls `visit` with each maximal run of `set` in `text`, left to right,
+// together with its 1-based start; stops at the first refusal.
+template <typename Visit> Refusal firstRefusalOverRuns(TextView set, TextView text, Visit visit) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        if (!inSet(text[start], set)) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && inSet(text[end], set))
+            ++end;
+        if (Refusal refusal =
+                visit(text.substr(start, end - start), static_cast<std::int64_t>(start) + 1))
+            return refusal;
+        start = end;
+    }
+    return std::nullopt;
+}
+
+Refusal requireOneEqualsSign(const Equation& e) {
+    if (occurrences(e.text, u'=') != 1)
+        return messages::oneEqualsSign;
+    return std::nullopt;
+}
+
+Refusal requireOneUnknown(const Equation& e) {
+    if (occurrences(e.text, u'x') != 1)
+        return messages::oneUnknown;
+    return std::nullopt;
+}
+
+Refusal requireANumberCharacter(const Equation& e) {
+    if (e.text.find_first_of(sets::numberCharacters) == TextView::npos)
+        return messages::atLeastOneNumber;
+    return std::nullopt;
+}
+
+Refusal requireInputAlphabet(const Equation& e) {
+    for (const char16_t c : e.text)
+        if (!inSet(c, sets::inputAlphabet))
+            return messages::onlyInputCharacters;
+    return std::nullopt;
+}
+
+bool balanced(TextView text) {
+    return occurrences(text, u'(') == occurrences(text, u')');
+}
+
+Refusal requireBalancedEquation(const Equation& e) {
+    if (!balanced(e.text))
+        return messages::balancedInEquation;
+    return std::nullopt;
+}
+
+Refusal requireBalancedSides(const Equation& e) {
+    if (!balanced(e.left) || !balanced(e.right))
+        return messages::balancedInSide;
+    return std::nullopt;
+}
+
+// An operation may be followed by one sign, and that sign by no operation.
+Refusal requireLoneOperations(const Equation& e) {
+    for (std::int64_t p = 1; p <= e.length() - 2; ++p) {
+        if (!isOperation(e.at(p)) || isOperation(e.at(p - 1)))
+            continue;
+        const char16_t next = e.at(p + 1);
+        if (isOperation(next) && (!isSign(next) || isOperation(e.at(p + 2))))
+            return messages::operationStandsAlone;
+    }
+    return std::nullopt;
+}
+
+Refusal requireWellPlacedPoints(const Equation& e) {
+    return firstRefusalOverRuns(sets::typedTermCharacters, e.text,
+                                [](TextView term, std::int64_t) -> Refusal {
+                                    if (term.front() == u'.')
+                                        return messages::pointFirstInNumber;
+                                    if (term.back() == u'.')
+                                        return messages::pointLastInNumber;
+                                    if (occurrences(term, u'.') > 1)
+                                        return messages::onePointInNumber;
+                                    return std::nullopt;
+                                });
+}
+
+Refusal sideEndsRefusal(TextView side) {
+    if (side.empty() || !inSet(side.front(), sets::sideStart))
+        return messages::sideStart;
+    if (!inSet(side.back(), sets::sideEnd))
+        return messages::sideEnd;
+    return std::nullopt;
+}
+
+Refusal requireSideEnds(const Equation& e) {
+    if (Refusal refusal = sideEndsRefusal(e.withUnknown))
+        return refusal;
+    return sideEndsRefusal(e.other);
+}
+
+// "(" directly followed by two signs and another "(".
+Refusal requireOneSignBetweenOpenings(const Equation& e) {
+    for (std::int64_t p = 1; p <= e.length() - 3; ++p) {
+        if (e.at(p) == u'(' && isSign(e.at(p + 1)) && isSign(e.at(p + 2)) && e.at(p + 3) == u'(')
+            return messages::oneSignBetweenOpenings;
+    }
+    return std::nullopt;
+}
+
+// An operation followed by a sign where a layer starts: at the very start,
+// after "=" or after any "(".
+Refusal requireOneSignBeforeFirstTerm(const Equation& e) {
+    for (std::int64_t start = 0; start <= e.length(); ++start) {
+        const bool layerStarts = start == 0 || e.at(start) == u'=' || e.at(start) == u'(';
+        if (layerStarts && isOperation(e.at(start + 1)) && isSign(e.at(start + 2)))
+            return messages::oneSignBeforeFirstTerm;
+    }
+    return std::nullopt;
+}
+
+bool closesBeforeOpening(TextView side) {
+    std::int64_t open = 0;
+    for (const char16_t c : side) {
+        if (c == u'(')
+            ++open;
+        if (c == u')' && --open < 0)
+            return true;
+    }
+    return false;
+}
+
+Refusal requireOpeningBeforeClosing(const Equation& e) {
+    if (closesBeforeOpening(e.left) || closesBeforeOpening(e.right))
+        return messages::openingBeforeClosing;
+    return std::nullopt;
+}
+
+Refusal checkNeighboursOfTerms(const Equation& e) {
+    for (std::int64_t p = 1; p <= e.length(); ++p) {
+        if (!inSet(e.at(p), sets::operandCharacters))
+            continue;
+        if (e.at(p - 1) == u')')
+            return messages::parenthesisLeftOfNumber;
+        if (e.at(p + 1) == u'(')
+            return messages::parenthesisRightOfNumber;
+    }
+    return std::nullopt;
+}
+
+// Inside the text (not at its ends), a character of `set` may not have
+// `left` just before it nor `right` just after it.
+Refusal requireNeighbours(const Equation& e, TextView set, char16_t left, TextView leftMessage,
+                          char16_t right, TextView rightMessage) {
+    for (std::int64_t p = 2; p <= e.length() - 1; ++p) {
+        if (!inSet(e.at(p), set))
+            continue;
+        if (e.at(p - 1) == left)
+            return leftMessage;
+        if (e.at(p + 1) == right)
+            return rightMessage;
+    }
+    return std::nullopt;
+}
+
+Refusal checkNeighboursOfOperations(const Equation& e) {
+    return requireNeighbours(e, sets::nonAdditiveOperations, u'(',
+                             messages::parenthesisLeftOfOperation, u')',
+                             messages::parenthesisRightOfOperation);
+}
+
+Refusal checkNeighboursOfOpenings(const Equation& e) {
+    return requireNeighbours(e, u"(", u')', messages::parenthesisLeftOfOpening, u')',
+                             messages::parenthesisRightOfOpening);
+}
+
+Refusal checkNeighboursOfClosings(const Equation& e) {
+    return requireNeighbours(e, u")", u'(', messages::parenthesisLeftOfClosing, u'(',
+                             messages::parenthesisRightOfClosing);
+}
+
+Refusal requireBareTerms(const Equation& e) {
+    return firstRefusalOverRuns(
+        sets::typedTermCharacters, e.text, [&e](TextView term, std::int64_t start) -> Refusal {
+            const std::int64_t end = start + static_cast<std::int64_t>(term.size()) - 1;
+            if (e.at(start - 1) == u'(' && e.at(end + 1) == u')')
+                return messages::parenthesesAroundNumber;
+            if (term.size() > 1 && term.find(u'x') != TextView::npos)
+                return messages::unknownInsideNumber;
+            return std::nullopt;
+        });
+}
+
+bool isParenthesisedSignedTerm(TextView side) {
+    return countRuns(sets::typedTermCharacters, side) == 1 && side.size() >= 3 &&
+           side.front() == u'(' && isSign(side[1]) && side.back() == u')';
+}
+
+Refusal requireBareSingleTermSides(const Equation& e) {
+    if (isParenthesisedSignedTerm(e.left) || isParenthesisedSignedTerm(e.right))
+        return messages::parenthesesAroundSingleTermSide;
+    return std::nullopt;
+}
+
+Refusal requireNoDoubleParentheses(const Equation& e) {
+    if (findDoubleParenthesis(e.text))
+        return messages::doubleParentheses;
+    return std::nullopt;
+}
+
+Refusal requireOneFamilyPerGroup(const Equation& e) {
+    if (Refusal refusal = mixedOperationsIn(e.withUnknown))
+        return refusal;
+    return mixedOperationsIn(e.other);
+}
+
+using Rule = Refusal (*)(const Equation&);
+
+// The rules in the order they are tested; later rules rely on the earlier
+// ones (one "=", balanced sides, parentheses opened before they close).
+constexpr std::array<Rule, 20> rules = {
+    requireOneEqualsSign,
+    requireOneUnknown,
+    requireANumberCharacter,
+    requireInputAlphabet,
+    requireBalancedEquation,
+    requireBalancedSides,
+    requireLoneOperations,
+    requireWellPlacedPoints,
+    requireSideEnds,
+    requireOneSignBetweenOpenings,
+    requireOneSignBeforeFirstTerm,
+    requireOpeningBeforeClosing,
+    checkNeighboursOfTerms,
+    checkNeighboursOfOperations,
+    checkNeighboursOfOpenings,
+    checkNeighboursOfClosings,
+    requireBareTerms,
+    requireBareSingleTermSides,
+    requireNoDoubleParentheses,
+    requireOneFamilyPerGroup,
+};
+
+} // namespace
+
+CheckOutcome checkEquation(TextView typed) {
+    CheckOutcome outcome{removeBlanks(typed), std::nullopt};
+    const Equation equation = splitEquation(outcome.checkedText);
+    for (const Rule rule : rules) {
+        if (Refusal refusal = rule(equation)) {
+            outcome.refusal = Text(*refusal);
+            break;
+        }
+    }
+    return outcome;
+}
+
+} // namespace tvime
