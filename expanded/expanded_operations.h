@@ -8,16 +8,16 @@ namespace tvime {
 
 /// Which working a calculation writes.
 struct WorkingSwitches {
-    bool expanded = true;  ///< the expanded working lines ("Vis rekning om stikktal")
-    bool tally = true;     ///< the tally working of digit operations ("Vis rekning om opphavstal")
+    bool expanded = true; ///< the expanded working lines ("Vis rekning om stikktal")
+    bool tally = true;    ///< the tally working of digit operations ("Vis rekning om opphavstal")
 };
 
 /// The arguments every expanded operation takes.
 struct ExpandedCall {
-    TextView first;           ///< "+" and the first magnitude, after the sign rule
-    TextView second;          ///< "+" and the second magnitude
-    char16_t resultSign;      ///< '+' or '-', written before every line and the value
-    TextView positionalList;  ///< the positional list of the two operands
+    TextView first;          ///< "+" and the first magnitude, after the sign rule
+    TextView second;         ///< "+" and the second magnitude
+    char16_t resultSign;     ///< '+' or '-', written before every line and the value
+    TextView positionalList; ///< the positional list of the two operands
     WorkingSwitches switches;
     char16_t base = u'A';
 };

@@ -1,0 +1,61 @@
+#include "expanded/expanded_operations.h"
+#include "expanded/term_list.h"
+
+namespace tvime {
+
+namespace {
+
+using expanded::Term;
+using expanded::TermList;
+using expanded::Writer;
+
+// The order after `orderText`, counted in tally marks: "-1" gives "-0".
+Text nextOrderText(TextView orderText) {
+    TallyResult next = tallyDigitOperation(expanded::signedOrder(orderText), u"+", u"+1", nullptr);
+    if (next.sign != u'-')
+        return next.value;
+    Text out = u"-";
+    out.append(next.value);
+    return out;
+}
+
+// A digit that reached the base becomes a carry of one at the next order and the rest here.
+void carryTerm(TermList& list, TermList::Id id, std::int64_t base, const Writer& w) {
+    const Term& old = list[id];
+    expanded::Regrouping step;
+    step.carry = Term{1, old.order + 1, nextOrderText(old.orderText), u'+'};
+    step.remainder = Term{old.digit - base, old.order, old.orderText, u'+'};
+    if (w.expanded())
+        expanded::regroupLines(list, id, step, w);
+    list.remove(id);
+    list.append(std::move(step.carry));
+    list.append(std::move(step.remainder));
+}
+
+/// Carries every term that reached the base, in term order, the new terms included.
+bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
+    bool carried = false;
+    for (TermList::Id id = list.firstFlagged(); id != TermList::none;
+         id = list.firstFlagged(id + 1)) {
+        carryTerm(list, id, base, w);
+        carried = true;
+    }
+    return carried;
+}
+
+} // namespace
+
+Text addExpanded(const ExpandedCall& call, Text& working) {
+    const std::int64_t base = expanded::baseValue(call.base);
+    const Writer w{call, working, expanded::DigitStyle::Characters};
+    TermList list([base](const Term& term) { return term.digit >= base; });
+    expanded::appendAll(list, expanded::readPositionalList(call.positionalList));
+    if (w.expanded())
+        w.listLine(list);
+    do {
+        expanded::mergeEqualOrders(list, {u"+", false}, w);
+    } while (carryPass(list, base, w));
+    return expanded::readResult(list, w);
+}
+
+} // namespace tvime

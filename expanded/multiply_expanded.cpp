@@ -1,0 +1,319 @@
+#include <algorithm>
+
+#include "expanded/expanded_operations.h"
+#include "expanded/term_list.h"
+
+namespace tvime {
+
+namespace {
+
+using expanded::Term;
+using expanded::TermList;
+using expanded::Writer;
+
+constexpr TextView additionInMultiplication = u"tilleggjingvedgonging";
+constexpr std::int64_t largestDigit = 9;
+
+/// The digits of the two operands, each with its power entry.
+struct Operands {
+    std::vector<Term> first;
+    std::vector<Term> second;
+};
+
+Operands readOperands(const ExpandedCall& call) {
+    std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
+    const auto split = static_cast<std::ptrdiff_t>(
+        std::min(expanded::operandDigitCount(call.first), terms.size()));
+    return {std::vector<Term>(terms.begin(), terms.begin() + split),
+            std::vector<Term>(terms.begin() + split, terms.end())};
+}
+
+/// One operand as a signed group: a lone digit is its term text, more stand in brackets.
+void operandGroup(const std::vector<Term>& digits, const Writer& w) {
+    if (digits.size() == 1) {
+        w.termText(digits.front());
+        return;
+    }
+    w.working.append(u"+(");
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k != 0)
+            w.working.push_back(u'+');
+        w.termText(digits[k]);
+    }
+    w.working.push_back(u')');
+}
+
+/// "+(+(" di ")·+(" dj ")·+(+" Pi ")·+(+" Pj "))": one digit of each operand, not yet multiplied.
+void pairText(const Term& x, const Term& y, const Writer& w) {
+    w.working.append(u"+(+(");
+    w.digit(x.digit);
+    w.working.append(u")·+(");
+    w.digit(y.digit);
+    w.working.append(u")·+(+");
+    w.powerText(x.orderText);
+    w.working.append(u")·+(+");
+    w.powerText(y.orderText);
+    w.working.append(u"))");
+}
+
+/// Walks the pairs of digits: every digit of the first operand with every digit of the second.
+struct PairCursor {
+    const Operands& operands;
+    std::size_t index = 0;
+
+    std::size_t count() const { return operands.first.size() * operands.second.size(); }
+    const Term& firstOf(std::size_t k) const { return operands.first[k / operands.second.size()]; }
+    const Term& secondOf(std::size_t k) const {
+        return operands.second[k % operands.second.size()];
+    }
+};
+
+// The product is distributed over every pair of digits.
+void openingLines(const Operands& operands, const Writer& w) {
+    w.open();
+    operandGroup(operands.first, w);
+    w.working.push_back(u'·');
+    operandGroup(operands.second, w);
+    w.close();
+    w.open();
+    PairCursor pairs{operands};
+    for (std::size_t k = 0; k < pairs.count(); ++k) {
+        if (k != 0)
+            w.working.push_back(u'+');
+        pairText(pairs.firstOf(k), pairs.secondOf(k), w);
+    }
+    w.close();
+}
+
+/// The pairs still to multiply and the partial products so far, as a product line begins.
+void productPrefix(const PairCursor& pairs, const TermList& products, const Writer& w) {
+    for (std::size_t k = pairs.index; k < pairs.count(); ++k) {
+        if (k != pairs.index)
+            w.working.push_back(u'+');
+        pairText(pairs.firstOf(k), pairs.secondOf(k), w);
+    }
+    if (pairs.index < pairs.count() && products.size() != 0)
+        w.working.push_back(u'+');
+    w.termTexts(products);
+}
+
+/// "++(" s "(" p ")·": the start of a partial product in a product line.
+void productStart(const TallyResult& product, const Writer& w) {
+    w.working.append(u"++(");
+    w.working.push_back(product.sign);
+    w.working.push_back(u'(');
+    w.working.append(product.value);
+    w.working.append(u")·");
+}
+
+Text orderTextOf(const TallyResult& order) {
+    if (order.sign != u'-')
+        return order.value;
+    Text out = u"-";
+    out.append(order.value);
+    return out;
+}
+
+// Digit times digit, and the orders added: one partial product per pair.
+void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
+    const Term& x = pairs.firstOf(pairs.index);
+    const Term& y = pairs.secondOf(pairs.index);
+    Text first = u"+", second = u"+";
+    w.digitText(first, x.digit);
+    w.digitText(second, y.digit);
+    const TallyResult product = tallyDigitOperation(first, u"·", second, w.tallyWorking());
+    ++pairs.index;
+    const Text base(1, w.call.base);
+    if (w.expanded()) {
+        w.open();
+        productPrefix(pairs, products, w);
+        productStart(product, w);
+        w.working.append(u"+(+(" + base + u")/");
+        w.orderGroup(x.orderText);
+        w.working.append(u")·+(+(" + base + u")/");
+        w.orderGroup(y.orderText);
+        w.working.append(u"))");
+        w.close();
+        w.open();
+        productPrefix(pairs, products, w);
+        productStart(product, w);
+        w.working.append(u"+(+(" + base + u")/+(");
+        w.orderGroup(x.orderText);
+        w.working.push_back(u'+');
+        w.orderGroup(y.orderText);
+        w.working.append(u")))");
+        w.close();
+    }
+    const TallyResult order =
+        tallyDigitOperation(expanded::signedOrder(x.orderText), u"+",
+                            expanded::signedOrder(y.orderText), w.tallyWorking());
+    if (w.expanded()) {
+        w.open();
+        productPrefix(pairs, products, w);
+        productStart(product, w);
+        w.working.append(u"+(+(" + base + u")/");
+        w.working.push_back(order.sign);
+        w.working.push_back(u'(');
+        w.working.append(order.value);
+        w.working.append(u")))");
+        w.close();
+    }
+    Term term;
+    term.digit = std::max<std::int64_t>(expanded::readDigitText(product.value), 0);
+    term.order = x.order + y.order;
+    term.orderText = orderTextOf(order);
+    products.append(std::move(term));
+}
+
+/// One decimal digit of a value being taken apart, and where it goes.
+struct PlacedDigit {
+    std::int64_t digit = 0;
+    std::int64_t place = 0; ///< its place in the value: 0 for the last digit
+    Text orderText;         ///< its order once found
+};
+
+std::vector<PlacedDigit> decimalDigits(std::int64_t value) {
+    Text text;
+    appendNumber(text, value);
+    std::vector<PlacedDigit> digits;
+    digits.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k)
+        digits.push_back({text[k] - u'0', static_cast<std::int64_t>(text.size() - 1 - k), Text()});
+    return digits;
+}
+
+/// How a digit stands in a decomposition line: not yet moved, its order being found, or moved.
+enum class DigitState { Pending, Finding, Moved };
+
+/// A digit at its place within the value of order `orderText`.
+void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText, const Writer& w) {
+    w.working.append(u"+(+(");
+    w.digit(d.digit);
+    w.working.append(u")·+(+(");
+    w.working.push_back(w.call.base);
+    w.working.append(u")/");
+    if (state == DigitState::Moved) {
+        w.orderGroup(d.orderText);
+        w.working.append(u"))");
+        return;
+    }
+    w.working.append(u"+(");
+    if (state == DigitState::Finding)
+        w.working.push_back(u'+');
+    if (state == DigitState::Finding)
+        w.working.push_back(u'(');
+    appendNumber(w.working, d.place);
+    if (state == DigitState::Finding) {
+        w.working.append(u")+");
+        w.orderGroup(orderText);
+        w.working.append(u")))");
+        return;
+    }
+    w.working.append(u"))·+(+");
+    w.powerText(orderText);
+    w.working.append(u"))");
+}
+
+// A digit being moved: the digits already moved, those still waiting, then the digit itself.
+// Two-digit values write their lines in the established form, in which the digit being moved
+// follows the one before it without a "+" in every second line.
+void movingLine(TermList& list, TermList::Id id, const std::vector<PlacedDigit>& digits,
+                std::size_t current, bool found, const Writer& w) {
+    const TextView orderText = list[id].orderText;
+    w.open();
+    w.termTexts(list, id, TermList::none, true);
+    bool any = false;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k == current)
+            continue;
+        if (any)
+            w.working.push_back(u'+');
+        placedDigitText(digits[k], k < current ? DigitState::Moved : DigitState::Pending, orderText,
+                        w);
+        any = true;
+    }
+    const bool joined = digits.size() != 2 || (current == 0) != found;
+    if (any && joined)
+        w.working.push_back(u'+');
+    placedDigitText(digits[current], found ? DigitState::Moved : DigitState::Finding, orderText, w);
+    w.close();
+}
+
+// The value is first written as its decimal digits at their places times the order it
+// stood at, then the order is multiplied in.
+void splitLines(const TermList& list, TermList::Id id, const std::vector<PlacedDigit>& digits,
+                const Writer& w) {
+    const TextView orderText = list[id].orderText;
+    w.open();
+    w.termTexts(list, id, TermList::none, true);
+    w.working.append(u"+(+(");
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k != 0)
+            w.working.push_back(u'+');
+        w.working.append(u"+(+(");
+        w.digit(digits[k].digit);
+        w.working.append(u")·+(+(");
+        w.working.push_back(w.call.base);
+        w.working.append(u")/+(");
+        appendNumber(w.working, digits[k].place);
+        w.working.append(u")))");
+    }
+    w.working.append(u")·+(+");
+    w.powerText(orderText);
+    w.working.append(u"))");
+    w.close();
+    w.open();
+    w.termTexts(list, id, TermList::none, true);
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k != 0)
+            w.working.push_back(u'+');
+        placedDigitText(digits[k], DigitState::Pending, orderText, w);
+    }
+    w.close();
+}
+
+// A value above nine is taken apart into its decimal digits, each at its own order.
+void decompose(TermList& list, TermList::Id id, const Writer& w) {
+    std::vector<PlacedDigit> digits = decimalDigits(list[id].digit);
+    if (w.expanded())
+        splitLines(list, id, digits, w);
+    const Text order = expanded::signedOrder(list[id].orderText);
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (w.expanded())
+            movingLine(list, id, digits, k, false, w);
+        Text place = u"+";
+        appendNumber(place, digits[k].place);
+        digits[k].orderText = orderTextOf(
+            tallyDigitOperation(place, additionInMultiplication, order, w.tallyWorking()));
+        if (w.expanded())
+            movingLine(list, id, digits, k, true, w);
+    }
+    const std::int64_t baseOrder = list[id].order;
+    list.remove(id);
+    for (PlacedDigit& d : digits)
+        list.append(Term{d.digit, baseOrder + d.place, std::move(d.orderText), u'+'});
+}
+
+void decomposeAll(TermList& list, const Writer& w) {
+    for (TermList::Id id = list.firstFlagged(); id != TermList::none; id = list.firstFlagged())
+        decompose(list, id, w);
+}
+
+} // namespace
+
+Text multiplyExpanded(const ExpandedCall& call, Text& working) {
+    const Writer w{call, working, expanded::DigitStyle::Decimal};
+    const Operands operands = readOperands(call);
+    if (w.expanded())
+        openingLines(operands, w);
+    TermList products([](const Term& term) { return term.digit > largestDigit; });
+    for (PairCursor pairs{operands}; pairs.index < pairs.count();)
+        multiplyPair(pairs, products, w);
+    do {
+        decomposeAll(products, w);
+        expanded::mergeEqualOrders(products, {additionInMultiplication, false}, w);
+    } while (products.firstFlagged() != TermList::none);
+    return expanded::readResult(products, w);
+}
+
+} // namespace tvime

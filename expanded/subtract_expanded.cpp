@@ -1,0 +1,100 @@
+#include <algorithm>
+
+#include "arithmetic/positional_list.h"
+#include "expanded/expanded_operations.h"
+#include "expanded/term_list.h"
+
+namespace tvime {
+
+namespace {
+
+using expanded::Term;
+using expanded::TermList;
+using expanded::Writer;
+
+/// The terms of the first operand are positive, those of the second negative.
+std::vector<Term> signedTerms(const ExpandedCall& call, std::size_t& firstCount) {
+    std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
+    firstCount = std::min(expanded::operandDigitCount(call.first), terms.size());
+    for (std::size_t k = 0; k < terms.size(); ++k)
+        terms[k].sign = k < firstCount ? u'+' : u'-';
+    return terms;
+}
+
+/// Term texts of the terms from the `from`-th (counted from 0) on, `count` of them, with
+/// `joiner` between them.
+void termRange(const TermList& list, std::size_t from, std::size_t count, char16_t joiner,
+               const Writer& w) {
+    std::size_t k = 0;
+    for (TermList::Id id = list.first(); id != TermList::none && k < from + count;
+         id = list.next(id), ++k) {
+        if (k < from)
+            continue;
+        if (k != from)
+            w.working.push_back(joiner);
+        w.termText(list[id]);
+    }
+}
+
+// The difference is shown first as the first operand less the second as a whole (when the
+// second has more than one character), then less each of its digits.
+void openingLines(const TermList& list, std::size_t firstCount, const ExpandedCall& call,
+                  const Writer& w) {
+    const std::size_t secondCount = list.size() - firstCount;
+    if (call.second.size() > 2) {
+        w.open();
+        termRange(list, 0, firstCount, u'+', w);
+        w.working.append(u"-+(");
+        termRange(list, firstCount, secondCount, u'+', w);
+        w.working.append(u"))=#");
+    }
+    w.open();
+    termRange(list, 0, firstCount, u'+', w);
+    w.working.push_back(u'-');
+    termRange(list, firstCount, secondCount, u'-', w);
+    w.close();
+}
+
+// A negative digit borrows one unit of the next order: -d·A^o becomes -1·A^(o+1) plus
+// (A - d)·A^o.
+void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer& w) {
+    const Term& old = list[id];
+    expanded::Regrouping step;
+    step.signedTerms = true;
+    step.baseSign = u'-';
+    step.digitSign = u'-';
+    step.operation = u'+';
+    step.carry = Term{1, old.order + 1, orderText(old.order + 1), u'-'};
+    step.remainder = Term{base - old.digit, old.order, orderText(old.order), u'+'};
+    if (w.expanded())
+        expanded::regroupLines(list, id, step, w);
+    list.remove(id);
+    list.append(std::move(step.carry));
+    list.append(std::move(step.remainder));
+}
+
+} // namespace
+
+Text subtractExpanded(const ExpandedCall& call, Text& working) {
+    const std::int64_t base = expanded::baseValue(call.base);
+    const Writer w{call, working, expanded::DigitStyle::Characters};
+    TermList list([](const Term& term) { return term.sign == u'-' && term.digit > 0; });
+    std::size_t firstCount = 0;
+    expanded::appendAll(list, signedTerms(call, firstCount));
+    if (w.expanded())
+        openingLines(list, firstCount, call, w);
+    for (;;) {
+        expanded::mergeEqualOrders(list, {TextView(), true}, w);
+        const TermList::Id negative = list.firstFlagged();
+        if (negative == TermList::none)
+            break;
+        borrowFor(list, negative, base, w);
+    }
+    // A negative zero is never borrowed for; the list is written once more with every term
+    // counted as positive.
+    if (w.expanded() && list.anyNegative())
+        w.listLine(list);
+    return expanded::readResult(list, w);
+}
+
+} // namespace tvime
