@@ -1,5 +1,7 @@
 #include "arithmetic/digit_values.h"
 
+#include <algorithm>
+
 #include "notation/character_sets.h"
 
 namespace tvime {

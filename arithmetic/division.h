@@ -12,27 +12,35 @@ namespace tvime {
 
 /// The settings of one division, as the option panel holds them.
 struct DivisionSettings {
-    Text greatestOrder;               ///< "Størsteart" (Edit19)
-    Text smallestOrder;               ///< "Minsteart" (Edit18), a number or an order letter
-    Text orderCount;                  ///< "Mengde artar" (Edit20)
-    Text intermediateFractionDigits;  ///< "Mengde tidelingar" (Edit6)
-    bool round = false;               ///< "Avrunding" (CheckBox11)
-    bool approximationWorking = false;///< "Vis rekning ved tilnærming" (CheckBox10)
+    Text greatestOrder = u"20";             ///< "Størsteart" (Edit19)
+    Text smallestOrder = u"-2";             ///< "Minsteart" (Edit18), a number or an order letter
+    Text orderCount = u"3";                 ///< "Mengde artar" (Edit20)
+    Text intermediateFractionDigits = u"3"; ///< "Mengde tidelingar" (Edit6)
+    bool round = false;                     ///< "Avrunding" (CheckBox11)
+    bool approximationWorking = false;      ///< "Vis rekning ved tilnærming" (CheckBox10)
     WorkingSwitches switches;
     char16_t base = u'A';
 };
 
 struct DivisionOutcome {
-    std::optional<Text> refusal;  ///< set when a setting was refused: the message
-    Text value;                   ///< signed quotient, a signed zero, or "Ingen utfall."
-    std::int64_t stepCount = 0;   ///< the running step count after this division
+    std::optional<Text> refusal; ///< set when a setting was refused: the message
+    Text value;                  ///< signed quotient, a signed zero, or "Ingen utfall."
+    std::int64_t stepCount = 0;  ///< the running step count after this division
 };
 
 /// Divides `first` by `second` (signed magnitudes after the sign rule) with
 /// `resultSign`; appends the working to `working` when the approximation
 /// working is on. `runningCount` is the caller's calculation count.
 DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
-                                      const DivisionSettings& settings,
-                                      std::int64_t runningCount, Text& working);
+                                      const DivisionSettings& settings, std::int64_t runningCount,
+                                      Text& working);
+
+/// The text form of a division: value "&" working "&" running count, or "Stogging" after a
+/// refusal.
+Text divisionResultText(const DivisionOutcome& outcome, TextView working);
+
+/// The numeral of the base ten raised to `order` after `prefix`: "+100" for 2, "+0.01" for
+/// -2, "+1" for 0.
+Text powerNumeral(TextView prefix, std::int64_t order);
 
 } // namespace tvime

@@ -1,0 +1,459 @@
+#include "arithmetic/division.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "arithmetic/digit_values.h"
+#include "arithmetic/expression_evaluator.h"
+#include "arithmetic/settings.h"
+#include "notation/messages.h"
+
+namespace tvime {
+
+namespace {
+
+constexpr TextView approximationHeading = u"Tilnærming:";
+constexpr TextView searchHeading = u"Gågar størstearten:";
+constexpr TextView greatestOrderHeading = u"Størsteart:";
+constexpr TextView digitsHeading = u"Gågar utfallet:";
+constexpr TextView stopText = u"Stogging";
+
+/// The settings of a division read as numbers.
+struct DivisionLimits {
+    std::int64_t smallestOrder = 0;
+    std::int64_t greatestOrder = 0;
+    std::int64_t orderCount = 0;
+    std::int64_t fractionDigits = 0;
+};
+
+/// Everything one division carries from trial to trial.
+struct DivisionRun {
+    char16_t sign = u'+';
+    Text a1; ///< the dividend's magnitude as a signed group "+(7)"
+    Text b1; ///< the divisor's magnitude as a signed group "+(2)"
+    char16_t base = u'A';
+    bool showWorking = false;
+    EvaluatorSettings evaluator;
+    Text* working = nullptr;
+    Text scratch;    ///< takes the evaluations' working when none is shown
+    Text expression; ///< the trial expression, rebuilt in place
+    std::int64_t count = 0;
+};
+
+/// Where the quotient stands between two trials of one order.
+struct DigitTrial {
+    std::int64_t digit = -1;
+    bool overshot = false;
+    bool found = false;
+};
+
+bool isSign(char16_t c) {
+    return c == u'+' || c == u'-';
+}
+
+bool isZeroMagnitude(TextView operand) {
+    return compareNumeralValues(operand.substr(operand.empty() ? 0 : 1), u"0") == 0;
+}
+
+// A zero dividend gives a signed zero: "-0" when an odd number of the two operand signs and
+// the result sign are "-". A zero divisor gives no result. Anything else is approximated.
+std::optional<Text> preCheck(TextView first, TextView second, char16_t resultSign) {
+    bool firstZero = isZeroMagnitude(first);
+    bool secondZero = isZeroMagnitude(second);
+    if (secondZero)
+        return Text(messages::noResult);
+    if (!firstZero)
+        return std::nullopt;
+    char16_t firstSign = first.empty() ? noChar : first.front();
+    char16_t secondSign = second.empty() ? noChar : second.front();
+    if (!isSign(firstSign) || !isSign(secondSign))
+        return Text();
+    int minus = (firstSign == u'-') + (secondSign == u'-') + (resultSign == u'-');
+    return Text(minus % 2 == 1 ? u"-0" : u"+0");
+}
+
+std::optional<Text> readLimits(const DivisionSettings& settings, DivisionLimits& limits) {
+    SettingReading readings[] = {
+        readSmallestOrder(settings.smallestOrder), readGreatestOrder(settings.greatestOrder),
+        readIntermediateFractionDigits(settings.intermediateFractionDigits),
+        readOrderCount(settings.orderCount)};
+    for (const SettingReading& reading : readings)
+        if (reading.refusal)
+            return reading.refusal;
+    limits = {readings[0].value, readings[1].value, readings[3].value, readings[2].value};
+    return std::nullopt;
+}
+
+Text magnitudeGroup(TextView operand) {
+    Text group = u"+(";
+    group += operand.substr(operand.empty() ? 0 : 1);
+    group.push_back(u')');
+    return group;
+}
+
+/// An order or a digit as a signed group: "+(2)", "-(1)".
+void appendSignedNumber(Text& out, char16_t sign, std::int64_t magnitude) {
+    out.push_back(sign);
+    out.push_back(u'(');
+    appendNumber(out, magnitude);
+    out.push_back(u')');
+}
+
+void appendOrderGroup(Text& out, std::int64_t order) {
+    appendSignedNumber(out, order < 0 ? u'-' : u'+', order < 0 ? -order : order);
+}
+
+void appendPowerDigits(Text& out, std::int64_t order) {
+    if (order >= 0) {
+        out.push_back(u'1');
+        out.append(static_cast<std::size_t>(order), u'0');
+    } else {
+        out += u"0.";
+        out.append(static_cast<std::size_t>(-order - 1), u'0');
+        out.push_back(u'1');
+    }
+}
+
+/// The power numeral as a group: "+(100)"; `sign` before it.
+void appendPowerGroup(Text& out, char16_t sign, std::int64_t order) {
+    out.push_back(sign);
+    out.push_back(u'(');
+    appendPowerDigits(out, order);
+    out.push_back(u')');
+}
+
+void appendLine(DivisionRun& run, std::initializer_list<TextView> parts) {
+    for (TextView part : parts)
+        *run.working += part;
+    run.working->push_back(u'#');
+}
+
+/// "+(y)=+(+(" head "·" b1 ")-" a1 ")": the trial for the quotient `head`.
+void appendTrial(Text& out, const DivisionRun& run, TextView head) {
+    out += u"+(y)=+(+(";
+    out += head;
+    out += u"·";
+    out += run.b1;
+    out += u")-";
+    out += run.a1;
+    out.push_back(u')');
+}
+
+/// Evaluates `run.expression`, counting its steps and keeping its working when it is shown.
+Evaluation evaluate(DivisionRun& run) {
+    Evaluation evaluation;
+    if (run.showWorking) {
+        evaluation = evaluateExpression(run.expression, run.evaluator, *run.working);
+    } else {
+        run.scratch.clear();
+        evaluation = evaluateExpression(run.expression, run.evaluator, run.scratch);
+    }
+    run.count += evaluation.stepCount;
+    return evaluation;
+}
+
+/// "+(4.000)" gives "+4.000".
+Text withoutParentheses(TextView group) {
+    Text out;
+    out.reserve(group.size());
+    for (char16_t c : group)
+        if (c != u'(' && c != u')')
+            out.push_back(c);
+    return out;
+}
+
+/// How the trial's y stands to zero, with its line "+(y)>+(0)".
+char16_t relationToZero(DivisionRun& run, TextView side) {
+    int comparison = compareNumeralValues(withoutParentheses(side), u"+0");
+    char16_t relation = comparison > 0 ? u'>' : comparison == 0 ? u'=' : u'<';
+    if (run.showWorking) {
+        *run.working += u"+(y)";
+        run.working->push_back(relation);
+        *run.working += u"+(0)##";
+    }
+    return relation;
+}
+
+// The division a : b = x becomes x · b - a = 0, and the quotient m is sought for which
+// y = m · b - a meets zero.
+void appendOpeningLines(DivisionRun& run) {
+    const TextView s(&run.sign, 1);
+    appendLine(run, {approximationHeading});
+    appendLine(run, {s, u"(", run.a1, u":", run.b1, u")=+(x)"});
+    if (run.sign == u'-')
+        appendLine(run, {u"+(", run.a1, u":", run.b1, u")=", s, u"(x)"});
+    appendLine(run, {run.a1, u"=+(", s, u"(x)·", run.b1, u")"});
+    appendLine(run, {u"+(+(", s, u"(x)·", run.b1, u")-", run.a1, u")=+(0)"});
+    appendLine(run, {u"+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")=+(y)"});
+    appendLine(run, {u"+(y)=+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")#"});
+    appendLine(run, {searchHeading});
+    appendLine(run, {u"+(y)=+(+(+(", s, u"(p)/+(o))·", run.b1, u")-", run.a1, u")#"});
+}
+
+void appendSearchLines(DivisionRun& run, std::int64_t order) {
+    Text& w = *run.working;
+    Text head;
+    head.push_back(run.sign);
+    head.push_back(u'(');
+    head.push_back(run.sign);
+    head.push_back(u'(');
+    head.push_back(run.base);
+    head += u")/";
+    appendOrderGroup(head, order);
+    head.push_back(u')');
+    appendTrial(w, run, head);
+    w.push_back(u'#');
+    head.assign(1, run.sign);
+    appendPowerGroup(head, run.sign, order);
+    appendTrial(w, run, head);
+    w.push_back(u'#');
+    if (run.sign == u'-') {
+        head.clear();
+        appendPowerGroup(head, u'+', order);
+        appendTrial(w, run, head);
+        w.push_back(u'#');
+    }
+}
+
+/// The trial of one order in the search: base ^ order times b, less a.
+char16_t tryOrder(DivisionRun& run, std::int64_t order) {
+    if (run.showWorking)
+        appendSearchLines(run, order);
+    Text head;
+    appendPowerGroup(head, u'+', order);
+    run.expression.clear();
+    appendTrial(run.expression, run, head);
+    return relationToZero(run, evaluate(run).side);
+}
+
+/// Outcome of the search for the greatest order.
+struct OrderSearch {
+    std::int64_t order = 0;
+    std::optional<TextView> refusal;
+};
+
+// From the smallest order upwards, the first order whose trial exceeds a sends the search
+// one order back; the greatest order is the one whose trial meets a, or stays below it after
+// an order above it exceeded.
+OrderSearch searchGreatestOrder(DivisionRun& run, const DivisionLimits& limits) {
+    std::int64_t order = limits.smallestOrder - 1;
+    bool overshot = false;
+    while (true) {
+        ++order;
+        char16_t relation = tryOrder(run, order);
+        if (relation == u'>' && order == limits.smallestOrder)
+            return {order, messages::smallestOrderTooLarge};
+        if (relation == u'=' || (relation == u'<' && overshot))
+            return {order, std::nullopt};
+        if (relation == u'<' && order == limits.greatestOrder)
+            return {order, messages::greatestOrderTooSmall};
+        if (relation == u'>' && !overshot) {
+            overshot = true;
+            order -= 2;
+        }
+    }
+}
+
+void appendGreatestOrderLines(DivisionRun& run, std::int64_t order) {
+    Text& w = *run.working;
+    w.push_back(u'#');
+    w += greatestOrderHeading;
+    w += u"#(";
+    w.push_back(run.base);
+    w += u")/";
+    appendOrderGroup(w, order);
+    w += u"##";
+    const TextView s(&run.sign, 1);
+    appendLine(run, {digitsHeading});
+    appendLine(run,
+               {u"+(y)=+(+(+(", s, u"(+(q)·+(+(p)/+(o)))++(n))·", run.b1, u")-", run.a1, u")#"});
+}
+
+/// s "(+(" Z1 "·" power ")+" N ")": the quotient so far with a trial digit in front.
+void appendDigitHead(Text& out, const DivisionRun& run, TextView digitGroup, TextView power,
+                     TextView quotient) {
+    out.push_back(run.sign);
+    out += u"(+(";
+    out += digitGroup;
+    out += u"·";
+    out += power;
+    out += u")+";
+    out += quotient;
+    out.push_back(u')');
+}
+
+char16_t tryDigit(DivisionRun& run, std::int64_t order, TextView digitGroup, TextView power,
+                  TextView quotient) {
+    Text head;
+    if (run.showWorking) {
+        Text symbolic(u"+(+(");
+        symbolic.push_back(run.base);
+        symbolic += u")/";
+        appendOrderGroup(symbolic, order);
+        symbolic.push_back(u')');
+        appendDigitHead(head, run, digitGroup, symbolic, quotient);
+        appendTrial(*run.working, run, head);
+        run.working->push_back(u'#');
+        head.clear();
+    }
+    appendDigitHead(head, run, digitGroup, power, quotient);
+    if (run.showWorking) {
+        appendTrial(*run.working, run, head);
+        run.working->push_back(u'#');
+    }
+    run.expression.clear();
+    appendTrial(run.expression, run, head);
+    return relationToZero(run, evaluate(run).side);
+}
+
+// The digits 0, 1, 2, ... are tried until one overshoots; the one below it is the digit,
+// unless a trial meets a exactly. A zero digit that already overshoots stays zero.
+void stepDigitTrial(DigitTrial& trial, char16_t relation) {
+    if (relation == u'=' || (relation == u'<' && trial.overshot)) {
+        trial.found = true;
+    } else if (relation == u'>' && !trial.overshot) {
+        trial.overshot = true;
+        trial.digit -= 2;
+        if (trial.digit < -1) {
+            trial.digit = 0;
+            trial.found = true;
+        }
+    }
+}
+
+/// Finds the digit of `order` and returns the quotient with its share added.
+Text findDigit(DivisionRun& run, std::int64_t order, TextView quotient) {
+    Text power;
+    appendPowerGroup(power, u'+', order);
+    Text digitGroup;
+    DigitTrial trial;
+    while (!trial.found) {
+        ++trial.digit;
+        digitGroup.clear();
+        appendSignedNumber(digitGroup, run.sign, trial.digit);
+        stepDigitTrial(trial, tryDigit(run, order, digitGroup, power, quotient));
+    }
+    digitGroup.clear();
+    appendSignedNumber(digitGroup, run.sign, trial.digit);
+    run.expression = u"+(z)=+(";
+    run.expression += quotient;
+    run.expression += u"++(";
+    run.expression += digitGroup;
+    run.expression += u"·";
+    run.expression += power;
+    run.expression += u"))";
+    Evaluation sum = evaluate(run);
+    if (run.showWorking)
+        run.working->push_back(u'#');
+    return std::move(sum.side);
+}
+
+Text findDigits(DivisionRun& run, std::int64_t greatest, std::int64_t lowest) {
+    Text quotient = u"+(0)";
+    for (std::int64_t order = greatest; order >= lowest; --order)
+        quotient = findDigit(run, order, quotient);
+    return quotient;
+}
+
+// The extra order found for rounding is dropped, rounding half up into the order above it.
+// Orders below the extra one hold only zeros and go with it; zeros fill the whole orders
+// down to the units again, so the value keeps its size.
+Text roundAtOrder(TextView value, std::int64_t lowest) {
+    std::size_t point = value.find(u'.');
+    Text kept;
+    if (lowest < 0) {
+        std::size_t end =
+            point == TextView::npos
+                ? value.size()
+                : std::min(value.size(), point + 1 + static_cast<std::size_t>(-lowest));
+        kept = Text(value.substr(0, end));
+        return roundingStep(kept);
+    }
+    TextView integer = value.substr(0, point);
+    std::size_t dropped = std::min(static_cast<std::size_t>(lowest), integer.size());
+    kept = Text(integer.substr(0, integer.size() - dropped));
+    Text rounded = roundingStep(kept);
+    if (compareNumeralValues(rounded, u"0") != 0)
+        rounded.append(static_cast<std::size_t>(lowest) + 1, u'0');
+    return rounded;
+}
+
+DivisionOutcome refuse(TextView message, Text& working, std::size_t workingStart) {
+    working.resize(workingStart);
+    DivisionOutcome outcome;
+    outcome.refusal = Text(message);
+    return outcome;
+}
+
+DivisionRun startRun(TextView first, TextView second, char16_t resultSign,
+                     const DivisionSettings& settings, const DivisionLimits& limits,
+                     std::int64_t runningCount, Text& working) {
+    DivisionRun run;
+    run.sign = resultSign;
+    run.a1 = magnitudeGroup(first);
+    run.b1 = magnitudeGroup(second);
+    run.base = settings.base;
+    run.showWorking = settings.approximationWorking;
+    run.evaluator.fractionDigits = limits.fractionDigits;
+    run.evaluator.base = settings.base;
+    // Working nobody sees is not written.
+    run.evaluator.switches =
+        settings.approximationWorking ? settings.switches : WorkingSwitches{false, false};
+    run.working = &working;
+    run.count = runningCount;
+    return run;
+}
+
+} // namespace
+
+Text powerNumeral(TextView prefix, std::int64_t order) {
+    Text out(prefix);
+    appendPowerDigits(out, order);
+    return out;
+}
+
+DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
+                                      const DivisionSettings& settings, std::int64_t runningCount,
+                                      Text& working) {
+    DivisionOutcome outcome;
+    outcome.stepCount = runningCount;
+    if (auto checked = preCheck(first, second, resultSign)) {
+        outcome.value = std::move(*checked);
+        return outcome;
+    }
+    DivisionLimits limits;
+    if (auto refusal = readLimits(settings, limits))
+        return refuse(*refusal, working, working.size());
+    const std::size_t workingStart = working.size();
+    DivisionRun run = startRun(first, second, resultSign, settings, limits, runningCount, working);
+    if (run.showWorking)
+        appendOpeningLines(run);
+    OrderSearch search = searchGreatestOrder(run, limits);
+    if (search.refusal)
+        return refuse(*search.refusal, working, workingStart);
+    const std::int64_t orders = limits.orderCount + (settings.round ? 1 : 0);
+    const std::int64_t lowest = search.order - orders + 1;
+    if (lowest < -limits.fractionDigits)
+        return refuse(messages::tooFewFractionDigits, working, workingStart);
+    if (run.showWorking)
+        appendGreatestOrderLines(run, search.order);
+    Text value = withoutParentheses(findDigits(run, search.order, lowest));
+    outcome.value = settings.round ? roundAtOrder(value, lowest) : std::move(value);
+    outcome.stepCount = run.count;
+    return outcome;
+}
+
+Text divisionResultText(const DivisionOutcome& outcome, TextView working) {
+    if (outcome.refusal)
+        return Text(stopText);
+    Text out;
+    out.reserve(outcome.value.size() + working.size() + 24);
+    out += outcome.value;
+    out.push_back(u'&');
+    out += working;
+    out.push_back(u'&');
+    appendNumber(out, outcome.stepCount);
+    return out;
+}
+
+} // namespace tvime

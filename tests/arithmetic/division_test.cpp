@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "arithmetic/division.h"
+#include "arithmetic/sign_rule.h"
+#include "notation/messages.h"
+#include "seven_by_two_working.h"
+#include "support/test_text.h"
+
+namespace tvime {
+namespace {
+
+using test::T;
+using test::U8;
+
+/// The option panel's start values, with the working of the approximation shown but the
+/// expanded and tally working off, so the lines of the approximation stand alone.
+DivisionSettings approximationOnly() {
+    DivisionSettings settings;
+    settings.approximationWorking = true;
+    settings.switches = {false, false};
+    return settings;
+}
+
+/// The operands and settings of one division, with the signed operands as typed.
+struct Division {
+    Text value;
+    Text working;
+    std::optional<Text> refusal;
+    std::int64_t steps = 0;
+};
+
+Division divide(const char* first, const char* second, const DivisionSettings& settings,
+                std::int64_t runningCount = 0) {
+    SignRuleResult rule = applySignRule(T(first), u':', T(second));
+    Division result;
+    DivisionOutcome outcome = divideByApproximation(rule.first, rule.second, rule.resultSign,
+                                                    settings, runningCount, result.working);
+    result.value = outcome.value;
+    result.refusal = outcome.refusal;
+    result.steps = outcome.stepCount;
+    return result;
+}
+
+/// A working text as lines, for readable failures.
+Text withNewlines(Text working) {
+    for (char16_t& c : working)
+        if (c == u'#')
+            c = u'\n';
+    return working;
+}
+
+// The search tries the orders -2, -1, 0 and 1, where the trial overshoots, and then 0 again;
+// the digits 3, 5 and 0 follow at the orders 0, -1 and -2, the last two meeting 7 exactly.
+TEST(Division, SevenByTwoWritesItsWholeWorkingLineForLine) {
+    Division result = divide("+7", "+2", approximationOnly(), 10);
+    ASSERT_FALSE(result.refusal.has_value());
+    EXPECT_EQ(U8(withNewlines(result.working)), sevenByTwoWorking);
+    EXPECT_EQ(U8(result.value), "+3.500");
+    // Five search trials of 4 steps, 13 digit trials of 8 and 3 sums of 4, after the 10 before.
+    EXPECT_EQ(result.steps, 10 + 5 * 4 + 13 * 8 + 3 * 4);
+    EXPECT_EQ(U8(divisionResultText({std::nullopt, result.value, result.steps}, result.working)),
+              "+3.500&" + U8(result.working) + "&146");
+}
+
+TEST(Division, WithoutItsWorkingTheSameValueAndCountAndNoLines) {
+    DivisionSettings settings;
+    Division shown = divide("+7", "+2", approximationOnly());
+    Division hidden = divide("+7", "+2", settings);
+    EXPECT_TRUE(hidden.working.empty());
+    EXPECT_EQ(hidden.value, shown.value);
+    EXPECT_EQ(hidden.steps, shown.steps);
+}
+
+TEST(Division, NegativeQuotientCarriesItsSignOnEveryDigit) {
+    Division result = divide("-7", "+2", approximationOnly());
+    EXPECT_EQ(U8(result.value), "-3.500");
+    const std::string working = U8(withNewlines(result.working));
+    EXPECT_NE(working.find("-(+(7):+(2))=+(x)\n+(+(7):+(2))=-(x)\n+(7)=+(-(x)·+(2))\n"),
+              std::string::npos);
+    // The search line keeps the sign twice, then drops it for the trial itself.
+    EXPECT_NE(working.find("+(y)=+(+(-(-(A)/-(2))·+(2))-+(7))\n+(y)=+(+(--(0.01)·+(2))-+(7))\n"
+                           "+(y)=+(+(+(0.01)·+(2))-+(7))\n"),
+              std::string::npos);
+    EXPECT_NE(working.find("+(y)=+(+(-(+(-(3)·+(1))++(0))·+(2))-+(7))\n"), std::string::npos);
+    EXPECT_NE(working.find("+(z)=\n+(-(3.000)++(-(5)·+(0.1)))=\n"), std::string::npos);
+    // Every pass still takes two steps: the value put in place and the merge of the signs.
+    EXPECT_EQ(result.steps, divide("+7", "+2", approximationOnly()).steps);
+}
+
+struct ValueCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* smallestOrder;
+    const char* greatestOrder;
+    const char* orderCount;
+    bool round;
+    const char* value; ///< or the refusal message
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DivisionValues : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(DivisionValues, GiveTheQuotientOrTheRefusal) {
+    const ValueCase& c = GetParam();
+    DivisionSettings settings;
+    settings.smallestOrder = T(c.smallestOrder);
+    settings.greatestOrder = T(c.greatestOrder);
+    settings.orderCount = T(c.orderCount);
+    settings.round = c.round;
+    settings.approximationWorking = true;
+    Text working = T("before#");
+    SignRuleResult rule = applySignRule(T(c.first), u':', T(c.second));
+    DivisionOutcome outcome =
+        divideByApproximation(rule.first, rule.second, rule.resultSign, settings, 7, working);
+    if (outcome.refusal) {
+        EXPECT_EQ(U8(*outcome.refusal), c.value);
+        EXPECT_EQ(U8(working), "before#") << "a refused division leaves no working";
+        EXPECT_EQ(U8(divisionResultText(outcome, working)), "Stogging");
+    } else {
+        EXPECT_EQ(U8(outcome.value), c.value);
+    }
+}
+
+const char* const smallestTooLarge = "Minstearten valt for tilnærminga er for stor.";
+const char* const greatestTooSmall = "Størstearten valt for tilnærminga er for liten.";
+const char* const tooFewFractionDigits =
+    "Det må minst vere like mange tidelingar i utfallsarten ved mellomrekning som i mengde artar "
+    "ved tilnærminga. Det er trong for éin art i tillegg når avrunding er valt for tilnærminga.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DivisionValues,
+    testing::Values(
+        ValueCase{"seven_by_two", "+7", "+2", "-2", "20", "3", false, "+3.500"},
+        ValueCase{"negative_dividend", "-7", "+2", "-2", "20", "3", false, "-3.500"},
+        ValueCase{"both_negative", "-7", "-2", "-2", "20", "3", false, "+3.500"},
+        ValueCase{"trial_meets_exactly", "+8", "+2", "-2", "20", "3", false, "+4.000"},
+        ValueCase{"quarter_below_one", "+1", "+4", "-2", "20", "3", false, "+0.250"},
+        ValueCase{"quarter_with_rounding_needs_a_fourth_fraction_digit", "+1", "+4", "-2", "20",
+                  "3", true, tooFewFractionDigits},
+        ValueCase{"thirds_rounded_down", "+7", "+3", "-2", "20", "3", true, "+2.33"},
+        ValueCase{"two_thirds_rounded_up", "+2", "+3", "-2", "20", "2", true, "+0.67"},
+        ValueCase{"rounding_carries_into_the_units", "+1999", "+2", "-2", "20", "3", true, "+1000"},
+        ValueCase{"large_quotient_keeps_its_orders", "+7777", "+2", "-2", "20", "3", false,
+                  "+3880.000"},
+        ValueCase{"rounding_drops_the_extra_order", "+7777", "+2", "-2", "20", "3", true, "+3890"},
+        ValueCase{"rounding_at_the_units", "+7777", "+2", "-2", "20", "4", true, "+3889"},
+        ValueCase{"negative_rounding", "-7777", "+2", "-2", "20", "3", true, "-3890"},
+        ValueCase{"fractional_operands", "+0.75", "+0.5", "-2", "20", "3", false, "+1.500"},
+        ValueCase{"zero_dividend", "+0", "+5", "-2", "20", "3", false, "+0"},
+        ValueCase{"zero_dividend_negative_divisor", "+0", "-5", "-2", "20", "3", false, "-0"},
+        ValueCase{"negative_zero_dividend", "-0.00", "+5", "-2", "20", "3", false, "-0"},
+        ValueCase{"zero_divisor", "+5", "+0", "-2", "20", "3", false, "Ingen utfall."},
+        ValueCase{"zero_by_zero", "+0", "-0.0", "-2", "20", "3", false, "Ingen utfall."},
+        ValueCase{"zero_needs_no_valid_settings", "+0", "+5", "w", "", "0", false, "+0"},
+        ValueCase{"greatest_order_too_small", "+2000", "+1", "-2", "2", "3", false,
+                  greatestTooSmall},
+        ValueCase{"smallest_order_too_large", "+1", "+2000", "-2", "20", "3", false,
+                  smallestTooLarge},
+        ValueCase{"letter_W_is_minus_two", "+7", "+2", "W", "20", "3", false, "+3.500"},
+        ValueCase{"letter_I_is_zero", "+7", "+2", "I", "20", "3", false, "+3.500"},
+        ValueCase{"letter_X_is_minus_three", "+1", "+8", "X", "20", "3", false, "+0.125"},
+        ValueCase{"letter_M_is_three", "+1", "+8", "M", "20", "3", false, smallestTooLarge},
+        ValueCase{"lower_case_w_is_no_order", "+7", "+2", "w", "20", "3", false,
+                  "`Minsteart` skal vere eit heilt tal frå -100 til 100 eller ein av bokstavane "
+                  "M, N, Å, I, V, W, X."},
+        ValueCase{"empty_order_count", "+7", "+2", "-2", "20", "", false,
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 100."},
+        ValueCase{"order_count_zero_never_ends", "+7", "+2", "-2", "20", "0", false,
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 100."},
+        ValueCase{"huge_order_count", "+7", "+2", "-2", "20", "99999999999999999999", false,
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 100."},
+        ValueCase{"greatest_order_not_a_number", "+7", "+2", "-2", "abc", "3", false,
+                  "`Størsteart` skal vere eit heilt tal frå -100 til 100."},
+        ValueCase{"smallest_order_far_below", "+7", "+2", "-100", "20", "3", false, "+3.500"},
+        ValueCase{"greatest_order_far_above", "+7", "+2", "-2", "100", "3", false, "+3.500"},
+        ValueCase{"smallest_above_greatest_searches_upward", "+7777", "+2", "1", "0", "3", false,
+                  "+3880.000"},
+        ValueCase{"overshoot_just_above_greatest_is_no_refusal", "+7777", "+2", "3", "2", "3",
+                  false, "+3880.000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Division, FractionDigitsOutsideTheirRangeAreRefused) {
+    DivisionSettings settings;
+    Text working;
+    for (const char* digits : {"", "-1", "1.5", "101"}) {
+        settings.intermediateFractionDigits = T(digits);
+        DivisionOutcome outcome = divideByApproximation(u"+7", u"+2", u'+', settings, 0, working);
+        ASSERT_TRUE(outcome.refusal.has_value()) << digits;
+        EXPECT_EQ(U8(*outcome.refusal),
+                  "`Mengde tidelingar` under `Utfallsart ved mellomrekning:` skal vere eit heilt "
+                  "tal frå 0 til 100.");
+    }
+}
+
+TEST(Division, MoreFractionDigitsReachFurtherOrders) {
+    DivisionSettings settings;
+    settings.intermediateFractionDigits = u"6";
+    settings.orderCount = u"6";
+    Text working;
+    EXPECT_EQ(U8(divideByApproximation(u"+1", u"+7", u'+', settings, 0, working).value),
+              "+0.142857");
+    settings.intermediateFractionDigits = u"0";
+    settings.orderCount = u"1";
+    EXPECT_EQ(U8(divideByApproximation(u"+7", u"+2", u'+', settings, 0, working).value), "+3");
+}
+
+struct PowerCase {
+    std::int64_t order;
+    const char* expected;
+};
+
+TEST(PowerNumeral, OneAndZerosOnEitherSideOfThePoint) {
+    const PowerCase cases[] = {{2, "+100"},  {0, "+1"},     {1, "+10"},
+                               {-1, "+0.1"}, {-2, "+0.01"}, {-4, "+0.0001"}};
+    for (const PowerCase& c : cases)
+        EXPECT_EQ(U8(powerNumeral(u"+", c.order)), c.expected);
+    EXPECT_EQ(U8(powerNumeral(u"", 3)), "1000");
+    EXPECT_EQ(U8(powerNumeral(u"-", -3)), "-0.001");
+}
+
+// An exact long division of two whole numbers, written here without the trial method: the
+// quotient a / b truncated after its order `lowest`, shown with `fractionDigits` after the
+// point the way the evaluator shows every value.
+std::string truncatedQuotient(std::uint64_t a, std::uint64_t b, int lowest, int fractionDigits) {
+    // Scale so that the order `lowest` becomes the units: q = floor(a * 10^-lowest / b).
+    std::uint64_t numerator = a;
+    std::uint64_t denominator = b;
+    for (int i = 0; i < -lowest; ++i)
+        numerator *= 10;
+    for (int i = 0; i < lowest; ++i)
+        denominator *= 10;
+    std::uint64_t q = numerator / denominator;
+    // Back to fractionDigits digits after the point.
+    for (int i = 0; i < lowest + fractionDigits; ++i)
+        q *= 10;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(q % 10)));
+        q /= 10;
+    } while (q != 0);
+    while (static_cast<int>(digits.size()) <= fractionDigits)
+        digits.insert(digits.begin(), '0');
+    std::string text = "+" + digits.substr(0, digits.size() - fractionDigits);
+    if (fractionDigits > 0)
+        text += "." + digits.substr(digits.size() - fractionDigits);
+    return text;
+}
+
+/// The order of the quotient's first digit: the greatest k with 10^k * b <= a.
+int leadingOrder(std::uint64_t a, std::uint64_t b) {
+    int k = 0;
+    long double quotient = static_cast<long double>(a) / static_cast<long double>(b);
+    while (quotient >= 10) {
+        quotient /= 10;
+        ++k;
+    }
+    while (quotient < 1) {
+        quotient *= 10;
+        --k;
+    }
+    // Guard the floating estimate with an exact check.
+    auto fits = [&](int order) {
+        std::uint64_t left = b;
+        std::uint64_t right = a;
+        for (int i = 0; i < order; ++i)
+            left *= 10;
+        for (int i = 0; i < -order; ++i)
+            right *= 10;
+        return left <= right;
+    };
+    while (!fits(k))
+        --k;
+    while (fits(k + 1))
+        ++k;
+    return k;
+}
+
+TEST(Division, RandomQuotientsEqualAnExactTruncation) {
+    std::mt19937_64 random(20261215);
+    DivisionSettings settings;
+    settings.intermediateFractionDigits = u"4";
+    settings.smallestOrder = u"-6";
+    settings.greatestOrder = u"12";
+    for (int round = 0; round < 60; ++round) {
+        std::uint64_t a = 1 + random() % 999999;
+        std::uint64_t b = 1 + random() % (round % 2 == 0 ? 99 : 9999);
+        int orders = 1 + static_cast<int>(random() % 4);
+        settings.orderCount = toText(orders);
+        int k = leadingOrder(a, b);
+        int lowest = k - orders + 1;
+        Text working;
+        DivisionOutcome outcome = divideByApproximation(
+            T("+" + std::to_string(a)), T("+" + std::to_string(b)), u'+', settings, 0, working);
+        SCOPED_TRACE(std::to_string(a) + " : " + std::to_string(b) + " with " +
+                     std::to_string(orders) + " orders");
+        if (lowest < -4) {
+            ASSERT_TRUE(outcome.refusal.has_value());
+            continue;
+        }
+        ASSERT_FALSE(outcome.refusal.has_value()) << U8(*outcome.refusal);
+        EXPECT_EQ(U8(outcome.value), truncatedQuotient(a, b, lowest, 4));
+    }
+}
+
+} // namespace
+} // namespace tvime

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "arithmetic/expression_evaluator.h"
+#include "arithmetic/positional_list.h"
+#include "support/test_text.h"
+
+namespace tvime {
+namespace {
+
+using test::T;
+using test::U8;
+
+EvaluatorSettings settingsWith(std::int64_t fractionDigits, bool expanded, bool tally) {
+    EvaluatorSettings settings;
+    settings.fractionDigits = fractionDigits;
+    settings.switches = {expanded, tally};
+    return settings;
+}
+
+/// The working the expanded operation itself writes for one calculation.
+Text operationWorking(char16_t operation, const char* first, const char* second, char16_t sign,
+                      WorkingSwitches switches) {
+    Text a = T(first);
+    Text b = T(second);
+    Text list = buildPositionalList(a, b, u"A");
+    ExpandedCall call{a, b, sign, list, switches, u'A'};
+    Text working;
+    calculateExpanded(operation, call, working);
+    return working;
+}
+
+TEST(ExpressionEvaluator, WorkedExampleLineForLine) {
+    EvaluatorSettings settings = settingsWith(3, true, false);
+    Text working;
+    Evaluation result = evaluateExpression(T("+(y)=+(+(+(100)·+(2))-+(7))"), settings, working);
+
+    Text expected = T("+(y)=#+(+(+(100)·+(2))-+(7))=##+(+(100)·+(2))=#");
+    expected += operationWorking(u'·', "+100", "+2", u'+', settings.switches);
+    expected += T("+200.000##+(++(200.000)-+(7))=#+(+(200.000)-+(7))=##+(+(200.000)-+(7))=#");
+    expected += operationWorking(u'-', "+200.000", "+7", u'+', settings.switches);
+    expected += T("+193.000##++(193.000)=#+(193.000)#");
+
+    EXPECT_EQ(U8(working), U8(expected));
+    EXPECT_EQ(U8(result.side), "+(193.000)");
+    EXPECT_EQ(result.stepCount, 4);
+    EXPECT_EQ(U8(evaluateExpressionText(T("+(y)=+(+(+(100)·+(2))-+(7))"), settings)),
+              "+(193.000) " + U8(expected) + " 4");
+}
+
+TEST(ExpressionEvaluator, SignRuleLineOnlyWhenTheRuleChangesSomething) {
+    EvaluatorSettings settings = settingsWith(3, true, false);
+    Text working;
+    evaluateExpression(T("+(y)=+(+(7)-+(9))"), settings, working);
+    Text expected = T("+(y)=#+(+(7)-+(9))=##+(+(7)-+(9))=#-(+(9)-+(7))=#");
+    expected += operationWorking(u'-', "+9", "+7", u'-', settings.switches);
+    expected += T("-2.000##+-(2.000)=#-(2.000)#");
+    EXPECT_EQ(U8(working), U8(expected));
+
+    working.clear();
+    evaluateExpression(T("+(y)=+(+(100)·+(2))"), settings, working);
+    EXPECT_EQ(working.find(T("+(+(100)·+(2))=#+(+(100)·+(2))=#")), Text::npos);
+    EXPECT_EQ(working.find(T("=#+(+(100)·+(2))=#")), 4u);
+}
+
+struct EvaluationCase {
+    const char* name;
+    const char* expression;
+    std::int64_t fractionDigits;
+    const char* side;
+    const char* working; ///< with every working switch off
+    std::int64_t steps;
+};
+
+void PrintTo(const EvaluationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Evaluations : public testing::TestWithParam<EvaluationCase> {};
+
+TEST_P(Evaluations, ReduceToOneNumberWithTheirLinesAndSteps) {
+    const EvaluationCase& c = GetParam();
+    Text working;
+    Evaluation result =
+        evaluateExpression(T(c.expression), settingsWith(c.fractionDigits, false, false), working);
+    EXPECT_EQ(U8(result.side), c.side);
+    EXPECT_EQ(U8(working), c.working);
+    EXPECT_EQ(result.stepCount, c.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Evaluations,
+    testing::Values(
+        EvaluationCase{"single_number_group", "+(y)=+(5)", 3, "+(5)", "+(y)=#+(5)#", 0},
+        EvaluationCase{"whole_values_without_point", "+(y)=+(+(7)·+(0.5))", 0, "+(3)",
+                       "+(y)=#+(+(7)·+(0.5))=#++(3)=#+(3)#", 2},
+        EvaluationCase{"fraction_is_cut_not_rounded", "+(y)=+(+(0.999)·+(0.9))", 2, "+(0.89)",
+                       "+(y)=#+(+(0.999)·+(0.9))=#++(0.89)=#+(0.89)#", 2},
+        EvaluationCase{"negative_intermediate_merges_signs", "+(y)=+(+(-(3)·+(100))++(7))", 3,
+                       "-(293.000)",
+                       "+(y)=#+(+(-(3)·+(100))++(7))=#+(+-(300.000)++(7))=#"
+                       "+(-(300.000)++(7))=#+-(293.000)=#-(293.000)#",
+                       4},
+        EvaluationCase{"minus_before_a_negative_value", "+(y)=+(+(1)--(+(2)-+(5)))", 3, "-(2.000)",
+                       "+(y)=#+(+(1)--(+(2)-+(5)))=#+(+(1)---(3.000))=#+(+(1)-+(3.000))=#"
+                       "+-(2.000)=#-(2.000)#",
+                       4},
+        EvaluationCase{"two_groups_on_one_layer", "+(y)=+(+(+(1)·+(2))++(+(3)·+(4)))", 0, "+(14)",
+                       "+(y)=#+(+(+(1)·+(2))++(+(3)·+(4)))=#+(++(2)++(+(3)·+(4)))=#"
+                       "+(+(2)++(+(3)·+(4)))=#+(+(2)+++(12))=#+(+(2)++(12))=#++(14)=#+(14)#",
+                       6},
+        EvaluationCase{"zero_times_anything", "+(y)=+(+(0)·+(25))", 3, "+(0.000)",
+                       "+(y)=#+(+(0)·+(25))=#++(0.000)=#+(0.000)#", 2},
+        EvaluationCase{"division_is_not_reduced", "+(y)=+(+(8):+(2))", 3, "+(+(8):+(2))",
+                       "+(y)=#+(+(8):+(2))#", 0},
+        EvaluationCase{"three_operands_are_not_reduced", "+(y)=+(+(1)++(2)++(3))", 3,
+                       "+(+(1)++(2)++(3))", "+(y)=#+(+(1)++(2)++(3))#", 0},
+        EvaluationCase{"empty_expression", "", 3, "", "=##", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    const char* value;
+    std::int64_t fractionDigits;
+    const char* expected;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShapeValue : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeValue, CutsStripsAndFills) {
+    const ShapeCase& c = GetParam();
+    EXPECT_EQ(U8(shapeIntermediateValue(T(c.value), c.fractionDigits)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapeValue,
+    testing::Values(ShapeCase{"fills_fraction", "+3.5", 3, "+3.500"},
+                    ShapeCase{"adds_point", "+3", 3, "+3.000"},
+                    ShapeCase{"no_fraction_digits_drops_point", "+3.5", 0, "+3"},
+                    ShapeCase{"cuts_without_rounding", "+1.23456", 3, "+1.234"},
+                    ShapeCase{"leading_zeros_before_point", "+007.5", 1, "+7.5"},
+                    ShapeCase{"keeps_one_zero_before_point", "+00.5", 1, "+0.5"},
+                    ShapeCase{"whole_zeros_keep_one", "+000", 0, "+0"},
+                    ShapeCase{"negative_tiny_value", "-0.0005", 3, "-0.000"},
+                    ShapeCase{"zero_in_the_middle_stays", "+105.0", 2, "+105.00"},
+                    ShapeCase{"two_characters_stay", "+0", 0, "+0"},
+                    ShapeCase{"carried_order_kept", "+10.00", 2, "+10.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tvime
