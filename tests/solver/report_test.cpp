@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/analysis.h"
+#include "solver/report.h"
+#include "support/test_text.h"
+
+namespace tvime {
+namespace {
+
+using test::T;
+using test::U8;
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const LineList& list) {
+    Lines out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(U8(list[i]));
+    return out;
+}
+
+LineList listOf(const Lines& lines) {
+    LineList list;
+    for (const auto& line : lines)
+        list.append(T(line));
+    return list;
+}
+
+// The results of a solve of x + 2 = 5 with the start-up settings, as the
+// isolation and the evaluation hand them over. One tally line stands in for
+// the working of the subtraction.
+struct SumExample {
+    Text canonical = T("+(+(x)++(2))=+(5)");
+    Text resultLine = T("+(x)=+(3.000)");
+    Text creationList = T("+(+(x)++(2))=+(5)#+++(x)=+(+(5)-+++(2))#++(x)=+(+(5)-+++(2))#"
+                          "+(x)=+(+(5)-+++(2))#+(x)=+(+(5)-++(2))#+(x)=+(+(5)-+(2))#");
+    Text calculationList = T("+(x)=#+(+(5)-+(2))=##Fråtrekkjing:#+(+(5)-+(2))=#"
+                             "+(+(IIIII)-+(II))=#+(3.000)##++(3.000)=#+(3.000)#");
+    Analysis analysis = analyseCanonicalText(canonical);
+
+    ReportInputs inputs() const {
+        return ReportInputs{canonical,       resultLine, creationList, u"5",
+                            calculationList, u"2",       analysis};
+    }
+};
+
+TEST(Report, KeepsTheCanonicalNotationWhenAsked) {
+    const SumExample example;
+    const Lines expected = {"Tvime:",
+                            "+(+(x)++(2))=+(5)",
+                            "Utfall:",
+                            "+(x)=+(3.000)",
+                            "",
+                            "Skaping:",
+                            "+(+(x)++(2))=+(5)",
+                            "+++(x)=+(+(5)-+++(2))",
+                            "++(x)=+(+(5)-+++(2))",
+                            "+(x)=+(+(5)-+++(2))",
+                            "+(x)=+(+(5)-++(2))",
+                            "+(x)=+(+(5)-+(2))",
+                            "",
+                            "Rekning:",
+                            "+(x)=",
+                            "+(+(5)-+(2))=",
+                            "",
+                            "Fråtrekkjing:",
+                            "+(+(5)-+(2))=",
+                            "+(+(IIIII)-+(II))=",
+                            "+(3.000)",
+                            "",
+                            "++(3.000)=",
+                            "+(3.000)",
+                            "",
+                            "Utfall:",
+                            "+(x)=+(3.000)"};
+    EXPECT_EQ(linesOf(writeReport(example.inputs(), {true, false})), expected);
+}
+
+TEST(Report, TidiesFormsDropsRepeatsAndTheWriteBack) {
+    const SumExample example;
+    const Lines expected = {
+        "Tvime:", "x+2=5",     "Utfall:",  "x=3.000", "",      "Skaping:", "x+2=5",
+        "x=5-2",  "",          "Rekning:", "x=",      "5-2=",  "",         "Fråtrekkjing:",
+        "5-2=",   "IIIII-II=", "3.000",    "",        "3.000", "",         "Utfall:",
+        "x=3.000"};
+    EXPECT_EQ(linesOf(writeReport(example.inputs(), {false, false})), expected);
+}
+
+TEST(Report, ResolutionSectionListsTheAnalysis) {
+    const SumExample example;
+    const Lines section = {"",
+                           "Oppløysing:",
+                           "Mengde ejom: 4",
+                           "Mengde `med`: 4",
+                           "Mengde `mot`: 0",
+                           "",
+                           "Mengde kest: 3",
+                           "Mengde medkest: 3",
+                           "Mengde motkest: 0",
+                           "Mengde gjerningar: 2",
+                           "Mengde tilleggjingar: 1",
+                           "Mengde fråtrekkjingar: 0",
+                           "Mengde gongingar: 0",
+                           "Mengde delingar: 0",
+                           "Mengde opphøgjingar: 0",
+                           "Mengde nedhøgjingar: 0",
+                           "Mengde samanlikningar: 1",
+                           "Mengde parentesar: 4",
+                           "Mengde medparentesar: 4",
+                           "Mengde motparentesar: 0",
+                           "Mengde lag: 2",
+                           "Mengde halvtvime: 2",
+                           "Mengde medhalvtvime: 2",
+                           "Mengde mothalvtvime: 0",
+                           "Mengde ekest: 3",
+                           "Mengde medekest: 3",
+                           "Mengde motekest: 0",
+                           "Mengde skapingar: 5",
+                           "Mengde rekningar: 2",
+                           "",
+                           "Mengde virkarar: 1",
+                           "Mengde lufer: 0",
+                           "Mengde nufer: 1",
+                           "Mengde vararar: 5",
+                           "Mengde sufer: 4",
+                           "Mengde kufer: 1",
+                           "",
+                           "Kest:",
+                           "+(x)",
+                           "+(2)",
+                           "+(5)",
+                           "",
+                           "Gjerningar:",
+                           "+",
+                           "=",
+                           "",
+                           "Parentesar:",
+                           "+(x)",
+                           "+(2)",
+                           "+(+(x)++(2))",
+                           "+(5)",
+                           "",
+                           "Lag:",
+                           "Halvtvime:",
+                           "+(+(x)++(2))",
+                           "+(5)",
+                           "Ekest:",
+                           "+(x)",
+                           "+(2)",
+                           "+(5)"};
+    // Tidied or not, the section reads the same: its counted lines are the
+    // empty line, the heading and tallies, which the clean-up leaves alone.
+    for (bool keepCanonical : {true, false}) {
+        const Lines report = linesOf(writeReport(example.inputs(), {keepCanonical, true}));
+        ASSERT_GE(report.size(), section.size());
+        const Lines tail(report.end() - static_cast<std::ptrdiff_t>(section.size()), report.end());
+        EXPECT_EQ(tail, section) << "keepCanonical " << keepCanonical;
+    }
+}
+
+TEST(Report, CounterCoversTheOverviewAndTheOperationAndSideEntries) {
+    const SumExample example;
+    const CountedLines plain = writeReportLines(example.inputs(), false);
+    EXPECT_EQ(plain.counter, static_cast<std::int64_t>(plain.lines.size()));
+    const CountedLines withSection = writeReportLines(example.inputs(), true);
+    // Two operations ("+", "=") and two sides join the counted lines.
+    EXPECT_EQ(withSection.counter, plain.counter + 4);
+}
+
+struct LineCase {
+    const char* name;
+    const char* line;
+    const char* tidied;
+};
+
+class TidyLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(TidyLine, ReadsAsAPersonWritesIt) {
+    EXPECT_EQ(U8(tidyReportLine(T(GetParam().line))), GetParam().tidied);
+}
+
+const LineCase lineCases[] = {
+    {"equation", "+(+(x)++(2))=+(5)", "x+2=5"},
+    {"form_with_signs_to_merge", "+++(x)=+(+(5)-+++(2))", "x=5-2"},
+    {"open_right_side_keeps_its_equals", "+(+(5)-+(2))=", "5-2="},
+    {"write_back_before_merge", "++(3.000)=", "3.000="},
+    {"unknown_alone", "+(x)=", "x="},
+    {"result", "+(3.000)", "3.000"},
+    {"negative_result", "-(3.000)", "-3.000"},
+    {"heading_is_left_alone", "Fråtrekkjing:", "Fråtrekkjing:"},
+    {"single_sign_is_left_alone", "+", "+"},
+    {"empty_line", "", ""},
+    {"no_result", "+(x)=Ingen utfall.", "x=Ingen utfall."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, TidyLine, ::testing::ValuesIn(lineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportPasses, CleanUpTouchesOnlyCountedLines) {
+    const CountedLines report{listOf({"+(3)", "+(4)", "+(5)"}), 1};
+    EXPECT_EQ(linesOf(cleanUpPass(report)), (Lines{"3", "4", "+(5)"}));
+}
+
+struct RepeatCase {
+    const char* name;
+    Lines lines;
+    std::int64_t counter;
+    Lines expected;
+    std::int64_t expectedCounter;
+};
+
+class RepeatPass : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatPass, DropsEqualNeighboursWithinTheCounter) {
+    const RepeatCase& c = GetParam();
+    const CountedLines out = repeatPass({listOf(c.lines), c.counter});
+    EXPECT_EQ(linesOf(out.lines), c.expected);
+    EXPECT_EQ(out.counter, c.expectedCounter);
+}
+
+const RepeatCase repeatCases[] = {
+    // Every deletion lowers the counter by one.
+    {"run_of_equal_lines_keeps_one", {"a", "a", "a", "b"}, 3, {"a", "b"}, 1},
+    {"separated_equal_lines_both_stay", {"a", "b", "a"}, 2, {"a", "b", "a"}, 2},
+    // The pass ends with the line whose number is the counter.
+    {"lines_past_the_counter_are_not_compared", {"a", "b", "b"}, 0, {"a", "b", "b"}, 0},
+    {"line_at_the_counter_meets_its_successor", {"a", "b", "b"}, 1, {"a", "b"}, 0},
+    // Lines beyond the last read as empty: deleting them changes nothing,
+    // yet the counter still goes down.
+    {"empty_lines_beyond_the_end", {"a"}, 1, {"a"}, 0},
+    {"trailing_empty_line_meets_lines_beyond", {"a", ""}, 2, {"a", ""}, 0},
+    {"stops_once_the_counter_passes_the_line", {"a", "a", "a", "a"}, 1, {"a", "a"}, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Passes, RepeatPass, ::testing::ValuesIn(repeatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TailCase {
+    const char* name;
+    Lines lines;
+    std::int64_t counter;
+    Lines expected;
+};
+
+class TailPass : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(TailPass, DropsALineWhoseSuccessorLacksItsLastCharacter) {
+    const TailCase& c = GetParam();
+    EXPECT_EQ(linesOf(tailPass({listOf(c.lines), c.counter})), c.expected);
+}
+
+const TailCase tailCases[] = {
+    {"write_back_before_its_value", {"3.000=", "3.000", ""}, 2, {"3.000", ""}},
+    // The line that moves up into the place of a deleted one is not compared.
+    {"moved_up_line_is_kept", {"abc", "ab", "a"}, 2, {"ab", "a"}},
+    {"next_line_is_compared_after_the_moved_one", {"abc", "ab", "xy", "x"}, 3, {"ab", "x"}},
+    {"one_character_lines_stay", {"a", ""}, 1, {"a", ""}},
+    {"lines_past_the_counter_stay", {"x", "ab", "a"}, 0, {"x", "ab", "a"}},
+    {"line_at_the_counter_is_compared", {"x", "ab", "a"}, 1, {"x", "a"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Passes, TailPass, ::testing::ValuesIn(tailCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tvime
