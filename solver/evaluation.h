@@ -1,0 +1,30 @@
+#pragma once
+// Evaluation of the other side: group by group, innermost first, two operands
+// at a time, each result written back until one signed number is left.
+
+#include <cstdint>
+#include <optional>
+
+#include "notation/text.h"
+#include "solver/resolution.h"
+#include "solver/solve_options.h"
+
+namespace tvime {
+
+struct Evaluation {
+    /// Every state of the other side, every heading and the working of every
+    /// calculation, each line followed by "#".
+    Text calculationList;
+    /// States written plus the steps counted by the divisions ("Mengde rekningar: ").
+    std::int64_t calculationCount = 0;
+    /// "+(x)=" followed by the value, or by "Ingen utfall." after a division by zero.
+    Text resultLine;
+    /// Set when the evaluation stopped: the message to show.
+    std::optional<Text> refusal;
+};
+
+/// Evaluates the other side of the final form of `resolution`, reading each
+/// setting from `options` when a calculation uses it.
+Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options);
+
+} // namespace tvime

@@ -1,0 +1,540 @@
+#include "solver/evaluation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "arithmetic/division.h"
+#include "arithmetic/positional_list.h"
+#include "expanded/expanded_operations.h"
+#include "notation/messages.h"
+#include "solver/float_text.h"
+#include "solver/resolution.h"
+#include "solver/result_cutting.h"
+#include "support/test_text.h"
+
+namespace tvime {
+namespace {
+
+using test::T;
+using test::U8;
+
+// Working switches off: the list holds only the states of the other side.
+OptionTable quietOptions() {
+    OptionTable options;
+    options.checkBox3 = u"0";
+    options.checkBox7 = u"0";
+    return options;
+}
+
+Resolution finalFormOnly(const char* form) {
+    Resolution r;
+    r.finalForm = T(form);
+    return r;
+}
+
+Evaluation evaluateForm(const char* form, const SolveOptions& options) {
+    return evaluateOtherSide(finalFormOnly(form), options);
+}
+
+Evaluation solveCanonical(const char* canonical, const SolveOptions& options) {
+    return evaluateOtherSide(resolveUnknown(T(canonical)), options);
+}
+
+TEST(Evaluation, DifferenceWithStartupSettingsListsEveryLine) {
+    const OptionTable options;
+    const Evaluation e = evaluateForm("+(x)=+(+(5)-+(2))", options);
+    ASSERT_FALSE(e.refusal);
+    // The working between the lines is the subtraction's own.
+    Text working;
+    const Text positional = buildPositionalList(u"+5", u"+2", u"A");
+    const Text value =
+        subtractExpanded({u"+5", u"+2", u'+', positional, {true, true}, u'A'}, working);
+    EXPECT_EQ(value.substr(0, 2), u"+3");
+    const Text expected = u"+(x)=#+(+(5)-+(2))=##Fråtrekkjing:#+(+(5)-+(2))=#" + working +
+                          u"+(3.000)##++(3.000)=#+(3.000)#";
+    EXPECT_EQ(U8(e.calculationList), U8(expected));
+    EXPECT_EQ(e.calculationCount, 2);
+    EXPECT_EQ(U8(e.resultLine), "+(x)=+(3.000)");
+}
+
+struct ListCase {
+    const char* name;
+    const char* form;
+    const char* list;
+    std::int64_t count;
+    const char* resultLine;
+};
+
+class QuietEvaluation : public testing::TestWithParam<ListCase> {};
+
+TEST_P(QuietEvaluation, WritesEveryStateOfTheOtherSide) {
+    const ListCase& c = GetParam();
+    const Evaluation e = evaluateForm(c.form, quietOptions());
+    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
+    EXPECT_EQ(U8(e.calculationList), c.list);
+    EXPECT_EQ(e.calculationCount, c.count);
+    EXPECT_EQ(U8(e.resultLine), c.resultLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, QuietEvaluation,
+    testing::Values(ListCase{"difference", "+(x)=+(+(5)-+(2))",
+                             "+(x)=#+(+(5)-+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"},
+                    ListCase{"one_layer", "+(x)=+(5)", "+(x)=#+(5)#", 0, "+(x)=+(5)"},
+                    ListCase{"three_term_sum", "+(x)=+(+(2)++(3)++(4))",
+                             "+(x)=#+(+(2)++(3)++(4))=#+(+(5)++(4))=#++(9.000)=#+(9.000)#", 3,
+                             "+(x)=+(9.000)"},
+                    ListCase{"negative_result", "+(x)=+(+(2)-+(5))",
+                             "+(x)=#+(+(2)-+(5))=#+-(3.000)=#-(3.000)#", 2, "+(x)=-(3.000)"},
+                    ListCase{"negative_group", "+(x)=-(+(2)++(5))",
+                             "+(x)=#-(+(2)++(5))=#-+(7.000)=#-(7.000)#", 2, "+(x)=-(7.000)"},
+                    ListCase{"nested_sum", "+(x)=+(+(+(1)++(2))·+(4))",
+                             "+(x)=#+(+(+(1)++(2))·+(4))=#+(++(3.000)·+(4))=#+(+(3.000)·+(4))=#"
+                             "++(12.000)=#+(12.000)#",
+                             4, "+(x)=+(12.000)"},
+                    // A number in its own parentheses beside a group is passed over.
+                    ListCase{"number_before_group", "+(x)=+(+(1)·+(+(2)++(3)))",
+                             "+(x)=#+(+(1)·+(+(2)++(3)))=#+(+(1)·++(5.000))=#+(+(1)·+(5.000))=#"
+                             "++(5.000)=#+(5.000)#",
+                             4, "+(x)=+(5.000)"},
+                    ListCase{"power", "+(x)=+(+(9)\\+(2))",
+                             "+(x)=#+(+(9)\\+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Evaluation, FinalFractionDigitsZeroLeaveNoPoint) {
+    OptionTable options;
+    options.edit2 = u"0";
+    const Evaluation e = evaluateForm("+(x)=+(+(5)-+(2))", options);
+    ASSERT_FALSE(e.refusal);
+    EXPECT_EQ(U8(e.resultLine), "+(x)=+(3)");
+}
+
+TEST(Evaluation, NestedDivisionCountsTheDivisionSteps) {
+    const Evaluation e = evaluateForm("+(x)=+(+(+(8):+(2))-+(1))", quietOptions());
+    ASSERT_FALSE(e.refusal);
+    EXPECT_EQ(U8(e.calculationList), "+(x)=#+(+(+(8):+(2))-+(1))=#+(++(4.000)-+(1))=#"
+                                     "+(+(4.000)-+(1))=#++(3.000)=#+(3.000)#");
+    Text scratch;
+    DivisionSettings settings;
+    settings.switches = {false, false};
+    const DivisionOutcome division =
+        divideByApproximation(u"+8", u"+2", u'+', settings, 0, scratch);
+    EXPECT_EQ(e.calculationCount, 4 + division.stepCount);
+    EXPECT_EQ(U8(e.resultLine), "+(x)=+(3.000)");
+}
+
+TEST(Evaluation, ApproximationWorkingShowsTheDivision) {
+    OptionTable options = quietOptions();
+    options.checkBox10 = u"1";
+    const Evaluation e = evaluateForm("+(x)=+(-(7):+(2))", options);
+    ASSERT_FALSE(e.refusal);
+    const Text& list = e.calculationList;
+    const Text opening = u"+(x)=#+(-(7):+(2))=##Deling:#+(-(7):+(2))=#-(+(7):+(2))=#";
+    EXPECT_EQ(U8(list.substr(0, opening.size())), U8(opening));
+    EXPECT_TRUE(list.ends_with(u"#-(3.500)##+-(3.500)=#-(3.500)#")) << U8(list);
+    EXPECT_EQ(U8(e.resultLine), "+(x)=-(3.500)");
+}
+
+struct NoResultCase {
+    const char* name;
+    const char* form;
+};
+
+class DivisionByZero : public testing::TestWithParam<NoResultCase> {};
+
+TEST_P(DivisionByZero, EndsInNoResult) {
+    const Evaluation e = evaluateForm(GetParam().form, OptionTable());
+    ASSERT_FALSE(e.refusal);
+    EXPECT_EQ(U8(e.resultLine), "+(x)=Ingen utfall.");
+    EXPECT_TRUE(e.calculationList.ends_with(u"#Ingen utfall.#"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NoResult, DivisionByZero,
+                         testing::Values(NoResultCase{"outer_group", "+(x)=+(+(5):+(0))"},
+                                         NoResultCase{"deep_inside",
+                                                      "+(x)=+(+(2)·+(+(3)++(+(1):+(0))))"},
+                                         NoResultCase{"further_operands", "+(x)=+(+(1):+(0):+(2))"},
+                                         NoResultCase{"zero_by_zero", "+(x)=+(+(0):+(0))"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StopCase {
+    const char* name;
+    const char* form;
+    TextView message;
+};
+
+class EvaluationStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(EvaluationStop, StopsWithItsMessage) {
+    const StopCase& c = GetParam();
+    const Evaluation e = evaluateForm(c.form, OptionTable());
+    ASSERT_TRUE(e.refusal) << U8(e.resultLine);
+    EXPECT_EQ(*e.refusal, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, EvaluationStop,
+    testing::Values(
+        StopCase{"root_of_negative", "+(x)=+(-(4)\\+(2))", messages::rootOfNegative},
+        StopCase{"root_of_negative_result", "+(x)=+(+(+(1)-+(5))\\+(2))", messages::rootOfNegative},
+        StopCase{"zeroth_root", "+(x)=+(+(4)\\+(0))", messages::resultNotFinite},
+        StopCase{"overflow", "+(x)=+(+(10)/+(5000))", messages::resultNotFinite},
+        StopCase{"negative_to_fraction", "+(x)=+(-(8)/+(0.5))", messages::resultNotFinite},
+        StopCase{"zero_to_negative", "+(x)=+(+(0)/-(1))", messages::resultNotFinite},
+        StopCase{"term_that_is_no_number", "+(x)=+(+(1)++(2x))", messages::noStepForForm},
+        StopCase{"no_equals_sign", "+(x)", messages::noStepForForm}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Evaluation, RefusesFractionDigitSettingsThatAreNoWholeNumbers) {
+    for (const char* text : {"abc", "-1", "", "2.5"}) {
+        OptionTable finalDigits;
+        finalDigits.edit2 = T(text);
+        const Evaluation e = evaluateForm("+(x)=+(+(5)-+(2))", finalDigits);
+        ASSERT_TRUE(e.refusal) << text;
+        EXPECT_NE(e.refusal->find(u"Mengde tidelingar"), Text::npos);
+
+        // The intermediate setting is read where a result stays inside its group.
+        OptionTable intermediate;
+        intermediate.edit6 = T(text);
+        EXPECT_FALSE(evaluateForm("+(x)=+(+(5)-+(2))", intermediate).refusal);
+        EXPECT_TRUE(evaluateForm("+(x)=+(+(5)-+(2)-+(1))", intermediate).refusal) << text;
+    }
+}
+
+struct RoundingCase {
+    const char* name;
+    const char* form;
+    const char* finalDigits;
+    bool round;
+    const char* resultLine;
+};
+
+class FinalRounding : public testing::TestWithParam<RoundingCase> {};
+
+TEST_P(FinalRounding, CutsOrRoundsTheFinalResult) {
+    const RoundingCase& c = GetParam();
+    OptionTable options = quietOptions();
+    options.edit2 = T(c.finalDigits);
+    options.checkBox12 = c.round ? u"1" : u"0";
+    const Evaluation e = evaluateForm(c.form, options);
+    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
+    EXPECT_EQ(U8(e.resultLine), c.resultLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, FinalRounding,
+    testing::Values(
+        RoundingCase{"cut_by_default", "+(x)=+(+(1.2345)++(1))", "3", false, "+(x)=+(2.234)"},
+        RoundingCase{"rounded_half_up", "+(x)=+(+(1.2345)++(1))", "3", true, "+(x)=+(2.235)"},
+        RoundingCase{"quotient_rounded", "+(x)=+(+(2):+(3))", "2", true, "+(x)=+(0.67)"},
+        RoundingCase{"quotient_cut", "+(x)=+(+(2):+(3))", "2", false, "+(x)=+(0.66)"},
+        RoundingCase{"too_few_digits_to_round", "+(x)=+(+(7):+(4))", "3", true, "+(x)=+(1.750)"},
+        RoundingCase{"rounded_to_whole", "+(x)=+(+(2)++(0.5))", "0", true, "+(x)=+(3)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The whole isolation and evaluation of equations whose literal reading gives a
+// wrong value.
+struct SolvedCase {
+    const char* name;
+    const char* canonical;
+    const char* resultLine;
+};
+
+class SoundResult : public testing::TestWithParam<SolvedCase> {};
+
+TEST_P(SoundResult, GivesTheRightValue) {
+    const SolvedCase& c = GetParam();
+    const Evaluation e = solveCanonical(c.canonical, quietOptions());
+    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
+    EXPECT_EQ(U8(e.resultLine), c.resultLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixes, SoundResult,
+    testing::Values(
+        SolvedCase{"carry_beside_negative_number", "+(+(x)++(2))=-(5)", "+(x)=-(7.000)"},
+        SolvedCase{"carry_beside_negative_product", "+(+(x)++(2))=-(+(3)·+(4))", "+(x)=-(14.000)"},
+        SolvedCase{"negative_product", "+(+(5)-+(+(2)·+(x)))=+(1)", "+(x)=+(2.000)"},
+        SolvedCase{"negative_quotient", "-(+(x):+(2))=+(3)", "+(x)=-(6.000)"},
+        SolvedCase{"factor_joins_negative_product", "+(+(x):+(2))=-(+(3)·+(4))", "+(x)=-(24.000)"},
+        SolvedCase{"dividend_after_equal_number", "+(2)=+(+(x):+(2))", "+(x)=+(4.000)"},
+        SolvedCase{"root_after_equal_number", "+(3)=+(+(x)\\+(3))", "+(x)=+(27.000)"},
+        SolvedCase{"deep_division_by_zero", "+(+(x)++(1))=+(+(2)·+(+(3)++(+(1):+(0))))",
+                   "+(x)=Ingen utfall."},
+        SolvedCase{"three_item_quotient", "+(+(x):+(2):+(3))=+(1)", "+(x)=+(6.000)"},
+        SolvedCase{"three_item_quotient_unknown_inside", "+(+(2):+(x):+(4))=+(1)", "+(x)=+(0.500)"},
+        SolvedCase{"three_item_power", "+(+(x)/+(2)/+(3))=+(64)", "+(x)=+(2.000)"},
+        // A root whose value is cut to zero is zero, not negative.
+        SolvedCase{"root_of_value_cut_to_zero", "+(+(x)\\+(2))=+(+(1)-+(1.0001))",
+                   "+(x)=+(0.000)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoSolutionCase {
+    const char* name;
+    const char* canonical;
+    TextView message;
+};
+
+class SoundStop : public testing::TestWithParam<NoSolutionCase> {};
+
+TEST_P(SoundStop, StopsInsteadOfAWrongValue) {
+    const NoSolutionCase& c = GetParam();
+    const Evaluation e = solveCanonical(c.canonical, quietOptions());
+    ASSERT_TRUE(e.refusal) << U8(e.resultLine);
+    EXPECT_EQ(*e.refusal, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixes, SoundStop,
+    testing::Values(
+        NoSolutionCase{"negative_power", "-(+(x)/+(2))=+(9)", messages::rootOfNegative},
+        NoSolutionCase{"root_equal_to_negative", "+(+(x)\\+(2))=-(3)",
+                       messages::noSolutionNegativeRoot},
+        NoSolutionCase{"negative_root", "-(+(x)\\+(2))=+(3)", messages::noSolutionNegativeRoot},
+        NoSolutionCase{"root_equal_to_negative_result", "+(+(x)\\+(2))=+(+(1)-+(4))",
+                       messages::noSolutionNegativeRoot},
+        NoSolutionCase{"isolation_refused", "+(+(2)/+(x))=+(8)", messages::unknownAsExponent}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An exact evaluation of a canonical other side with the start-up settings,
+// written apart from the engine: values in thousandths, every calculated
+// result cut toward zero to three fraction digits, a quotient found to three
+// orders from its greatest one, raising and roots to fifteen significant digits.
+class ExactOtherSide {
+  public:
+    using Wide = long long;
+
+    explicit ExactOtherSide(TextView text) : text_(text) {}
+
+    std::string resultLine() {
+        const Wide value = signedGroup();
+        const Wide magnitude = value < 0 ? -value : value;
+        const long long whole = static_cast<long long>(magnitude / 1000);
+        const int fraction = static_cast<int>(magnitude % 1000);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "+(x)=%c(%lld.%03d)", value < 0 ? '-' : '+', whole,
+                      fraction);
+        return buffer;
+    }
+
+  private:
+    Wide signedGroup() {
+        const char16_t sign = text_[at_];
+        at_ += 2; // the sign and "("
+        Wide value = text_[at_] == u'+' || text_[at_] == u'-' ? items() : number();
+        ++at_; // ")"
+        return sign == u'-' ? -value : value;
+    }
+
+    Wide number() {
+        Wide whole = 0;
+        int fractionDigits = -1;
+        for (; text_[at_] != u')'; ++at_) {
+            if (text_[at_] == u'.') {
+                fractionDigits = 0;
+                continue;
+            }
+            whole = whole * 10 + (text_[at_] - u'0');
+            if (fractionDigits >= 0)
+                ++fractionDigits;
+        }
+        for (int d = fractionDigits < 0 ? 0 : fractionDigits; d < 3; ++d)
+            whole *= 10;
+        return whole;
+    }
+
+    Wide items() {
+        Wide value = signedGroup();
+        while (text_[at_] != u')') {
+            const char16_t op = text_[at_++];
+            value = apply(value, op, signedGroup());
+        }
+        return value;
+    }
+
+    static Wide power10(int n) {
+        Wide p = 1;
+        while (n-- > 0)
+            p *= 10;
+        return p;
+    }
+
+    static Wide divide(Wide a, Wide b) {
+        const bool negative = (a < 0) != (b < 0);
+        if (a < 0)
+            a = -a;
+        if (b < 0)
+            b = -b;
+        // The greatest order k with 10^k · b <= a, then the quotient cut below order k - 2.
+        int k = -2;
+        while (b * power10(k + 3 + 1) <= a * 1000)
+            ++k;
+        const int lowest = k - 2;
+        const Wide digits = lowest >= 0 ? a / (b * power10(lowest)) : a * power10(-lowest) / b;
+        const Wide thousandths = lowest >= -3 ? digits * power10(lowest + 3) : digits;
+        return negative ? -thousandths : thousandths;
+    }
+
+    static Wide floatResult(Wide a, char16_t op, Wide b) {
+        const long double base = static_cast<long double>(a) / 1000;
+        const long double exponent = static_cast<long double>(b) / 1000;
+        const long double raw =
+            op == u'/' ? std::pow(base, exponent) : std::pow(base, 1 / exponent);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14Le", raw);
+        const long double rounded = std::strtold(buffer, nullptr);
+        return static_cast<Wide>(rounded * 1000);
+    }
+
+    static Wide apply(Wide a, char16_t op, Wide b) {
+        switch (op) {
+        case u'+':
+            return a + b;
+        case u'-':
+            return a - b;
+        case u'·':
+            return a * b / 1000;
+        case u':':
+            return divide(a, b);
+        default:
+            return floatResult(a, op, b);
+        }
+    }
+
+    TextView text_;
+    std::size_t at_ = 0;
+};
+
+struct ShapeCase {
+    const char* name;
+    const char* canonical;
+    const char* resultLine;
+};
+
+class ResultOfEveryShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ResultOfEveryShape, MatchesAnExactEvaluation) {
+    const ShapeCase& c = GetParam();
+    const Resolution r = resolveUnknown(T(c.canonical));
+    ASSERT_FALSE(r.refusal) << U8(*r.refusal);
+    const Evaluation e = evaluateOtherSide(r, OptionTable());
+    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
+    EXPECT_EQ(U8(e.resultLine), c.resultLine);
+    const Text other = r.finalForm.substr(r.finalForm.find(u'=') + 1);
+    EXPECT_EQ(U8(e.resultLine), ExactOtherSide(other).resultLine()) << U8(r.finalForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ResultOfEveryShape,
+    testing::Values(
+        ShapeCase{"sum", "+(+(x)++(2))=+(5)", "+(x)=+(3.000)"},
+        ShapeCase{"product", "+(+(2)·+(x))=+(6)", "+(x)=+(3.000)"},
+        ShapeCase{"dividend", "+(+(x):+(2))=+(3)", "+(x)=+(6.000)"},
+        ShapeCase{"divisor", "+(+(6):+(x))=+(2)", "+(x)=+(3.000)"},
+        ShapeCase{"power", "+(+(x)/+(2))=+(9)", "+(x)=+(3.000)"},
+        ShapeCase{"root", "+(+(x)\\+(3))=+(2)", "+(x)=+(8.000)"},
+        ShapeCase{"difference", "+(+(2)-+(x))=+(5)", "+(x)=-(3.000)"},
+        ShapeCase{"sum_in_product", "+(+(+(x)++(1))·+(2))=+(8)", "+(x)=+(3.000)"},
+        ShapeCase{"unknown_on_the_right", "+(5)=+(+(x)++(2))", "+(x)=+(3.000)"},
+        ShapeCase{"fractions", "+(+(x)-+(7.25))=+(1.5)", "+(x)=+(8.750)"},
+        ShapeCase{"three_factors", "+(+(3)·+(x)·+(4))=+(30)", "+(x)=+(2.500)"},
+        ShapeCase{"negative_factor", "+(+(x)·-(4))=+(10)", "+(x)=-(2.500)"},
+        ShapeCase{"negative_sum", "-(+(x)++(3))=+(10)", "+(x)=-(13.000)"},
+        ShapeCase{"product_subtracted", "+(+(7)-+(+(x)·+(2)))=+(1)", "+(x)=+(3.000)"},
+        ShapeCase{"difference_divided", "+(+(+(x)-+(1)):+(4))=+(2.5)", "+(x)=+(11.000)"},
+        ShapeCase{"sum_as_divisor", "+(+(100):+(+(x)++(5)))=+(4)", "+(x)=+(20.000)"},
+        ShapeCase{"two_products", "+(+(+(x)·+(3))++(+(2)·+(5)))=+(25)", "+(x)=+(5.000)"},
+        ShapeCase{"product_as_divisor", "+(+(10):+(+(x)·+(2)))=+(2)", "+(x)=+(2.500)"},
+        ShapeCase{"nested_other_side", "+(x)=+(+(2)·+(+(3)++(4)))", "+(x)=+(14.000)"},
+        ShapeCase{"quotient_to_three_orders", "+(x)=+(+(7):+(3))", "+(x)=+(2.330)"},
+        ShapeCase{"quotient_then_product", "+(x)=+(+(+(7):+(3))·+(3))", "+(x)=+(6.990)"},
+        ShapeCase{"large_quotient", "+(x)=+(+(7777):+(2))", "+(x)=+(3880.000)"},
+        ShapeCase{"raising", "+(x)=+(+(2)/+(10))", "+(x)=+(1024.000)"},
+        ShapeCase{"irrational_power", "+(x)=+(+(2)/+(0.5))", "+(x)=+(1.414)"},
+        ShapeCase{"cube_root", "+(x)=+(+(64)\\+(3))", "+(x)=+(4.000)"},
+        ShapeCase{"three_factor_product", "+(x)=+(+(1.5)·+(1.5)·+(1.5))", "+(x)=+(3.375)"},
+        ShapeCase{"product_cut_to_zero", "+(x)=+(+(0.001)·+(0.5))", "+(x)=+(0.000)"},
+        ShapeCase{"minus_negative", "+(x)=-(+(2.5)--(1.25))", "+(x)=-(3.750)"},
+        ShapeCase{"quotient_subtracted", "+(+(x)++(+(1):+(3)))=+(1)", "+(x)=+(0.667)"},
+        ShapeCase{"fractional_divisor", "+(+(2.5)·+(x))=-(10)", "+(x)=-(4.000)"},
+        ShapeCase{"negative_terms", "+(-(3)++(x))=+(-(2)·+(4))", "+(x)=-(5.000)"},
+        ShapeCase{"root_of_sum", "+(+(x)\\+(2))=+(+(1)++(2))", "+(x)=+(9.000)"},
+        ShapeCase{"power_in_difference", "+(+(+(x)/+(2))-+(7))=+(9)", "+(x)=+(4.000)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PlainCase {
+    long double value;
+    const char* text;
+};
+
+TEST(PlainDecimalText, WritesPositionalDigitsWithoutExponent) {
+    const PlainCase cases[] = {
+        {3.0L, "3"},
+        {2.5L, "2.5"},
+        {-0.125L, "-0.125"},
+        {0.0L, "0"},
+        {1.0L / 3.0L, "0.333333333333333"},
+        {std::pow(2.0L, 0.5L), "1.4142135623731"},
+        {std::pow(2.0L, 100.0L), "1267650600228230000000000000000"},
+        {std::pow(2.0L, -30.0L), "0.000000000931322574615479"},
+        {1e20L, "100000000000000000000"},
+        {-123456789.123456789L, "-123456789.123457"},
+    };
+    for (const PlainCase& c : cases)
+        EXPECT_EQ(U8(plainDecimalText(c.value)), c.text);
+}
+
+TEST(ReadDecimal, ReadsNumeralsAndNothingElse) {
+    long double value = 0;
+    EXPECT_TRUE(readDecimal(u"+12.5", value));
+    EXPECT_EQ(value, 12.5L);
+    EXPECT_TRUE(readDecimal(u"-0.25", value));
+    EXPECT_EQ(value, -0.25L);
+    EXPECT_TRUE(readDecimal(u"7", value));
+    EXPECT_EQ(value, 7.0L);
+    for (const char16_t* bad : {u"", u"+", u"1,5", u"1.", u".5", u"1.2.3", u"1e5", u"+-1", u" 1"})
+        EXPECT_FALSE(readDecimal(bad, value)) << U8(bad);
+}
+
+struct CutCase {
+    const char* name;
+    const char* value;
+    std::int64_t digits;
+    bool final;
+    bool round;
+    const char* cut;
+};
+
+TEST(ResultCutting, CutsRoundsAndPads) {
+    const CutCase cases[] = {
+        {"intermediate_cut", "+3.14159", 3, false, false, "+3.141"},
+        {"intermediate_no_point_for_zero_digits", "+3.9", 0, false, false, "+3"},
+        {"intermediate_keeps_short_fraction", "+2.5", 3, false, false, "+2.5"},
+        {"leading_zeros_go", "+003.14159", 3, false, false, "+3.141"},
+        {"one_zero_stays_before_the_point", "-00.5", 3, false, false, "-0.5"},
+        {"leading_zeros_of_a_whole_number", "+0070", 3, false, false, "+70"},
+        {"short_result_untouched", "+0", 3, false, false, "+0"},
+        {"final_padded", "+3", 3, true, false, "+3.000"},
+        {"final_cut_and_padded", "+3.1", 3, true, false, "+3.100"},
+        {"final_no_point_for_zero_digits", "+3.999", 0, true, false, "+3"},
+        {"final_rounded_half_up", "+2.335", 2, true, true, "+2.34"},
+        {"final_rounded_down", "+2.3349", 2, true, true, "+2.33"},
+        {"final_rounded_carry", "+9.996", 2, true, true, "+10.00"},
+        {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
+        {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
+        {"signed_zero_padded", "-0", 3, true, false, "-0.000"},
+    };
+    for (const CutCase& c : cases) {
+        const Text cut = c.final ? cutFinalResult(T(c.value), c.digits, c.round)
+                                 : cutIntermediateResult(T(c.value), c.digits);
+        EXPECT_EQ(U8(cut), c.cut) << c.name;
+    }
+}
+
+} // namespace
+} // namespace tvime
