@@ -4,7 +4,7 @@
 #include "installer/own_folder.h"
 #include "installer/save_file_replacing.h"
 
-namespace tvime {
+namespace tvime::installer {
 
 namespace {
 
@@ -40,4 +40,4 @@ bool TForm1::saveResource(std::string_view resourceName, const std::string& path
     return true;
 }
 
-} // namespace tvime
+} // namespace tvime::installer

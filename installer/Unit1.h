@@ -7,7 +7,7 @@
 
 #include "installer/application.h"
 
-namespace tvime {
+namespace tvime::installer {
 
 /// The installer's main form. It is never shown: on creation it writes the carried files into
 /// the installer's own folder and asks the application to end.
@@ -25,4 +25,4 @@ class TForm1 : public Form {
     Application& application_;
 };
 
-} // namespace tvime
+} // namespace tvime::installer

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace tvime {
+namespace tvime::installer {
 
 void Application::initialize() {
     // Past a file-size limit a write fails with "File too large" instead of ending the process,
@@ -24,4 +24,4 @@ int Application::run() {
     return failed_ ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-} // namespace tvime
+} // namespace tvime::installer

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tvime {
+namespace tvime::installer {
 
 /// A window of the installer; it has none it ever shows, but keeps the usual start-up shape.
 class Form {
@@ -52,4 +52,4 @@ class Application {
     bool failed_ = false;
 };
 
-} // namespace tvime
+} // namespace tvime::installer

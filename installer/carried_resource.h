@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace tvime {
+namespace tvime::installer {
 
 /// A file carried inside the installer under its resource name.
 struct CarriedResource {
@@ -19,4 +19,4 @@ std::span<const CarriedResource> carriedResources();
 std::optional<std::span<const unsigned char>> findResource(std::span<const CarriedResource> table,
                                                            std::string_view name);
 
-} // namespace tvime
+} // namespace tvime::installer

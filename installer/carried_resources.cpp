@@ -27,7 +27,7 @@ extern "C" const unsigned char tvime_forskrift_end[];
 extern "C" const unsigned char tvime_brukaravtale_begin[];
 extern "C" const unsigned char tvime_brukaravtale_end[];
 
-namespace tvime {
+namespace tvime::installer {
 
 std::span<const CarriedResource> carriedResources() {
     static const CarriedResource resources[] = {
@@ -37,4 +37,4 @@ std::span<const CarriedResource> carriedResources() {
     return resources;
 }
 
-} // namespace tvime
+} // namespace tvime::installer

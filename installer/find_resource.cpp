@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tvime {
+namespace tvime::installer {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::optional<std::span<const unsigned char>> findResource(std::span<const Carri
     return std::nullopt;
 }
 
-} // namespace tvime
+} // namespace tvime::installer

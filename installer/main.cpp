@@ -2,9 +2,9 @@
 #include "installer/application.h"
 
 int main() {
-    tvime::Application application;
+    tvime::installer::Application application;
     application.initialize();
     application.setTitle("Innsetting");
-    application.createForm<tvime::TForm1>();
+    application.createForm<tvime::installer::TForm1>();
     return application.run();
 }

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-namespace tvime {
+namespace tvime::installer {
 
 namespace {
 
@@ -41,4 +41,4 @@ FolderLookup ownExecutableFolder() {
     return {executable.substr(0, lastSeparator + 1), ""};
 }
 
-} // namespace tvime
+} // namespace tvime::installer

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tvime {
+namespace tvime::installer {
 
 /// The folder of a program's own executable file, or why it could not be found.
 struct FolderLookup {
@@ -17,4 +17,4 @@ struct FolderLookup {
 /// program was started under plays any part.
 FolderLookup ownExecutableFolder();
 
-} // namespace tvime
+} // namespace tvime::installer

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tvime {
+namespace tvime::installer {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::optional<SaveFailure> saveFileReplacing(const std::string& path,
     return failure;
 }
 
-} // namespace tvime
+} // namespace tvime::installer

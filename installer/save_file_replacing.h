@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-namespace tvime {
+namespace tvime::installer {
 
 /// Why a file could not be written: its path and the system's reason.
 struct SaveFailure {
@@ -24,4 +24,4 @@ struct SaveFailure {
 std::optional<SaveFailure> saveFileReplacing(const std::string& path,
                                              std::span<const unsigned char> bytes, mode_t mode);
 
-} // namespace tvime
+} // namespace tvime::installer

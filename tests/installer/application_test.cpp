@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "installer/application.h"
 
-namespace tvime {
+namespace tvime::installer {
 namespace {
 
 /// Records what happened, in order, to check the start-up sequence around a form.
@@ -31,6 +32,10 @@ struct StartCase {
     int exitStatus;
     const char* standardError;
 };
+
+void PrintTo(const StartCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ApplicationStart : public testing::TestWithParam<StartCase> {};
 
@@ -64,4 +69,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tvime
+} // namespace tvime::installer

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "installer/carried_resource.h"
 
-namespace tvime {
+namespace tvime::installer {
 namespace {
 
 const std::array<unsigned char, 3> programBytes{0x7f, 'E', 'L'};
@@ -20,6 +21,10 @@ struct LookupCase {
     const char* resourceName;
     const unsigned char* expectedData;
 };
+
+void PrintTo(const LookupCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FindResource : public testing::TestWithParam<LookupCase> {};
 
@@ -52,4 +57,4 @@ TEST(FindResource, GivesTheWholeResource) {
 }
 
 } // namespace
-} // namespace tvime
+} // namespace tvime::installer

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,7 +26,7 @@
 
 #include "folder_support.h"
 
-namespace tvime {
+namespace tvime::installer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,6 +159,10 @@ struct InstallCase {
     void (*prepare)(const TemporaryFolder& folder);
 };
 
+void PrintTo(const InstallCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 void leaveEmpty(const TemporaryFolder&) {}
 
 void installBefore(const TemporaryFolder& folder) {
@@ -210,20 +215,35 @@ std::optional<int> waitAtMost(pid_t child, std::chrono::milliseconds time) {
     return std::nullopt;
 }
 
-// The written program starts on the offscreen platform and keeps running until it is closed.
-TEST(InstalledProgram, StartsAndStaysUp) {
-    TemporaryFolder folder;
-    ASSERT_TRUE(folder.created());
-    copyInstallerInto(folder.path());
-    expectCleanSuccess(runProgram({.program = installerIn(folder)}));
-    const std::string program = folder / "Tvime.exe";
-
+/// Starts a program on the offscreen platform, without waiting for it.
+pid_t startOffscreen(const std::string& program) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    return child;
+}
+
+/// Asks a started program to end, and makes sure it has.
+void stop(pid_t child) {
+    ::kill(child, SIGTERM);
+    if (!waitAtMost(child, std::chrono::seconds(10))) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+}
+
+// The written program starts on the offscreen platform and stays up until it is closed; while it
+// runs, the installer still replaces it.
+TEST(InstalledProgram, StartsStaysUpAndCanBeReplacedWhileRunning) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.created());
+    copyInstallerInto(folder.path());
+    expectCleanSuccess(runProgram({.program = installerIn(folder)}));
+
+    const pid_t child = startOffscreen(folder / "Tvime.exe");
     ASSERT_GT(child, 0);
     const std::optional<int> ended = waitAtMost(child, std::chrono::seconds(1));
     if (ended) {
@@ -231,11 +251,9 @@ TEST(InstalledProgram, StartsAndStaysUp) {
             << "Tvime.exe ended on its own with wait status " << *ended;
         return;
     }
-    ::kill(child, SIGTERM);
-    if (!waitAtMost(child, std::chrono::seconds(10))) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
+    expectCleanSuccess(runProgram({.program = installerIn(folder)}));
+    expectInstalledFiles(folder);
+    stop(child);
 }
 
 /// A small file system mounted over a folder, in a mount namespace of this test process alone, so
@@ -295,6 +313,10 @@ struct FailureCase {
     int error;
     std::set<std::string> leftBehind;
 };
+
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 void makeProgramADirectory(const TemporaryFolder& folder) {
     fs::create_directory(folder / "Tvime.exe");
@@ -393,4 +415,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tvime
+} // namespace tvime::installer

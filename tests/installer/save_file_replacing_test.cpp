@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <span>
 #include <string>
@@ -12,7 +13,7 @@
 #include "folder_support.h"
 #include "installer/save_file_replacing.h"
 
-namespace tvime {
+namespace tvime::installer {
 namespace {
 
 using test::namesIn;
@@ -41,6 +42,10 @@ struct SaveCase {
     std::string content;
     mode_t mode;
 };
+
+void PrintTo(const SaveCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SaveFileReplacing : public testing::TestWithParam<SaveCase> {};
 
@@ -97,6 +102,10 @@ struct FailureCase {
     int error;
 };
 
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class SaveFileReplacingFailure : public testing::TestWithParam<FailureCase> {};
 
 // A failed save names the file and the reason, and leaves the folder as it found it.
@@ -131,4 +140,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tvime
+} // namespace tvime::installer
