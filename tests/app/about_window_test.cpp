@@ -1,0 +1,180 @@
+// Start-up and the About window: the main window alone at start, "Om" opening
+// modeless windows that each close on their own, and closing the main window
+// ending the program.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/startup.h"
+#include "platform/program_font.h"
+
+namespace {
+
+QList<TForm2*> openAboutWindows() {
+    QList<TForm2*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<TForm2*>(window); about != nullptr && about->isVisible())
+            windows.append(about);
+    return windows;
+}
+
+QList<QWidget*> visibleWindows() {
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            windows.append(window);
+    return windows;
+}
+
+void releaseClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeAboutWindows() {
+    for (TForm2* about : openAboutWindows())
+        about->close();
+    releaseClosedWindows();
+}
+
+// The About windows opened by one click of "Om" each, oldest first.
+QList<QPointer<TForm2>> pressOm(TForm1& form, int times) {
+    QList<QPointer<TForm2>> opened;
+    for (int i = 0; i < times; ++i) {
+        const QList<TForm2*> before = openAboutWindows();
+        QTest::mouseClick(form.Button20, Qt::LeftButton);
+        for (TForm2* about : openAboutWindows())
+            if (!before.contains(about))
+                opened.append(about);
+    }
+    return opened;
+}
+
+} // namespace
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup();
+    void startShowsTheMainWindowAlone();
+    void omOpensAModelessCentredWindow();
+    void lukkClosesOnlyItsOwnWindow_data();
+    void lukkClosesOnlyItsOwnWindow();
+    void closingTheMainWindowEndsTheProgram();
+};
+
+void AboutWindowTest::cleanup() {
+    closeAboutWindows();
+}
+
+void AboutWindowTest::startShowsTheMainWindowAlone() {
+    QVERIFY(visibleWindows().isEmpty());
+    const auto form = startProgram();
+    QCOMPARE(visibleWindows(), QList<QWidget*>{form.get()});
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Tvime"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tvime"));
+    QCOMPARE(form->size(), QSize(851, 706));
+    QVERIFY(!form->CheckBox13->isChecked());
+    QCOMPARE(QApplication::font().pixelSize(), 11);
+    const bool tahomaInstalled =
+        !tvime::findFontFile(QStringLiteral("tahoma.ttf"), tvime::usualTahomaFolders()).isEmpty();
+    if (tahomaInstalled)
+        QCOMPARE(QFontInfo(form->Edit1->font()).family(), QStringLiteral("Tahoma"));
+}
+
+void AboutWindowTest::omOpensAModelessCentredWindow() {
+    TForm1 form;
+    form.show();
+    const QList<QPointer<TForm2>> opened = pressOm(form, 1);
+    QCOMPARE(opened.size(), 1);
+    TForm2* about = opened.front();
+    QVERIFY(about->isEnabled());
+    QVERIFY(about->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(about->parentWidget() == nullptr);
+    QCOMPARE(about->size(), QSize(319, 176));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(qAbs(about->geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(about->geometry().center().y() - screen.center().y()) <= 1);
+
+    QCOMPARE(about->Panel1->geometry(), QRect(0, 0, 319, 176));
+    QCOMPARE(about->Panel1->frameShadow(), QFrame::Sunken);
+    QCOMPARE(about->Label3->pos(), QPoint(24, 18));
+    QCOMPARE(about->Label3->text(), QStringLiteral("Tvime. 2. utgåve."));
+    QCOMPARE(about->Button1->geometry(), QRect(232, 136, 75, 25));
+    QCOMPARE(about->Button1->text(), QStringLiteral("Lukk"));
+
+    // Modeless: the main window keeps working while the About window is open.
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::mouseClick(form.findChild<QPushButton*>("Button12"), Qt::LeftButton);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("4"));
+}
+
+void AboutWindowTest::lukkClosesOnlyItsOwnWindow_data() {
+    QTest::addColumn<bool>("newestFirst");
+    QTest::newRow("oldest_first") << false;
+    QTest::newRow("newest_first") << true;
+}
+
+void AboutWindowTest::lukkClosesOnlyItsOwnWindow() {
+    QFETCH(bool, newestFirst);
+    TForm1 form;
+    form.show();
+    QList<QPointer<TForm2>> opened = pressOm(form, 2);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened[0] != opened[1]);
+    if (newestFirst)
+        std::swap(opened[0], opened[1]);
+
+    QTest::mouseClick(opened[0]->Button1, Qt::LeftButton);
+    releaseClosedWindows();
+    QVERIFY(opened[0].isNull());
+    QVERIFY(!opened[1].isNull() && opened[1]->isVisible());
+    QCOMPARE(openAboutWindows().size(), 1);
+
+    QTest::mouseClick(opened[1]->Button1, Qt::LeftButton);
+    releaseClosedWindows();
+    QVERIFY(opened[1].isNull());
+    QVERIFY(openAboutWindows().isEmpty());
+    QVERIFY(form.isVisible());
+}
+
+void AboutWindowTest::closingTheMainWindowEndsTheProgram() {
+    TForm1 form;
+    form.show();
+    QCOMPARE(pressOm(form, 2).size(), 2);
+
+    bool gaveUp = false;
+    QTimer::singleShot(0, &form, [&form] { form.close(); });
+    // A safety net only: if closing did not end the loop, stop waiting and fail.
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [&gaveUp] {
+        gaveUp = true;
+        QCoreApplication::exit(1);
+    });
+    safetyNet.start(10000);
+    const int exitCode = QApplication::exec();
+    safetyNet.stop();
+
+    QVERIFY(!gaveUp);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!form.isVisible());
+}
+
+int runAboutWindowTests(int argc, char** argv) {
+    AboutWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "about_window_test.moc"

@@ -1,0 +1,241 @@
+// The platform layer: the report pane's line operations, the refusal box,
+// numbers as text with a point, and finding the program's font.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "notation/messages.h"
+#include "platform/float_text.h"
+#include "platform/program_font.h"
+#include "platform/qt_text.h"
+#include "platform/report_lines.h"
+#include "refusal_recorder.h"
+
+using tvime::LineList;
+using tvime::ReportLines;
+using tvime::Text;
+
+namespace {
+
+QStringList shownLines(const ReportLines& pane) {
+    QStringList lines;
+    for (std::size_t i = 0; i < pane.lineCount(); ++i)
+        lines.append(tvime::toQString(pane.line(i)));
+    return lines;
+}
+
+LineList lineList(const QStringList& lines) {
+    LineList list;
+    for (const QString& line : lines)
+        list.append(tvime::fromQString(line));
+    return list;
+}
+
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void reportLinesEditLineByLine();
+    void reportLinesIgnoreLinesBeyondTheLast();
+    void reportLinesKeepAnEmptyFirstLine();
+    void fillShowsExactlyTheList_data();
+    void fillShowsExactlyTheList();
+    void reportPaneIsReadOnlyScrollableAndCopyable();
+    void refusalGoesThroughThePresenter();
+    void refusalBoxHasOneOkButton();
+    void floatToText_data();
+    void floatToText();
+    void textToFloatReadsOnlyNumbersWithAPoint_data();
+    void textToFloatReadsOnlyNumbersWithAPoint();
+    void powerOnLongDouble();
+    void fontFileIsFoundInTheFirstFolderHoldingIt();
+};
+
+void PlatformTest::reportLinesEditLineByLine() {
+    ReportLines pane;
+    for (const char16_t* line : {u"Tvime:", u"+(x)=+(5)", u"", u"Utfall:"})
+        pane.appendLine(line);
+    QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "+(x)=+(5)", "", "Utfall:"}));
+
+    pane.replaceLine(1, u"x=5");
+    pane.deleteLine(2);
+    QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "x=5", "Utfall:"}));
+
+    pane.deleteLine(2);
+    QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "x=5"}));
+    QCOMPARE(pane.toPlainText(), QStringLiteral("Tvime:\nx=5"));
+
+    pane.deleteLine(0);
+    pane.deleteLine(0);
+    QCOMPARE(pane.lineCount(), std::size_t{0});
+    QCOMPARE(pane.toPlainText(), QString());
+
+    pane.appendLine(u"a");
+    pane.clearLines();
+    QCOMPARE(pane.lineCount(), std::size_t{0});
+}
+
+void PlatformTest::reportLinesIgnoreLinesBeyondTheLast() {
+    ReportLines pane;
+    QCOMPARE(pane.line(0), Text());
+    pane.appendLine(u"a");
+    pane.appendLine(u"b");
+    QCOMPARE(pane.line(2), Text());
+    QCOMPARE(pane.line(1000), Text());
+    pane.replaceLine(2, u"c");
+    pane.deleteLine(5);
+    QCOMPARE(shownLines(pane), (QStringList{"a", "b"}));
+}
+
+void PlatformTest::reportLinesKeepAnEmptyFirstLine() {
+    ReportLines pane;
+    pane.appendLine(u"");
+    pane.appendLine(u"x");
+    QCOMPARE(shownLines(pane), (QStringList{"", "x"}));
+    pane.deleteLine(1);
+    QCOMPARE(shownLines(pane), QStringList{""});
+}
+
+void PlatformTest::fillShowsExactlyTheList_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("report_head") << QStringList{"Tvime:", "x+2=5", "Utfall:", "x=3.000"};
+    QTest::newRow("empty_lines_kept") << QStringList{"", "Skaping:", "", "", "x=5-2", ""};
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("nynorsk_and_signs") << QStringList{"Oppløysing:", "5·2:1\\4/2", "Fråtrekkjing:"};
+}
+
+void PlatformTest::fillShowsExactlyTheList() {
+    QFETCH(QStringList, lines);
+    ReportLines pane;
+    pane.appendLine(u"an earlier report");
+    pane.fill(lineList(lines));
+    QCOMPARE(pane.lineCount(), static_cast<std::size_t>(lines.size()));
+    QCOMPARE(shownLines(pane), lines);
+    const LineList readBack = pane.lines();
+    QCOMPARE(readBack.size(), static_cast<std::size_t>(lines.size()));
+    QCOMPARE(tvime::toQString(readBack.joined(u'\n')), lines.join('\n'));
+}
+
+void PlatformTest::reportPaneIsReadOnlyScrollableAndCopyable() {
+    ReportLines pane;
+    pane.resize(200, 100);
+    pane.fill(
+        lineList({"a line far too long to fit into two hundred pixels of width at all", "b"}));
+    QVERIFY(pane.isReadOnly());
+    QCOMPARE(pane.lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(pane.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QVERIFY(pane.textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(pane.horizontalScrollBar()->maximum() > 0);
+
+    pane.selectAll();
+    pane.copy();
+    QCOMPARE(
+        QApplication::clipboard()->text(),
+        QStringLiteral("a line far too long to fit into two hundred pixels of width at all\nb"));
+}
+
+void PlatformTest::refusalGoesThroughThePresenter() {
+    RefusalRecorder recorder;
+    tvime::showRefusal(nullptr, tvime::messages::oneEqualsSign);
+    QCOMPARE(recorder.titles, QStringList{"Feilmelding"});
+    QCOMPARE(recorder.texts, QStringList{"Tvimet skal ha eitt likheitsteikn."});
+}
+
+void PlatformTest::refusalBoxHasOneOkButton() {
+    std::unique_ptr<QMessageBox> box(tvime::makeRefusalBox(nullptr, QStringLiteral("Feilmelding"),
+                                                           QStringLiteral("a <b>text</b>")));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Feilmelding"));
+    QCOMPARE(box->text(), QStringLiteral("a <b>text</b>"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+}
+
+void PlatformTest::floatToText_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("fraction_with_a_point") << 2.5 << "2.5";
+    QTest::newRow("negative") << -0.125 << "-0.125";
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("fifteen_significant_digits") << 1.0 / 3.0 << "0.333333333333333";
+    QTest::newRow("large_in_exponent_form") << 1e20 << "1e+20";
+    QTest::newRow("zero") << 0.0 << "0";
+}
+
+void PlatformTest::floatToText() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(tvime::toQString(tvime::floatToText(static_cast<long double>(value))), text);
+}
+
+void PlatformTest::textToFloatReadsOnlyNumbersWithAPoint_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<double>("value");
+    QTest::newRow("point") << "12.75" << true << 12.75;
+    QTest::newRow("negative") << "-0.5" << true << -0.5;
+    QTest::newRow("whole") << "7" << true << 7.0;
+    QTest::newRow("exponent") << "1e-3" << true << 0.001;
+    QTest::newRow("comma_is_no_separator") << "1,5" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("leading_blank") << " 1" << false << 0.0;
+    QTest::newRow("trailing_letters") << "1.5x" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::newRow("not_a_number") << "nan" << false << 0.0;
+    QTest::newRow("too_large") << "1e99999" << false << 0.0;
+    QTest::newRow("beyond_ascii") << "1\u00B75" << false << 0.0;
+}
+
+void PlatformTest::textToFloatReadsOnlyNumbersWithAPoint() {
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    QFETCH(double, value);
+    long double read = -99;
+    QCOMPARE(tvime::textToFloat(tvime::fromQString(text), read), readable);
+    QCOMPARE(static_cast<double>(read), readable ? value : -99.0);
+}
+
+void PlatformTest::powerOnLongDouble() {
+    QCOMPARE(tvime::power(2.0L, 10.0L), 1024.0L);
+    QCOMPARE(tvime::power(9.0L, 0.5L), 3.0L);
+    QCOMPARE(tvime::power(2.0L, -2.0L), 0.25L);
+    // Beyond the range of double, as long double still holds it.
+    QVERIFY(tvime::power(10.0L, 400.0L) > 1e399L);
+}
+
+void PlatformTest::fontFileIsFoundInTheFirstFolderHoldingIt() {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QTemporaryDir third;
+    QVERIFY(first.isValid() && second.isValid() && third.isValid());
+    for (const QTemporaryDir* folder : {&second, &third}) {
+        QFile font(QDir(folder->path()).filePath(QStringLiteral("tahoma.ttf")));
+        QVERIFY(font.open(QIODevice::WriteOnly));
+    }
+    const QStringList folders{first.path(), second.path(), third.path()};
+    QCOMPARE(tvime::findFontFile(QStringLiteral("tahoma.ttf"), folders),
+             QDir(second.path()).filePath(QStringLiteral("tahoma.ttf")));
+    QCOMPARE(tvime::findFontFile(QStringLiteral("tahoma.ttf"), {first.path()}), QString());
+    QCOMPARE(tvime::findFontFile(QStringLiteral("tahoma.ttf"), {}), QString());
+}
+
+int runPlatformTests(int argc, char** argv) {
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "platform_test.moc"
