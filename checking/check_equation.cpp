@@ -254,8 +254,8 @@ Refusal requireBareTerms(const Equation& e) {
 }
 
 bool isParenthesisedSignedTerm(TextView side) {
-    return countRuns(sets::typedTermCharacters, side) == 1 && side.size() >= 3 &&
-           side.front() == u'(' && isSign(side[1]) && side.back() == u')';
+    return side.size() >= 3 && side.front() == u'(' && isSign(side[1]) && side.back() == u')' &&
+           countRuns(sets::typedTermCharacters, side) == 1;
 }
 
 Refusal requireBareSingleTermSides(const Equation& e) {

@@ -1,9 +1,9 @@
 #include "checking/double_parenthesis.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "notation/character_sets.h"
-#include "notation/scanning.h"
 
 namespace tvime {
 
@@ -18,20 +18,23 @@ constexpr std::size_t none = static_cast<std::size_t>(-1);
 class ParenthesisChain {
   public:
     explicit ParenthesisChain(TextView text) {
-        const auto found = scanParentheses(sets::parentheses, text);
-        links_.reserve(found.size());
+        links_.reserve(static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char16_t c) { return inSet(c, sets::parentheses); })));
         std::vector<std::size_t> open;
-        for (std::size_t k = 0; k < found.size(); ++k) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (!inSet(text[i], sets::parentheses))
+                continue;
+            const std::size_t k = links_.size();
             Link link;
-            link.position = found[k].position;
-            link.opening = found[k].opening;
-            // Characters before it that are not parentheses: k parentheses precede it.
-            link.plainBefore = found[k].position - 1 - static_cast<std::int64_t>(k);
+            link.position = static_cast<std::int64_t>(i) + 1;
+            link.opening = text[i] == sets::parentheses[0];
             link.previous = k == 0 ? none : k - 1;
-            link.next = k + 1 < found.size() ? k + 1 : none;
+            link.next = k + 1;
             links_.push_back(link);
             pairUp(open, k);
         }
+        if (!links_.empty())
+            links_.back().next = none;
     }
 
     std::size_t first() const { return links_.empty() ? none : 0; }
@@ -69,7 +72,6 @@ class ParenthesisChain {
   private:
     struct Link {
         std::int64_t position = 0;
-        std::int64_t plainBefore = 0;
         std::size_t partner = none;
         std::size_t previous = none;
         std::size_t next = none;
@@ -90,7 +92,12 @@ class ParenthesisChain {
     // Characters between two neighbouring parentheses of the chain; those
     // taken out were parentheses, so only the others count.
     std::int64_t plainBetween(std::size_t left, std::size_t right) const {
-        return links_[right].plainBefore - links_[left].plainBefore;
+        return plainBefore(right) - plainBefore(left);
+    }
+
+    // Characters before parenthesis k that are not parentheses: k of them are.
+    std::int64_t plainBefore(std::size_t k) const {
+        return links_[k].position - 1 - static_cast<std::int64_t>(k);
     }
 
     void unlink(std::size_t k) {
