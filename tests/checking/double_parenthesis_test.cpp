@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,20 @@ TEST(DoubleParenthesis, AgreesWithEveryCandidateSearchOnAllShortTexts) {
         level = std::move(longer);
     }
     EXPECT_EQ(compared, 87381);
+}
+
+// Longer random texts, where nests and chains of doubles are common.
+TEST(DoubleParenthesis, AgreesWithEveryCandidateSearchOnLongerRandomTexts) {
+    const std::u16string alphabet = u"((()))-+a";
+    std::mt19937 random(11u);
+    for (int k = 0; k < 3000; ++k) {
+        Text text;
+        const int length = std::uniform_int_distribution<int>(9, 40)(random);
+        for (int i = 0; i < length; ++i)
+            text.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() -
+                                                                                      1)(random)]);
+        ASSERT_EQ(U8(removeDoubleParentheses(text)), U8(removeOneByOne(text))) << U8(text);
+    }
 }
 
 } // namespace
