@@ -61,22 +61,30 @@ bool becomeNobody() {
            ::setuid(nobody->pw_uid) == 0;
 }
 
+/// Ends the child before the program could start, saying why on its standard error.
+[[noreturn]] void abandonChild(const char* why) {
+    const std::string line =
+        std::string("test runner: ") + why + ": " + std::strerror(errno) + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    ::_exit(126);
+}
+
 [[noreturn]] void execInChild(const RunRequest& request, int outFd, int errFd) {
     ::dup2(outFd, STDOUT_FILENO);
     ::dup2(errFd, STDERR_FILENO);
     if (::chdir(request.workingFolder.c_str()) != 0)
-        ::_exit(126);
+        abandonChild("cannot enter the working folder");
     if (request.fileSizeLimit) {
         const rlimit limit{*request.fileSizeLimit, *request.fileSizeLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(126);
+            abandonChild("cannot limit the file size");
     }
     if (request.asUnprivilegedUser && ::geteuid() == 0 && !becomeNobody())
-        ::_exit(126);
+        abandonChild("cannot become the user nobody");
     const std::string name = request.nameGiven.empty() ? request.program : request.nameGiven;
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
     ::execv(request.program.c_str(), argv);
-    ::_exit(127);
+    abandonChild("cannot start the program");
 }
 
 std::string readAll(int fd) {
