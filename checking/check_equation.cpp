@@ -198,7 +198,7 @@ Refusal requireOpeningBeforeClosing(const Equation& e) {
     return std::nullopt;
 }
 
-Refusal checkNeighboursOfTerms(const Equation& e) {
+Refusal requireTermsApartFromGroups(const Equation& e) {
     for (std::int64_t p = 1; p <= e.length(); ++p) {
         if (!inSet(e.at(p), sets::operandCharacters))
             continue;
@@ -212,8 +212,8 @@ Refusal checkNeighboursOfTerms(const Equation& e) {
 
 // Inside the text (not at its ends), a character of `set` may not have
 // `left` just before it nor `right` just after it.
-Refusal requireNeighbours(const Equation& e, TextView set, char16_t left, TextView leftMessage,
-                          char16_t right, TextView rightMessage) {
+Refusal firstForbiddenNeighbour(const Equation& e, TextView set, char16_t left,
+                                TextView leftMessage, char16_t right, TextView rightMessage) {
     for (std::int64_t p = 2; p <= e.length() - 1; ++p) {
         if (!inSet(e.at(p), set))
             continue;
@@ -225,20 +225,20 @@ Refusal requireNeighbours(const Equation& e, TextView set, char16_t left, TextVi
     return std::nullopt;
 }
 
-Refusal checkNeighboursOfOperations(const Equation& e) {
-    return requireNeighbours(e, sets::nonAdditiveOperations, u'(',
-                             messages::parenthesisLeftOfOperation, u')',
-                             messages::parenthesisRightOfOperation);
+Refusal requireOperandsAroundOperations(const Equation& e) {
+    return firstForbiddenNeighbour(e, sets::nonAdditiveOperations, u'(',
+                                   messages::parenthesisLeftOfOperation, u')',
+                                   messages::parenthesisRightOfOperation);
 }
 
-Refusal checkNeighboursOfOpenings(const Equation& e) {
-    return requireNeighbours(e, u"(", u')', messages::parenthesisLeftOfOpening, u')',
-                             messages::parenthesisRightOfOpening);
+Refusal requireContentAroundOpenings(const Equation& e) {
+    return firstForbiddenNeighbour(e, u"(", u')', messages::parenthesisLeftOfOpening, u')',
+                                   messages::parenthesisRightOfOpening);
 }
 
-Refusal checkNeighboursOfClosings(const Equation& e) {
-    return requireNeighbours(e, u")", u'(', messages::parenthesisLeftOfClosing, u'(',
-                             messages::parenthesisRightOfClosing);
+Refusal requireContentAroundClosings(const Equation& e) {
+    return firstForbiddenNeighbour(e, u")", u'(', messages::parenthesisLeftOfClosing, u'(',
+                                   messages::parenthesisRightOfClosing);
 }
 
 Refusal requireBareTerms(const Equation& e) {
@@ -293,10 +293,10 @@ constexpr std::array<Rule, 20> rules = {
     requireOneSignBetweenOpenings,
     requireOneSignBeforeFirstTerm,
     requireOpeningBeforeClosing,
-    checkNeighboursOfTerms,
-    checkNeighboursOfOperations,
-    checkNeighboursOfOpenings,
-    checkNeighboursOfClosings,
+    requireTermsApartFromGroups,
+    requireOperandsAroundOperations,
+    requireContentAroundOpenings,
+    requireContentAroundClosings,
     requireBareTerms,
     requireBareSingleTermSides,
     requireNoDoubleParentheses,
