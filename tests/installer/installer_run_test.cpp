@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sched.h>
 #include <signal.h>
@@ -87,21 +88,32 @@ bool becomeNobody() {
     abandonChild("cannot start the program");
 }
 
-std::string readAll(int fd) {
-    std::string text;
+/// Appends what can be read from the pipe now; false once it is closed at the other end.
+bool readAvailable(int fd, std::string& text) {
     char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0)
+        return errno == EINTR || errno == EAGAIN;
+    text.append(buffer, static_cast<std::size_t>(count));
+    return count > 0;
+}
+
+/// Reads both outputs together until both are closed, so a program filling one of them never
+/// waits on the other.
+void readOutputs(int outFd, int errFd, RunResult& result) {
+    pollfd pipes[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* texts[2] = {&result.standardOutput, &result.standardError};
+    while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+        if (::poll(pipes, 2, -1) < 0 && errno != EINTR)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            if (pipes[i].fd >= 0 && pipes[i].revents != 0 && !readAvailable(pipes[i].fd, *texts[i]))
+                pipes[i].fd = -1;
+        }
     }
 }
 
-/// Runs a program to its end and collects what it wrote. The outputs are small, so reading them
-/// one after the other after the end cannot block.
+/// Runs a program to its end and collects what it wrote.
 RunResult runProgram(const RunRequest& request) {
     int outPipe[2];
     int errPipe[2];
@@ -112,13 +124,12 @@ RunResult runProgram(const RunRequest& request) {
         execInChild(request, outPipe[1], errPipe[1]);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
     RunResult result;
-    result.standardOutput = readAll(outPipe[0]);
-    result.standardError = readAll(errPipe[0]);
+    readOutputs(outPipe[0], errPipe[0], result);
     ::close(outPipe[0]);
     ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
