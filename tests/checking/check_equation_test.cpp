@@ -113,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"power_and_root", "x/2\\3=1", m::raisingMixed},
         RefusalCase{"deepest_group_first", "x+2·(3:4/5)=1", m::divisionMixed},
         RefusalCase{"leftmost_group_of_layer_first", "x+(2·3:4)+(5:6/7)=1", m::multiplicationMixed},
-        RefusalCase{"side_with_unknown_grouped_first", "2:3/4=x+2·3", m::additiveMixed}),
+        RefusalCase{"side_with_unknown_grouped_first", "2:3/4=x+2·3", m::additiveMixed},
+        RefusalCase{"product_then_sum_after_unknown", "x·2+3=7", m::additiveMixed},
+        RefusalCase{"alphabet_before_balance", "x*(2=1", m::onlyInputCharacters},
+        RefusalCase{"points_before_unknown_in_number", "2x=.5", m::pointFirstInNumber},
+        RefusalCase{"signs_before_parenthesised_number", "x=+-(3)", m::oneSignBeforeFirstTerm},
+        RefusalCase{"side_ends_before_signs", "x=+-3+", m::sideEnd}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 struct AcceptedCase {
