@@ -169,11 +169,17 @@ Text removeOpeningsBeforeItems(Text text) {
 Text removeClosingsAfterItems(Text text) {
     GapText gap(std::move(text));
     for (std::int64_t i = 1; i < gap.size(); ++i) {
-        for (const char16_t item : itemCharacters) {
-            if (gap.at(i) == item && gap.at(i + 1) == u')') {
-                gap.erase(i + 1);
-                ++i;
-            }
+        // The item characters are tried in their fixed order; only the one
+        // equal to the character here can match, and after a deletion only
+        // those later in the order are left to try on the next character.
+        std::size_t nextTried = 0;
+        while (true) {
+            const std::size_t item = itemCharacters.find(gap.at(i), nextTried);
+            if (item == TextView::npos || gap.at(i + 1) != u')')
+                break;
+            gap.erase(i + 1);
+            ++i;
+            nextTried = item + 1;
         }
     }
     return std::move(gap).take();
