@@ -72,15 +72,21 @@ std::optional<Text> preCheck(TextView first, TextView second, char16_t resultSig
     return Text(minus % 2 == 1 ? u"-0" : u"+0");
 }
 
+// Every setting is checked before the first trial, so a setting out of range never starts
+// work that would not end or would run for minutes.
 std::optional<Text> readLimits(const DivisionSettings& settings, DivisionLimits& limits) {
-    SettingReading readings[] = {
-        readSmallestOrder(settings.smallestOrder), readGreatestOrder(settings.greatestOrder),
-        readIntermediateFractionDigits(settings.intermediateFractionDigits),
-        readOrderCount(settings.orderCount)};
-    for (const SettingReading& reading : readings)
-        if (reading.refusal)
-            return reading.refusal;
-    limits = {readings[0].value, readings[1].value, readings[3].value, readings[2].value};
+    const SettingReading smallest = readSmallestOrder(settings.smallestOrder);
+    const SettingReading greatest = readGreatestOrder(settings.greatestOrder);
+    const SettingReading fractionDigits =
+        readIntermediateFractionDigits(settings.intermediateFractionDigits);
+    const SettingReading orderCount = readOrderCount(settings.orderCount);
+    for (const SettingReading* reading : {&smallest, &greatest, &fractionDigits, &orderCount})
+        if (reading->refusal)
+            return reading->refusal;
+    limits = {.smallestOrder = smallest.value,
+              .greatestOrder = greatest.value,
+              .orderCount = orderCount.value,
+              .fractionDigits = fractionDigits.value};
     return std::nullopt;
 }
 

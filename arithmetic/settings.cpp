@@ -10,10 +10,10 @@ constexpr SettingField intermediateFractionDigitsField{messages::fieldIntermedia
                                                        maxFractionDigits};
 constexpr SettingField finalFractionDigitsField{messages::fieldFinalFractionDigits, 0,
                                                 maxFractionDigits};
-constexpr SettingField smallestOrderField{messages::fieldSmallestOrder, -maxOrderMagnitude,
-                                          maxOrderMagnitude};
-constexpr SettingField greatestOrderField{messages::fieldGreatestOrder, -maxOrderMagnitude,
-                                          maxOrderMagnitude};
+constexpr SettingField smallestOrderField{messages::fieldSmallestOrder, -maxSmallestOrderMagnitude,
+                                          maxSmallestOrderMagnitude};
+constexpr SettingField greatestOrderField{messages::fieldGreatestOrder, -maxGreatestOrderMagnitude,
+                                          maxGreatestOrderMagnitude};
 constexpr SettingField orderCountField{messages::fieldOrderCount, 1, maxOrderCount};
 
 /// The letters that may stand for a smallest order, from order 3 down to order -3.

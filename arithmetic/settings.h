@@ -23,12 +23,16 @@ struct SettingReading {
     std::optional<Text> refusal;
 };
 
-/// Fraction digits of intermediate and final results: more would only pad every value.
-inline constexpr std::int64_t maxFractionDigits = 100;
-/// Orders of the division: each order further out adds a trial of a longer number.
-inline constexpr std::int64_t maxOrderMagnitude = 100;
+// The ranges keep a division with all its working shown within seconds: the working of one
+// trial grows with the square of the length of its numbers.
+/// Fraction digits of intermediate and final results.
+inline constexpr std::int64_t maxFractionDigits = 30;
+/// The smallest order of a division, either way: each order below the quotient adds a trial.
+inline constexpr std::int64_t maxSmallestOrderMagnitude = 30;
+/// The greatest order of a division only bounds the search, which stops at the quotient.
+inline constexpr std::int64_t maxGreatestOrderMagnitude = 1000;
 /// Quotient digits a division may be asked for; at least one, or the digit loop never ends.
-inline constexpr std::int64_t maxOrderCount = 100;
+inline constexpr std::int64_t maxOrderCount = 30;
 
 /// Reads `text` as an optionally signed decimal whole number within the field's range.
 SettingReading readWholeNumberSetting(TextView text, const SettingField& field);

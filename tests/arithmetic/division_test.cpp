@@ -167,18 +167,23 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"letter_X_is_minus_three", "+1", "+8", "X", "20", "3", false, "+0.125"},
         ValueCase{"letter_M_is_three", "+1", "+8", "M", "20", "3", false, smallestTooLarge},
         ValueCase{"lower_case_w_is_no_order", "+7", "+2", "w", "20", "3", false,
-                  "`Minsteart` skal vere eit heilt tal frå -100 til 100 eller ein av bokstavane "
+                  "`Minsteart` skal vere eit heilt tal frå -30 til 30 eller ein av bokstavane "
                   "M, N, Å, I, V, W, X."},
         ValueCase{"empty_order_count", "+7", "+2", "-2", "20", "", false,
-                  "`Mengde artar` skal vere eit heilt tal frå 1 til 100."},
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 30."},
         ValueCase{"order_count_zero_never_ends", "+7", "+2", "-2", "20", "0", false,
-                  "`Mengde artar` skal vere eit heilt tal frå 1 til 100."},
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 30."},
         ValueCase{"huge_order_count", "+7", "+2", "-2", "20", "99999999999999999999", false,
-                  "`Mengde artar` skal vere eit heilt tal frå 1 til 100."},
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 30."},
         ValueCase{"greatest_order_not_a_number", "+7", "+2", "-2", "abc", "3", false,
-                  "`Størsteart` skal vere eit heilt tal frå -100 til 100."},
-        ValueCase{"smallest_order_far_below", "+7", "+2", "-100", "20", "3", false, "+3.500"},
-        ValueCase{"greatest_order_far_above", "+7", "+2", "-2", "100", "3", false, "+3.500"},
+                  "`Størsteart` skal vere eit heilt tal frå -1000 til 1000."},
+        ValueCase{"smallest_order_far_below", "+7", "+2", "-30", "20", "3", false, "+3.500"},
+        ValueCase{"smallest_order_beyond_range", "+7", "+2", "-31", "20", "3", false,
+                  "`Minsteart` skal vere eit heilt tal frå -30 til 30 eller ein av bokstavane "
+                  "M, N, Å, I, V, W, X."},
+        ValueCase{"order_count_beyond_range", "+7", "+2", "-2", "20", "31", false,
+                  "`Mengde artar` skal vere eit heilt tal frå 1 til 30."},
+        ValueCase{"greatest_order_far_above", "+7", "+2", "-2", "1000", "3", false, "+3.500"},
         ValueCase{"smallest_above_greatest_searches_upward", "+7777", "+2", "1", "0", "3", false,
                   "+3880.000"},
         ValueCase{"overshoot_just_above_greatest_is_no_refusal", "+7777", "+2", "3", "2", "3",
@@ -188,13 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Division, FractionDigitsOutsideTheirRangeAreRefused) {
     DivisionSettings settings;
     Text working;
-    for (const char* digits : {"", "-1", "1.5", "101"}) {
+    for (const char* digits : {"", "-1", "1.5", "31"}) {
         settings.intermediateFractionDigits = T(digits);
         DivisionOutcome outcome = divideByApproximation(u"+7", u"+2", u'+', settings, 0, working);
         ASSERT_TRUE(outcome.refusal.has_value()) << digits;
         EXPECT_EQ(U8(*outcome.refusal),
                   "`Mengde tidelingar` under `Utfallsart ved mellomrekning:` skal vere eit heilt "
-                  "tal frå 0 til 100.");
+                  "tal frå 0 til 30.");
     }
 }
 

@@ -34,14 +34,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AcceptedSetting,
     testing::Values(AcceptCase{"default_fraction_digits", readIntermediateFractionDigits, "3", 3},
                     AcceptCase{"no_fraction_digits", readIntermediateFractionDigits, "0", 0},
-                    AcceptCase{"most_fraction_digits", readFinalFractionDigits, "100", 100},
+                    AcceptCase{"most_fraction_digits", readFinalFractionDigits, "30", 30},
                     AcceptCase{"plus_sign_allowed", readFinalFractionDigits, "+4", 4},
                     AcceptCase{"default_smallest_order", readSmallestOrder, "-2", -2},
                     AcceptCase{"default_greatest_order", readGreatestOrder, "20", 20},
                     AcceptCase{"default_order_count", readOrderCount, "3", 3},
                     AcceptCase{"one_order", readOrderCount, "1", 1},
-                    AcceptCase{"lowest_order", readSmallestOrder, "-100", -100},
+                    AcceptCase{"lowest_order", readSmallestOrder, "-30", -30},
                     AcceptCase{"greatest_order_below_zero", readGreatestOrder, "-5", -5},
+                    AcceptCase{"greatest_order_far_above", readGreatestOrder, "1000", 1000},
+                    AcceptCase{"most_orders", readOrderCount, "30", 30},
                     AcceptCase{"letter_M", readSmallestOrder, "M", 3},
                     AcceptCase{"letter_N", readSmallestOrder, "N", 2},
                     AcceptCase{"letter_Å", readSmallestOrder, "Å", 1},
@@ -76,17 +78,17 @@ TEST_P(RefusedSetting, NamesTheFieldAndItsRange) {
     EXPECT_EQ(U8(*reading.refusal), GetParam().message);
 }
 
-constexpr const char* orderCountMessage = "`Mengde artar` skal vere eit heilt tal frå 1 til 100.";
+constexpr const char* orderCountMessage = "`Mengde artar` skal vere eit heilt tal frå 1 til 30.";
 constexpr const char* intermediateMessage =
     "`Mengde tidelingar` under `Utfallsart ved mellomrekning:` skal vere eit heilt tal frå 0 til "
-    "100.";
+    "30.";
 constexpr const char* finalMessage =
     "`Mengde tidelingar` under `Utfallsart til utfall ved siste rekning:` skal vere eit heilt tal "
-    "frå 0 til 100.";
+    "frå 0 til 30.";
 constexpr const char* smallestMessage =
-    "`Minsteart` skal vere eit heilt tal frå -100 til 100 eller ein av bokstavane M, N, Å, I, V, "
+    "`Minsteart` skal vere eit heilt tal frå -30 til 30 eller ein av bokstavane M, N, Å, I, V, "
     "W, X.";
-constexpr const char* greatestMessage = "`Størsteart` skal vere eit heilt tal frå -100 til 100.";
+constexpr const char* greatestMessage = "`Størsteart` skal vere eit heilt tal frå -1000 til 1000.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedSetting,
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefuseCase{"letters_as_order_count", readOrderCount, "abc", orderCountMessage},
         RefuseCase{"zero_orders_never_end", readOrderCount, "0", orderCountMessage},
         RefuseCase{"negative_order_count", readOrderCount, "-3", orderCountMessage},
-        RefuseCase{"too_many_orders", readOrderCount, "101", orderCountMessage},
+        RefuseCase{"too_many_orders", readOrderCount, "31", orderCountMessage},
         RefuseCase{"decimal_fraction_digits", readIntermediateFractionDigits, "1.5",
                    intermediateMessage},
         RefuseCase{"negative_fraction_digits", readIntermediateFractionDigits, "-1",
@@ -107,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefuseCase{"lower_case_letter_is_no_order", readSmallestOrder, "w", smallestMessage},
         RefuseCase{"two_letters", readSmallestOrder, "WW", smallestMessage},
         RefuseCase{"empty_smallest_order", readSmallestOrder, "", smallestMessage},
-        RefuseCase{"smallest_order_far_below", readSmallestOrder, "-1000000", smallestMessage},
+        RefuseCase{"smallest_order_far_below", readSmallestOrder, "-31", smallestMessage},
+        RefuseCase{"smallest_order_far_above", readSmallestOrder, "31", smallestMessage},
         RefuseCase{"greatest_order_takes_no_letter", readGreatestOrder, "M", greatestMessage},
-        RefuseCase{"greatest_order_far_above", readGreatestOrder, "101", greatestMessage}),
+        RefuseCase{"greatest_order_beyond_range", readGreatestOrder, "1001", greatestMessage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OrderLetters, OnlyTheSevenUpperCaseLettersAreOrders) {
