@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         CleanupCase{"negative_number_alone", "-(3.000)", "-(3.000)", "-3.000"},
         CleanupCase{"right_side_zero_added_by_report", "+(+(5)-+(2))=+(0)", "((5)-(2))=(0)",
                     "5-2=0"},
+        CleanupCase{"group_without_equals_loses_both_ends", "+(+(5)++(2))", "((5)+(2))", "5+2"},
         CleanupCase{"minus_keeps_group_without_equals", "-(+(5)-+(2))", "-((5)-(2))", "-(5-2)"},
         CleanupCase{"plus_behind_operation_and_opening", "2·(+3)", "2·(3)", "2·3"},
         CleanupCase{"character_between_sign_and_opening_goes", "ab(+-(x)", "ab((x)", "abx"},
