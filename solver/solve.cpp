@@ -1,12 +1,56 @@
 #include "solver/solve.h"
 
+#include <optional>
+#include <utility>
+
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
+#include "solver/analysis.h"
+#include "solver/evaluation.h"
+#include "solver/report.h"
+#include "solver/resolution.h"
+
 namespace tvime {
 
-SolveOutcome solve(TextView equation, const SolveOptions& /*options*/) {
-    // The checking, isolation and evaluation stages join this driver as they land.
+namespace {
+
+SolveOutcome refusedWith(Text message) {
     SolveOutcome outcome;
-    outcome.report.append(u"Tvime:");
-    outcome.report.append(equation);
+    outcome.refusal = Refusal{std::move(message)};
+    return outcome;
+}
+
+ReportSwitches reportSwitchesFrom(const SolveOptions& options) {
+    return ReportSwitches{options.keepCanonical() == u"1", options.showResolution() == u"1"};
+}
+
+} // namespace
+
+// Checking, canonical form, analysis, isolation of the unknown, evaluation of
+// the other side and the report, in this order; the first refusal ends the solve.
+SolveOutcome solve(TextView equation, const SolveOptions& options) {
+    CheckOutcome checked = checkEquation(equation);
+    if (checked.refusal)
+        return refusedWith(std::move(*checked.refusal));
+
+    const Text canonicalText = canonicalForm(checked.checkedText);
+    const Analysis analysis = analyseCanonicalText(canonicalText);
+
+    Resolution resolution = resolveUnknown(canonicalText);
+    if (resolution.refusal)
+        return refusedWith(std::move(*resolution.refusal));
+
+    Evaluation evaluation = evaluateOtherSide(resolution, options);
+    if (evaluation.refusal)
+        return refusedWith(std::move(*evaluation.refusal));
+
+    const Text creationCount = toText(resolution.creationCount);
+    const Text calculationCount = toText(evaluation.calculationCount);
+    const ReportInputs inputs{canonicalText, evaluation.resultLine,      resolution.creationList,
+                              creationCount, evaluation.calculationList, calculationCount,
+                              analysis};
+    SolveOutcome outcome;
+    outcome.report = writeReport(inputs, reportSwitchesFrom(options));
     return outcome;
 }
 
