@@ -3,6 +3,7 @@
 #include <random>
 
 #include "arithmetic/division.h"
+#include "arithmetic/expression_evaluator.h"
 #include "arithmetic/sign_rule.h"
 #include "notation/messages.h"
 #include "seven_by_two_working.h"
@@ -71,6 +72,21 @@ TEST(Division, WithoutItsWorkingTheSameValueAndCountAndNoLines) {
     EXPECT_TRUE(hidden.working.empty());
     EXPECT_EQ(hidden.value, shown.value);
     EXPECT_EQ(hidden.steps, shown.steps);
+}
+
+TEST(Division, TrialsWriteTheirWholeExpandedWorkingWhenShown) {
+    DivisionSettings settings;
+    settings.approximationWorking = true;
+    Division result = divide("+7", "+2", settings);
+    EvaluatorSettings evaluator;
+    evaluator.fractionDigits = 3;
+    evaluator.switches = {true, true};
+    Text firstTrial;
+    evaluateExpression(T("+(y)=+(+(+(0.01)·+(2))-+(7))"), evaluator, firstTrial);
+    Text expected = T("+(y)=+(+(++(0.01)·+(2))-+(7))#") + firstTrial + T("+(y)<+(0)##");
+    EXPECT_NE(result.working.find(expected), Text::npos);
+    EXPECT_EQ(U8(result.value), "+3.500");
+    EXPECT_EQ(result.steps, divide("+7", "+2", approximationOnly()).steps);
 }
 
 TEST(Division, NegativeQuotientCarriesItsSignOnEveryDigit) {

@@ -47,6 +47,37 @@ TEST(ExpressionEvaluator, WorkedExampleLineForLine) {
               "+(193.000) " + U8(expected) + " 4");
 }
 
+// The expanded switch governs the evaluator's own operation and value lines; both switches
+// reach the calculations, whose working stands between those lines.
+TEST(ExpressionEvaluator, SwitchesDecideWhichLinesAreWritten) {
+    for (bool expanded : {false, true}) {
+        for (bool tally : {false, true}) {
+            SCOPED_TRACE(std::string("expanded ") + (expanded ? "on" : "off") + ", tally " +
+                         (tally ? "on" : "off"));
+            EvaluatorSettings settings = settingsWith(2, expanded, tally);
+            Text working;
+            Evaluation result =
+                evaluateExpression(T("+(y)=+(+(+(12)·+(3))-+(40))"), settings, working);
+            Text expected = T("+(y)=#+(+(+(12)·+(3))-+(40))=#");
+            if (expanded)
+                expected += T("#+(+(12)·+(3))=#");
+            expected += operationWorking(u'·', "+12", "+3", u'+', settings.switches);
+            if (expanded)
+                expected += T("+36.00##");
+            expected += T("+(++(36.00)-+(40))=#+(+(36.00)-+(40))=#");
+            if (expanded)
+                expected += T("#+(+(36.00)-+(40))=#-(+(40)-+(36.00))=#");
+            expected += operationWorking(u'-', "+40", "+36.00", u'-', settings.switches);
+            if (expanded)
+                expected += T("-4.00##");
+            expected += T("+-(4.00)=#-(4.00)#");
+            EXPECT_EQ(U8(working), U8(expected));
+            EXPECT_EQ(U8(result.side), "-(4.00)");
+            EXPECT_EQ(result.stepCount, 4);
+        }
+    }
+}
+
 TEST(ExpressionEvaluator, SignRuleLineOnlyWhenTheRuleChangesSomething) {
     EvaluatorSettings settings = settingsWith(3, true, false);
     Text working;
