@@ -54,24 +54,43 @@ std::size_t occurrences(TextView text, char16_t c) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
-bool isOperation(char16_t c) {
-    return inSet(c, sets::operations);
-}
-bool isSign(char16_t c) {
-    return inSet(c, sets::signs);
-}
+// Membership in one character set, looked up in a table: every character of
+// the sets the rules test lies below U+0100, and noChar belongs to none.
+class CharacterTable {
+  public:
+    constexpr explicit CharacterTable(TextView set) {
+        for (const char16_t c : set)
+            member_[c] = true;
+    }
+    constexpr bool operator()(char16_t c) const { return c < member_.size() && member_[c]; }
+
+  private:
+    std::array<bool, 256> member_{};
+};
+
+constexpr CharacterTable isOperation(sets::operations);
+constexpr CharacterTable isSign(sets::signs);
+constexpr CharacterTable isInputCharacter(sets::inputAlphabet);
+constexpr CharacterTable isTypedTermCharacter(sets::typedTermCharacters);
+constexpr CharacterTable isOperandCharacter(sets::operandCharacters);
+constexpr CharacterTable isSideStart(sets::sideStart);
+constexpr CharacterTable isSideEnd(sets::sideEnd);
+constexpr CharacterTable isNonAdditiveOperation(sets::nonAdditiveOperations);
+constexpr CharacterTable isOpening(u"(");
+constexpr CharacterTable isClosing(u")");
 
 // Calls `visit` with each maximal run of `set` in `text`, left to right,
 // together with its 1-based start; stops at the first refusal.
-template <typename Visit> Refusal firstRefusalOverRuns(TextView set, TextView text, Visit visit) {
+template <typename Visit>
+Refusal firstRefusalOverRuns(const CharacterTable& inRun, TextView text, Visit visit) {
     std::size_t start = 0;
     while (start < text.size()) {
-        if (!inSet(text[start], set)) {
+        if (!inRun(text[start])) {
             ++start;
             continue;
         }
         std::size_t end = start;
-        while (end < text.size() && inSet(text[end], set))
+        while (end < text.size() && inRun(text[end]))
             ++end;
         if (Refusal refusal =
                 visit(text.substr(start, end - start), static_cast<std::int64_t>(start) + 1))
@@ -101,7 +120,7 @@ Refusal requireANumberCharacter(const Equation& e) {
 
 Refusal requireInputAlphabet(const Equation& e) {
     for (const char16_t c : e.text)
-        if (!inSet(c, sets::inputAlphabet))
+        if (!isInputCharacter(c))
             return messages::onlyInputCharacters;
     return std::nullopt;
 }
@@ -135,7 +154,7 @@ Refusal requireLoneOperations(const Equation& e) {
 }
 
 Refusal requireWellPlacedPoints(const Equation& e) {
-    return firstRefusalOverRuns(sets::typedTermCharacters, e.text,
+    return firstRefusalOverRuns(isTypedTermCharacter, e.text,
                                 [](TextView term, std::int64_t) -> Refusal {
                                     if (term.front() == u'.')
                                         return messages::pointFirstInNumber;
@@ -148,9 +167,9 @@ Refusal requireWellPlacedPoints(const Equation& e) {
 }
 
 Refusal sideEndsRefusal(TextView side) {
-    if (side.empty() || !inSet(side.front(), sets::sideStart))
+    if (side.empty() || !isSideStart(side.front()))
         return messages::sideStart;
-    if (!inSet(side.back(), sets::sideEnd))
+    if (!isSideEnd(side.back()))
         return messages::sideEnd;
     return std::nullopt;
 }
@@ -200,7 +219,7 @@ Refusal requireOpeningBeforeClosing(const Equation& e) {
 
 Refusal requireTermsApartFromGroups(const Equation& e) {
     for (std::int64_t p = 1; p <= e.length(); ++p) {
-        if (!inSet(e.at(p), sets::operandCharacters))
+        if (!isOperandCharacter(e.at(p)))
             continue;
         if (e.at(p - 1) == u')')
             return messages::parenthesisLeftOfNumber;
@@ -212,10 +231,10 @@ Refusal requireTermsApartFromGroups(const Equation& e) {
 
 // Inside the text (not at its ends), a character of `set` may not have
 // `left` just before it nor `right` just after it.
-Refusal firstForbiddenNeighbour(const Equation& e, TextView set, char16_t left,
+Refusal firstForbiddenNeighbour(const Equation& e, const CharacterTable& checked, char16_t left,
                                 TextView leftMessage, char16_t right, TextView rightMessage) {
     for (std::int64_t p = 2; p <= e.length() - 1; ++p) {
-        if (!inSet(e.at(p), set))
+        if (!checked(e.at(p)))
             continue;
         if (e.at(p - 1) == left)
             return leftMessage;
@@ -226,24 +245,24 @@ Refusal firstForbiddenNeighbour(const Equation& e, TextView set, char16_t left,
 }
 
 Refusal requireOperandsAroundOperations(const Equation& e) {
-    return firstForbiddenNeighbour(e, sets::nonAdditiveOperations, u'(',
+    return firstForbiddenNeighbour(e, isNonAdditiveOperation, u'(',
                                    messages::parenthesisLeftOfOperation, u')',
                                    messages::parenthesisRightOfOperation);
 }
 
 Refusal requireContentAroundOpenings(const Equation& e) {
-    return firstForbiddenNeighbour(e, u"(", u')', messages::parenthesisLeftOfOpening, u')',
+    return firstForbiddenNeighbour(e, isOpening, u')', messages::parenthesisLeftOfOpening, u')',
                                    messages::parenthesisRightOfOpening);
 }
 
 Refusal requireContentAroundClosings(const Equation& e) {
-    return firstForbiddenNeighbour(e, u")", u'(', messages::parenthesisLeftOfClosing, u'(',
+    return firstForbiddenNeighbour(e, isClosing, u'(', messages::parenthesisLeftOfClosing, u'(',
                                    messages::parenthesisRightOfClosing);
 }
 
 Refusal requireBareTerms(const Equation& e) {
     return firstRefusalOverRuns(
-        sets::typedTermCharacters, e.text, [&e](TextView term, std::int64_t start) -> Refusal {
+        isTypedTermCharacter, e.text, [&e](TextView term, std::int64_t start) -> Refusal {
             const std::int64_t end = start + static_cast<std::int64_t>(term.size()) - 1;
             if (e.at(start - 1) == u'(' && e.at(end + 1) == u')')
                 return messages::parenthesesAroundNumber;
