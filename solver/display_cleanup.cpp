@@ -128,8 +128,13 @@ Text removeInnerPlusSigns(Text text) {
     std::int64_t i = 0;
     do {
         ++i;
-        dropSignsBeforeOpening(gap, i);
-        dropPlusBehindOperation(gap, i);
+        // The rules before an opening act only on "(", which stays in place
+        // at i; those behind an operation act only on "+".
+        const char16_t here = gap.at(i);
+        if (here == u'(')
+            dropSignsBeforeOpening(gap, i);
+        else if (here == u'+')
+            dropPlusBehindOperation(gap, i);
     } while (i < gap.size());
     return std::move(gap).take();
 }
@@ -158,7 +163,7 @@ void removeSideParentheses(Text& text) {
 Text removeOpeningsBeforeItems(Text text) {
     GapText gap(std::move(text));
     for (std::int64_t i = 1; i < gap.size(); ++i)
-        if (inSet(gap.at(i), itemCharacters) && gap.at(i - 1) == u'(')
+        if (gap.at(i - 1) == u'(' && inSet(gap.at(i), itemCharacters))
             gap.erase(i - 1);
     return std::move(gap).take();
 }
@@ -173,9 +178,9 @@ Text removeClosingsAfterItems(Text text) {
         // equal to the character here can match, and after a deletion only
         // those later in the order are left to try on the next character.
         std::size_t nextTried = 0;
-        while (true) {
+        while (gap.at(i + 1) == u')') {
             const std::size_t item = itemCharacters.find(gap.at(i), nextTried);
-            if (item == TextView::npos || gap.at(i + 1) != u')')
+            if (item == TextView::npos)
                 break;
             gap.erase(i + 1);
             ++i;
