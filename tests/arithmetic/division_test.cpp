@@ -141,6 +141,13 @@ TEST_P(DivisionValues, GiveTheQuotientOrTheRefusal) {
     } else {
         EXPECT_EQ(U8(outcome.value), c.value);
     }
+    // Zeros and a zero divisor are settled before any trial: no working, no steps.
+    const std::string value = c.value;
+    if (value == "+0" || value == "-0" || value == "Ingen utfall.") {
+        EXPECT_EQ(U8(working), "before#");
+        EXPECT_EQ(outcome.stepCount, 7);
+        EXPECT_EQ(U8(divisionResultText(outcome, T(""))), value + "&&7");
+    }
 }
 
 const char* const smallestTooLarge = "Minstearten valt for tilnærminga er for stor.";
