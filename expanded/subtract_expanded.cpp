@@ -86,7 +86,9 @@ Text subtractExpanded(const ExpandedCall& call, Text& working) {
     for (;;) {
         expanded::mergeEqualOrders(list, {TextView(), true}, w);
         const TermList::Id negative = list.firstFlagged();
-        if (negative == TermList::none)
+        // Nothing above the highest order could pay a borrow there; with the larger
+        // magnitude first this never happens, and a wrong call must still end.
+        if (negative == TermList::none || list[negative].order >= list.highestOrder())
             break;
         borrowFor(list, negative, base, w);
     }

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "expanded_test_support.h"
+
+namespace tvime {
+namespace {
+
+using test::BigDecimal;
+using test::runExpanded;
+using test::U8;
+
+/// A random operand: "+", integer digits, maybe a point and fraction digits, with zeros
+/// turning up often at either end.
+struct RandomOperand {
+    std::string text;
+    int highest = 0; ///< order of the first digit
+    int lowest = 0;  ///< order of the last digit
+};
+
+class OperandSource {
+  public:
+    explicit OperandSource(unsigned seed) : engine_(seed) {}
+
+    RandomOperand next(int maxInteger, int maxFraction) {
+        const int integer = uniform(1, maxInteger);
+        const int fraction = uniform(0, maxFraction);
+        RandomOperand operand;
+        operand.text = "+";
+        for (int k = 0; k < integer; ++k)
+            operand.text.push_back(digit());
+        if (fraction > 0) {
+            operand.text.push_back('.');
+            for (int k = 0; k < fraction; ++k)
+                operand.text.push_back(digit());
+        }
+        operand.highest = integer - 1;
+        operand.lowest = -fraction;
+        return operand;
+    }
+
+  private:
+    int uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(engine_);
+    }
+    char digit() { return uniform(0, 3) == 0 ? '0' : static_cast<char>('0' + uniform(0, 9)); }
+
+    std::mt19937 engine_;
+};
+
+/// The value the operation must give, computed digit by digit here and written with every
+/// order the operands (or the carries) reach.
+std::string expectedValue(char16_t operation, const RandomOperand& a, const RandomOperand& b) {
+    const BigDecimal x = BigDecimal::parse(a.text);
+    const BigDecimal y = BigDecimal::parse(b.text);
+    if (operation == u'·') {
+        const BigDecimal product = BigDecimal::multiply(x, y);
+        const int highest = a.highest + b.highest;
+        return product.format('+', std::max(highest, product.highestNonZeroOrder(highest)),
+                              a.lowest + b.lowest);
+    }
+    const BigDecimal result =
+        operation == u'+' ? BigDecimal::add(x, y) : BigDecimal::subtract(x, y);
+    const int highest = std::max(a.highest, b.highest);
+    return result.format('+', std::max(highest, result.highestNonZeroOrder(highest)),
+                         std::min(a.lowest, b.lowest));
+}
+
+/// A pair of operands in the order the sign rule hands them over: a subtraction gets the
+/// larger magnitude first.
+std::pair<RandomOperand, RandomOperand> operandPair(OperandSource& source, char16_t operation,
+                                                    int maxInteger, int maxFraction) {
+    RandomOperand a = source.next(maxInteger, maxFraction);
+    RandomOperand b = source.next(maxInteger, maxFraction);
+    if (operation == u'-' &&
+        BigDecimal::compareMagnitude(BigDecimal::parse(a.text), BigDecimal::parse(b.text)) < 0)
+        std::swap(a, b);
+    return {a, b};
+}
+
+class ExpandedProperties : public ::testing::TestWithParam<char16_t> {};
+
+TEST_P(ExpandedProperties, ValueMatchesExactDecimalArithmetic) {
+    const char16_t operation = GetParam();
+    OperandSource source(20261215u + operation);
+    for (int k = 0; k < 400; ++k) {
+        auto [a, b] = operandPair(source, operation, 7, 5);
+        auto outcome = runExpanded(operation, a.text, b.text, u'+', {false, false});
+        ASSERT_EQ(U8(outcome.value), expectedValue(operation, a, b)) << a.text << " " << b.text;
+        ASSERT_TRUE(outcome.working.empty());
+    }
+}
+
+// Every working line, read as an expression, equals the result; every tally line equals the
+// digit its tally operation gives.
+TEST_P(ExpandedProperties, EveryWorkingLineHoldsTheResult) {
+    const char16_t operation = GetParam();
+    OperandSource source(7u + operation);
+    for (int k = 0; k < 40; ++k) {
+        auto [a, b] = operandPair(source, operation, 4, 3);
+        const char16_t sign = k % 2 == 0 ? u'+' : u'-';
+        auto outcome = runExpanded(operation, a.text, b.text, sign, {true, true});
+        const std::string value = U8(outcome.value);
+        std::string expected = expectedValue(operation, a, b);
+        expected[0] = static_cast<char>(sign);
+        ASSERT_EQ(value, expected) << a.text << " " << b.text;
+        const test::WorkingCheck check = test::checkWorking(outcome.working, value);
+        EXPECT_TRUE(check.failures.empty())
+            << a.text << " " << b.text << ": " << check.failures.size() << " false lines, first "
+            << check.failures.front();
+        EXPECT_GT(check.expandedLines, 1);
+        EXPECT_GT(check.tallyBlocks, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, ExpandedProperties, ::testing::Values(u'+', u'-', u'·'),
+                         [](const auto& info) {
+                             return std::string(info.param == u'+'   ? "addition"
+                                                : info.param == u'-' ? "subtraction"
+                                                                     : "multiplication");
+                         });
+
+// Operands of up to a dozen digits each way, values only.
+TEST(ExpandedProperties, LongOperandsKeepTheirValue) {
+    OperandSource source(99u);
+    for (char16_t operation : {u'+', u'-', u'·'}) {
+        for (int k = 0; k < 60; ++k) {
+            auto [a, b] = operandPair(source, operation, 12, 12);
+            auto outcome = runExpanded(operation, a.text, b.text, u'+', {false, false});
+            ASSERT_EQ(U8(outcome.value), expectedValue(operation, a, b)) << a.text << " " << b.text;
+        }
+    }
+}
+
+} // namespace
+} // namespace tvime
+
+namespace tvime {
+namespace {
+
+// The evaluator the properties rely on reads the notation right and notices a false line.
+TEST(LineEvaluator, ReadsTheNotationOfTheWorking) {
+    struct Case {
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"+(+(5)·+(+(A)/-(1)))", "+0.5"},
+        {"+(+(A)/+(+(1)+-(1)))", "+1"},
+        {"-(+(IIII)-+(I))", "-3"},
+        {"+(+(+(6)·+(+(A)/+(0)))+(+(5)·+(+(A)/+(1))))", "+56"},
+        {"+(++(+(56)·+(+(A)/+(0))·+(+(A)/+(0))))", "+56"},
+        {"+(+(+(K)-+(A)))", "+8"},
+        {"+(+(19)++(1))", "+20"},
+    };
+    for (const Case& c : cases) {
+        auto value = test::LineEvaluator::evaluate(c.line);
+        ASSERT_TRUE(value.has_value()) << c.line;
+        EXPECT_TRUE(*value == test::exactOf(c.value)) << c.line << " gave " << value->text();
+    }
+    EXPECT_FALSE(test::LineEvaluator::evaluate("+(+(5)").has_value());
+    const test::WorkingCheck check =
+        test::checkWorking(test::T("+(+(5)·+(+(A)/+(1)))=#+(+(4)·+(+(A)/+(1)))=#"), "+50");
+    ASSERT_EQ(check.failures.size(), 1u);
+    EXPECT_NE(check.failures.front().find("+(4)"), std::string::npos);
+}
+
+} // namespace
+} // namespace tvime
