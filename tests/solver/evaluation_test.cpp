@@ -10,6 +10,8 @@
 
 #include "arithmetic/division.h"
 #include "arithmetic/positional_list.h"
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 #include "solver/float_text.h"
@@ -300,6 +302,37 @@ INSTANTIATE_TEST_SUITE_P(
                        messages::noSolutionNegativeRoot},
         NoSolutionCase{"isolation_refused", "+(+(2)/+(x))=+(8)", messages::unknownAsExponent}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Typed equations through the check, the canonical form, the isolation and the evaluation.
+struct TypedCase {
+    const char* equation;
+    const char* resultLine; // or the refusal message
+};
+
+TEST(SoundSolve, TypedEquationsGiveTheirTrueSolution) {
+    const TypedCase cases[] = {
+        {"x+2=-5", "+(x)=-(7.000)"},
+        {"x+2=-(3·4)", "+(x)=-(14.000)"},
+        {"5-(2·x)=1", "+(x)=+(2.000)"},
+        {"-(x:2)=3", "+(x)=-(6.000)"},
+        {"x:2=-(3·4)", "+(x)=-(24.000)"},
+        {"-(x/2)=9", "I denne utgåva av tvimeforskrifta er det ikkje mogleg å nedhøgja mottal."},
+        {"2=x:2", "+(x)=+(4.000)"},
+        {"3=x\\3", "+(x)=+(27.000)"},
+        {"x\\2=-3", "Tvimet har ikkje noko utfall: ei nedhøgjing kan aldri gje eit mottal."},
+        {"x+1=2·(3+(1:0))", "+(x)=Ingen utfall."},
+        {"x:2:3=1", "+(x)=+(6.000)"},
+        {"2:x:4=1", "+(x)=+(0.500)"},
+        {"x/2/3=64", "+(x)=+(2.000)"},
+    };
+    for (const TypedCase& c : cases) {
+        const CheckOutcome checked = checkEquation(T(c.equation));
+        ASSERT_FALSE(checked.refusal) << c.equation << ": " << U8(*checked.refusal);
+        const Evaluation e =
+            evaluateOtherSide(resolveUnknown(canonicalForm(checked.checkedText)), quietOptions());
+        EXPECT_EQ(e.refusal ? U8(*e.refusal) : U8(e.resultLine), c.resultLine) << c.equation;
+    }
+}
 
 // An exact evaluation of a canonical other side with the start-up settings,
 // written apart from the engine: values in thousandths, every calculated
