@@ -56,13 +56,19 @@ std::string toUtf8(TextView text) {
     return out;
 }
 
-// The whole report, one pane line per output line, in one write.
+// The whole report, one pane line per output line, written in large pieces so
+// a report of hundreds of megabytes needs no second copy of itself.
 void writeReport(std::ostream& out, const LineList& report) {
+    constexpr std::size_t piece = std::size_t{1} << 20;
     std::string bytes;
-    bytes.reserve(report.characterCount() + report.size() + report.characterCount() / 4);
+    bytes.reserve(piece + piece / 2);
     for (std::size_t i = 0; i < report.size(); ++i) {
         appendUtf8(bytes, report[i]);
         bytes.push_back('\n');
+        if (bytes.size() >= piece) {
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.clear();
+        }
     }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

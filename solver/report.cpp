@@ -248,16 +248,20 @@ LineList tailPass(const CountedLines& report) {
     return out;
 }
 
-LineList writeReport(const ReportInputs& inputs, ReportSwitches switches) {
-    CountedLines report = writeReportLines(inputs, switches.showResolution);
-    if (switches.keepCanonical)
-        return std::move(report.lines);
+LineList tidyReport(CountedLines report) {
     const std::int64_t counter = report.counter;
     CountedLines cleaned{cleanUpPass(report), counter};
     report = CountedLines();
     const CountedLines unrepeated = repeatPass(cleaned);
     cleaned = CountedLines();
     return tailPass(unrepeated);
+}
+
+LineList writeReport(const ReportInputs& inputs, ReportSwitches switches) {
+    CountedLines report = writeReportLines(inputs, switches.showResolution);
+    if (switches.keepCanonical)
+        return std::move(report.lines);
+    return tidyReport(std::move(report));
 }
 
 } // namespace tvime

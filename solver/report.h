@@ -56,6 +56,9 @@ CountedLines repeatPass(const CountedLines& report);
 /// Drops a line when the next one is the same without its last character.
 LineList tailPass(const CountedLines& report);
 
+/// The clean-up, repeat and tail passes in this order, each one pass over the lines.
+LineList tidyReport(CountedLines report);
+
 /// Writes the whole report, tidied unless the canonical notation is kept.
 LineList writeReport(const ReportInputs& inputs, ReportSwitches switches);
 

@@ -1,0 +1,134 @@
+// Whole solves: how many typical equations a second, and how the time of a
+// solve follows the size of the report it writes.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/solve.h"
+
+namespace tvime {
+namespace {
+
+const std::vector<Text> typicalEquations = {
+    u"x+2=5",          u"2·x=6",         u"(x+1)·2=8", u"x=12.5·3.75", u"x=1:3", u"-x=5",
+    u"x=2/10",         u"x=(3+4)·(5-2)", u"3-x=10.25", u"x:4=2.5",     u"5=x+2", u"x/2=9",
+    u"x=123.45-678.9", u"(x-3)·4=20",    u"x=99+1",    u"x=0.5·0.5",
+};
+
+// A number of `digits` sevens, so every digit product carries.
+Text sevens(std::int64_t digits) {
+    return Text(static_cast<std::size_t>(digits), u'7');
+}
+
+OptionTable withoutWorking() {
+    OptionTable options;
+    options.checkBox3 = u"0";
+    options.checkBox7 = u"0";
+    return options;
+}
+
+// Reports the report's size: characters written per second is the figure to watch.
+void countReport(benchmark::State& state, const SolveOutcome& outcome) {
+    const auto characters = static_cast<double>(outcome.report.characterCount());
+    state.counters["report_chars"] = characters;
+    state.counters["report_lines"] = static_cast<double>(outcome.report.size());
+    state.counters["chars_per_second"] =
+        benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void solveTypicalEquations(benchmark::State& state) {
+    const OptionTable options;
+    for (auto _ : state)
+        for (const Text& equation : typicalEquations)
+            benchmark::DoNotOptimize(solve(equation, options));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(typicalEquations.size()));
+}
+BENCHMARK(solveTypicalEquations);
+
+void solveTypicalEquationsWithoutWorking(benchmark::State& state) {
+    const OptionTable options = withoutWorking();
+    for (auto _ : state)
+        for (const Text& equation : typicalEquations)
+            benchmark::DoNotOptimize(solve(equation, options));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(typicalEquations.size()));
+}
+BENCHMARK(solveTypicalEquationsWithoutWorking);
+
+// x = 77…7 · 77…7: the working of a long multiplication makes megabytes.
+void solveLongMultiplication(benchmark::State& state) {
+    const Text digits = sevens(state.range(0));
+    const Text equation = u"x=" + digits + u"·" + digits;
+    const OptionTable options;
+    SolveOutcome outcome;
+    for (auto _ : state)
+        outcome = solve(equation, options);
+    countReport(state, outcome);
+}
+BENCHMARK(solveLongMultiplication)->RangeMultiplier(2)->Range(2, 16)->Unit(benchmark::kMillisecond);
+
+// The same multiplication kept in canonical notation: no tidying passes.
+void solveLongMultiplicationCanonical(benchmark::State& state) {
+    const Text digits = sevens(state.range(0));
+    const Text equation = u"x=" + digits + u"·" + digits;
+    OptionTable options;
+    options.checkBox1 = u"1";
+    SolveOutcome outcome;
+    for (auto _ : state)
+        outcome = solve(equation, options);
+    countReport(state, outcome);
+}
+BENCHMARK(solveLongMultiplicationCanonical)
+    ->RangeMultiplier(2)
+    ->Range(2, 16)
+    ->Unit(benchmark::kMillisecond);
+
+// Without working only the algorithm is left: quadratic in the digits.
+void solveLongMultiplicationWithoutWorking(benchmark::State& state) {
+    const Text digits = sevens(state.range(0));
+    const Text equation = u"x=" + digits + u"·" + digits;
+    const OptionTable options = withoutWorking();
+    SolveOutcome outcome;
+    for (auto _ : state)
+        outcome = solve(equation, options);
+    countReport(state, outcome);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(solveLongMultiplicationWithoutWorking)
+    ->RangeMultiplier(2)
+    ->Range(8, 128)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);
+
+// A long addition with all working: every carry line repeats the terms.
+void solveLongAddition(benchmark::State& state) {
+    const Text digits = sevens(state.range(0));
+    const Text equation = u"x=" + digits + u"+" + digits;
+    const OptionTable options;
+    SolveOutcome outcome;
+    for (auto _ : state)
+        outcome = solve(equation, options);
+    countReport(state, outcome);
+}
+BENCHMARK(solveLongAddition)->RangeMultiplier(2)->Range(8, 128)->Unit(benchmark::kMillisecond);
+
+// Addition without working: linear in the digits.
+void solveLongAdditionWithoutWorking(benchmark::State& state) {
+    const Text digits = sevens(state.range(0));
+    const Text equation = u"x=" + digits + u"+" + digits;
+    const OptionTable options = withoutWorking();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solve(equation, options));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(solveLongAdditionWithoutWorking)
+    ->RangeMultiplier(4)
+    ->Range(64, 4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
+} // namespace tvime
