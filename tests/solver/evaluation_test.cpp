@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,13 @@ namespace {
 
 using test::T;
 using test::U8;
+
+// Test cases print as their names.
+template <typename Case>
+requires std::is_same_v<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Working switches off: the list holds only the states of the other side.
 OptionTable quietOptions() {
@@ -239,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"rounded_to_whole", "+(x)=+(+(2)++(0.5))", "0", true, "+(x)=+(3)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The whole isolation and evaluation of equations whose literal reading gives a
-// wrong value.
+// Isolation and evaluation together, where signs, products on the other side,
+// roots and groups of more than two items decide the value.
 struct SolvedCase {
     const char* name;
     const char* canonical;

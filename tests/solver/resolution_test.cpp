@@ -1,6 +1,8 @@
 #include "solver/resolution.h"
 
+#include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,13 @@ namespace {
 
 using test::T;
 using test::U8;
+
+// Test cases print as their names.
+template <typename Case>
+requires std::is_same_v<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The forms of a creation list, one per "#"-ended entry.
 std::vector<std::string> formsOf(TextView creationList) {
@@ -89,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"already_solved", "+(x)=+(+(2)++(3))", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The final form of each equation whose literal isolation would give a wrong value.
+// Final forms where a negative side, a product on the other side or a group of more
+// than two items decides the value.
 struct FinalCase {
     const char* name;
     const char* canonical;
