@@ -23,7 +23,8 @@ Text nextOrderText(TextView orderText) {
 void carryTerm(TermList& list, TermList::Id id, std::int64_t base, const Writer& w) {
     const Term& old = list[id];
     expanded::Regrouping step;
-    step.carry = Term{1, old.order + 1, nextOrderText(old.orderText), u'+'};
+    step.carry =
+        Term{1, old.order + 1, w.valueOnly() ? Text() : nextOrderText(old.orderText), u'+'};
     step.remainder = Term{old.digit - base, old.order, old.orderText, u'+'};
     if (w.expanded())
         expanded::regroupLines(list, id, step, w);
@@ -48,10 +49,13 @@ bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
 Text addExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list([base](const Term& term) { return term.digit >= base; });
+    TermList list([base](const Term& term) { return term.digit >= base; }, w.valueOnly());
     expanded::appendAll(list, expanded::readPositionalList(call.positionalList));
-    if (w.expanded())
+    if (w.expanded()) {
+        // About two merge lines per term and six lines per carry, each as long as the list.
+        w.reserveLines(3 * list.size() + 1, list.size() + 1);
         w.listLine(list);
+    }
     do {
         expanded::mergeEqualOrders(list, {u"+", false}, w);
     } while (carryPass(list, base, w));

@@ -118,6 +118,11 @@ Text orderTextOf(const TallyResult& order) {
 void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
     const Term& x = pairs.firstOf(pairs.index);
     const Term& y = pairs.secondOf(pairs.index);
+    if (w.valueOnly()) {
+        ++pairs.index;
+        products.append(Term{x.digit * y.digit, x.order + y.order, Text(), u'+'});
+        return;
+    }
     Text first = u"+", second = u"+";
     w.digitText(first, x.digit);
     w.digitText(second, y.digit);
@@ -272,6 +277,14 @@ void splitLines(const TermList& list, TermList::Id id, const std::vector<PlacedD
     w.close();
 }
 
+/// The order of a digit at `place` within a value of order `order`, counted in tally marks.
+Text orderOfPlace(std::int64_t place, TextView order, const Writer& w) {
+    Text placeText = u"+";
+    appendNumber(placeText, place);
+    return orderTextOf(
+        tallyDigitOperation(placeText, additionInMultiplication, order, w.tallyWorking()));
+}
+
 // A value above nine is taken apart into its decimal digits, each at its own order.
 void decompose(TermList& list, TermList::Id id, const Writer& w) {
     std::vector<PlacedDigit> digits = decimalDigits(list[id].digit);
@@ -281,10 +294,8 @@ void decompose(TermList& list, TermList::Id id, const Writer& w) {
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (w.expanded())
             movingLine(list, id, digits, k, false, w);
-        Text place = u"+";
-        appendNumber(place, digits[k].place);
-        digits[k].orderText = orderTextOf(
-            tallyDigitOperation(place, additionInMultiplication, order, w.tallyWorking()));
+        if (!w.valueOnly())
+            digits[k].orderText = orderOfPlace(digits[k].place, order, w);
         if (w.expanded())
             movingLine(list, id, digits, k, true, w);
     }
@@ -304,9 +315,14 @@ void decomposeAll(TermList& list, const Writer& w) {
 Text multiplyExpanded(const ExpandedCall& call, Text& working) {
     const Writer w{call, working, expanded::DigitStyle::Decimal};
     const Operands operands = readOperands(call);
-    if (w.expanded())
+    if (w.expanded()) {
+        // Three product lines per pair and six lines per decomposed product, each about as
+        // long as all pairs written out.
+        const std::size_t pairs = operands.first.size() * operands.second.size();
+        w.reserveLines(11 * pairs + 2, pairs + 1);
         openingLines(operands, w);
-    TermList products([](const Term& term) { return term.digit > largestDigit; });
+    }
+    TermList products([](const Term& term) { return term.digit > largestDigit; }, w.valueOnly());
     for (PairCursor pairs{operands}; pairs.index < pairs.count();)
         multiplyPair(pairs, products, w);
     do {

@@ -78,11 +78,14 @@ void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer&
 Text subtractExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list([](const Term& term) { return term.sign == u'-' && term.digit > 0; });
+    TermList list([](const Term& term) { return term.sign == u'-' && term.digit > 0; },
+                  w.valueOnly());
     std::size_t firstCount = 0;
     expanded::appendAll(list, signedTerms(call, firstCount));
-    if (w.expanded())
+    if (w.expanded()) {
+        w.reserveLines(3 * list.size() + 2, list.size() + 1);
         openingLines(list, firstCount, call, w);
+    }
     for (;;) {
         expanded::mergeEqualOrders(list, {TextView(), true}, w);
         const TermList::Id negative = list.firstFlagged();

@@ -49,6 +49,12 @@ void fillTerm(Term& term, const Entry& entry) {
 } // namespace
 
 TermList::Id TermList::append(Term term) {
+    if (collapse_) {
+        if (const Id holder = lowestWithOrder(term.order); holder != none) {
+            addInto(holder, term);
+            return holder;
+        }
+    }
     const Id id = static_cast<Id>(terms_.size());
     terms_.push_back(std::move(term));
     next_.push_back(none);
@@ -63,6 +69,19 @@ TermList::Id TermList::append(Term term) {
     if (rule_(terms_[id]))
         flagged_.insert(id);
     return id;
+}
+
+// The signed digits of two terms of one order added into the first.
+void TermList::addInto(Id id, const Term& term) {
+    Term& held = terms_[id];
+    const std::int64_t sum = (held.sign == u'-' ? -held.digit : held.digit) +
+                             (term.sign == u'-' ? -term.digit : term.digit);
+    held.sign = sum < 0 ? u'-' : u'+';
+    held.digit = sum < 0 ? -sum : sum;
+    if (rule_(held))
+        flagged_.insert(id);
+    else
+        flagged_.erase(id);
 }
 
 void TermList::remove(Id id) {
@@ -183,6 +202,17 @@ Text signedOrder(TextView orderText) {
     Text out = u"+";
     out.append(orderText);
     return out;
+}
+
+void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) const {
+    // A term text takes about two dozen characters; beyond the cap the buffer grows as usual.
+    constexpr std::size_t charactersPerTerm = 24;
+    constexpr std::size_t largestReserve = std::size_t{1} << 26;
+    if (termsPerLine != 0 && lines > largestReserve / charactersPerTerm / termsPerLine) {
+        working.reserve(working.size() + largestReserve);
+        return;
+    }
+    working.reserve(working.size() + lines * termsPerLine * charactersPerTerm);
 }
 
 void Writer::digitText(Text& out, std::int64_t value) const {

@@ -37,7 +37,11 @@ class TermList {
     /// Tells which terms the operation still has to treat (carry, borrow, decompose).
     using FlagRule = std::function<bool(const Term&)>;
 
-    explicit TermList(FlagRule rule) : rule_(std::move(rule)) {}
+    /// With `collapse` set, a term appended at an order that already holds one is added
+    /// into that term at once. Only a calculation that writes nothing may collapse: the
+    /// value is the same, the merges are not written one by one.
+    explicit TermList(FlagRule rule, bool collapse = false)
+        : rule_(std::move(rule)), collapse_(collapse) {}
 
     Id append(Term term);
     void remove(Id id);
@@ -59,9 +63,11 @@ class TermList {
 
   private:
     Id leadWithPartner(std::int64_t order) const;
+    void addInto(Id id, const Term& term);
     void indexTerm(Id id, bool add);
 
     FlagRule rule_;
+    bool collapse_ = false;
     std::vector<Term> terms_;
     std::vector<Id> next_, previous_;
     Id head_ = none, tail_ = none;
@@ -99,8 +105,14 @@ struct Writer {
 
     bool expanded() const { return call.switches.expanded; }
     bool tally() const { return call.switches.tally; }
+    /// Neither working is written: only the value counts.
+    bool valueOnly() const { return !call.switches.expanded && !call.switches.tally; }
     /// The working of a tally operation goes here when its switch is on, else nowhere.
     Text* tallyWorking() const { return call.switches.tally ? &working : nullptr; }
+
+    /// Makes room at once for about `lines` lines of `termsPerLine` terms, so a long working
+    /// is not copied each time it outgrows its buffer.
+    void reserveLines(std::size_t lines, std::size_t termsPerLine) const;
 
     void digit(std::int64_t value) const;
     void digitText(Text& out, std::int64_t value) const;

@@ -1,0 +1,76 @@
+// Speed of the expanded operations: with full working (bytes of working written per second)
+// and with both working switches off (how the time grows with the digits).
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "arithmetic/positional_list.h"
+#include "expanded/expanded_operations.h"
+
+namespace tvime {
+namespace {
+
+/// A numeral of `digits` digits starting with `lead`, the rest pseudo-random.
+Text numeral(std::size_t digits, char16_t lead, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::uniform_int_distribution<int> digit(0, 9);
+    Text text = u"+";
+    text.push_back(lead);
+    for (std::size_t k = 1; k < digits; ++k)
+        text.push_back(static_cast<char16_t>(u'0' + digit(engine)));
+    return text;
+}
+
+void runOperation(benchmark::State& state, char16_t operation, WorkingSwitches switches) {
+    const auto digits = static_cast<std::size_t>(state.range(0));
+    const Text first = numeral(digits, u'9', 1);
+    const Text second = numeral(digits, u'1', 2);
+    const Text list = buildPositionalList(first, second, u"A");
+    const ExpandedCall call{first, second, u'+', list, switches, u'A'};
+    std::size_t written = 0;
+    for (auto _ : state) {
+        Text working;
+        Text value = calculateExpanded(operation, call, working);
+        benchmark::DoNotOptimize(value.data());
+        written += working.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(written));
+    state.counters["working_chars"] =
+        static_cast<double>(written) / static_cast<double>(state.iterations());
+    state.SetComplexityN(state.range(0));
+}
+
+void addWithWorking(benchmark::State& state) {
+    runOperation(state, u'+', {true, true});
+}
+void subtractWithWorking(benchmark::State& state) {
+    runOperation(state, u'-', {true, true});
+}
+void multiplyWithWorking(benchmark::State& state) {
+    runOperation(state, u'·', {true, true});
+}
+void addValueOnly(benchmark::State& state) {
+    runOperation(state, u'+', {false, false});
+}
+void subtractValueOnly(benchmark::State& state) {
+    runOperation(state, u'-', {false, false});
+}
+void multiplyValueOnly(benchmark::State& state) {
+    runOperation(state, u'·', {false, false});
+}
+
+BENCHMARK(addWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
+BENCHMARK(subtractWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
+BENCHMARK(multiplyWithWorking)->Arg(4)->Arg(8)->Arg(16)->Complexity();
+BENCHMARK(addValueOnly)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(subtractValueOnly)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(multiplyValueOnly)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tvime
