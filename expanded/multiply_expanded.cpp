@@ -114,12 +114,31 @@ Text orderTextOf(const TallyResult& order) {
     return out;
 }
 
+/// "+(+(" b ")/": the base raised to what follows.
+void basePower(const Writer& w) {
+    w.working.append(u"+(+(");
+    w.working.push_back(w.call.base);
+    w.working.append(u")/");
+}
+
+/// One product line: the pairs still waiting, the partial products so far, then this product
+/// times the powers that `powers` writes.
+template <typename Powers>
+void productLine(const PairCursor& pairs, const TermList& products, const TallyResult& product,
+                 const Writer& w, Powers&& powers) {
+    w.open();
+    productPrefix(pairs, products, w);
+    productStart(product, w);
+    powers();
+    w.close();
+}
+
 // Digit times digit, and the orders added: one partial product per pair.
 void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
     const Term& x = pairs.firstOf(pairs.index);
     const Term& y = pairs.secondOf(pairs.index);
+    ++pairs.index;
     if (w.valueOnly()) {
-        ++pairs.index;
         products.append(Term{x.digit * y.digit, x.order + y.order, Text(), u'+'});
         return;
     }
@@ -127,46 +146,37 @@ void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
     w.digitText(first, x.digit);
     w.digitText(second, y.digit);
     const TallyResult product = tallyDigitOperation(first, u"·", second, w.tallyWorking());
-    ++pairs.index;
-    const Text base(1, w.call.base);
     if (w.expanded()) {
-        w.open();
-        productPrefix(pairs, products, w);
-        productStart(product, w);
-        w.working.append(u"+(+(" + base + u")/");
-        w.orderGroup(x.orderText);
-        w.working.append(u")·+(+(" + base + u")/");
-        w.orderGroup(y.orderText);
-        w.working.append(u"))");
-        w.close();
-        w.open();
-        productPrefix(pairs, products, w);
-        productStart(product, w);
-        w.working.append(u"+(+(" + base + u")/+(");
-        w.orderGroup(x.orderText);
-        w.working.push_back(u'+');
-        w.orderGroup(y.orderText);
-        w.working.append(u")))");
-        w.close();
+        // The two powers stand side by side, then as one power of the two orders added.
+        productLine(pairs, products, product, w, [&] {
+            basePower(w);
+            w.orderGroup(x.orderText);
+            w.working.append(u")·");
+            basePower(w);
+            w.orderGroup(y.orderText);
+            w.working.append(u"))");
+        });
+        productLine(pairs, products, product, w, [&] {
+            basePower(w);
+            w.working.append(u"+(");
+            w.orderGroup(x.orderText);
+            w.working.push_back(u'+');
+            w.orderGroup(y.orderText);
+            w.working.append(u")))");
+        });
     }
     const TallyResult order =
         tallyDigitOperation(expanded::signedOrder(x.orderText), u"+",
                             expanded::signedOrder(y.orderText), w.tallyWorking());
+    Term term{std::max<std::int64_t>(expanded::readDigitText(product.value), 0), x.order + y.order,
+              orderTextOf(order), u'+'};
     if (w.expanded()) {
-        w.open();
-        productPrefix(pairs, products, w);
-        productStart(product, w);
-        w.working.append(u"+(+(" + base + u")/");
-        w.working.push_back(order.sign);
-        w.working.push_back(u'(');
-        w.working.append(order.value);
-        w.working.append(u")))");
-        w.close();
+        productLine(pairs, products, product, w, [&] {
+            basePower(w);
+            w.orderGroup(term.orderText);
+            w.working.append(u"))");
+        });
     }
-    Term term;
-    term.digit = std::max<std::int64_t>(expanded::readDigitText(product.value), 0);
-    term.order = x.order + y.order;
-    term.orderText = orderTextOf(order);
     products.append(std::move(term));
 }
 

@@ -396,96 +396,122 @@ void mergeEqualOrders(TermList& list, const MergeRules& rules, const Writer& wri
 
 namespace {
 
-/// The terms that stay in place while one is regrouped; returns how many were written.
-std::size_t stayingTerms(const TermList& list, TermList::Id id, bool signedTerms, const Writer& w) {
-    if (signedTerms)
-        return w.signedTermTexts(list, id);
-    w.termTexts(list, id, TermList::none, true);
-    return list.size() - 1;
+/// One carry or borrow being written: the list before it, the term taken apart and how.
+struct RegroupWriter {
+    const TermList& list;
+    TermList::Id id;
+    const Regrouping& step;
+    const Writer& w;
+
+    const Term& old() const { return list[id]; }
+
+    /// The terms that stay in place; returns how many were written.
+    std::size_t stayingTerms() const {
+        if (step.signedTerms)
+            return w.signedTermTexts(list, id);
+        w.termTexts(list, id, TermList::none, true);
+        return list.size() - 1;
+    }
+
+    /// The staying terms, then the base and `split` standing for the digit, at its order.
+    template <typename Split> void splitLine(Split&& split) const {
+        w.open();
+        stayingTerms();
+        if (step.signedTerms)
+            w.working.push_back(u'+');
+        w.working.append(u"+(+(");
+        w.working.push_back(step.baseSign);
+        w.working.push_back(u'(');
+        w.working.push_back(w.call.base);
+        w.working.push_back(u')');
+        split();
+        w.working.append(u")·+(+(A)/");
+        w.orderGroup(old().orderText);
+        w.working.append(u"))");
+        w.close();
+    }
+
+    /// "++(" d "-+(" b "))": the digit less the base.
+    void digitAgainstBase() const {
+        w.working.append(u"++(");
+        w.working.push_back(step.digitSign);
+        w.working.push_back(u'(');
+        w.digit(old().digit);
+        w.working.push_back(u')');
+        w.working.push_back(step.operation);
+        w.working.append(u"+(");
+        w.working.push_back(w.call.base);
+        w.working.append(u"))");
+    }
+
+    /// The staying terms, the carry written by `carryBody`, then the remainder.
+    template <typename Body> void carryLine(Body&& carryBody) const {
+        w.open();
+        const std::size_t staying = stayingTerms();
+        w.working.push_back(step.signedTerms ? step.carry.sign : u'+');
+        if (step.signedTerms && staying != 0)
+            w.working.push_back(u'+');
+        w.working.push_back(u'(');
+        carryBody();
+        w.working.append(u")+");
+        w.termText(step.remainder);
+        w.close();
+    }
+
+    /// "·+(+(A)/" g "(" m "))": times the power of the order the digit stood at.
+    void timesOldPower() const {
+        w.working.append(u"·+(+(A)/");
+        w.orderGroup(old().orderText);
+        w.working.push_back(u')');
+    }
+};
+
+/// The sign and value of a tally result as an order text: "-0", "2".
+void appendTallyGroup(Text& out, const TallyResult& result) {
+    out.push_back(result.sign);
+    out.push_back(u'(');
+    out.append(result.value);
+    out.push_back(u')');
 }
 
 } // namespace
 
 void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, const Writer& w) {
-    const Term& old = list[id];
+    const RegroupWriter r{list, id, step, w};
     Text& out = w.working;
-    const Text digit = signedDigitText(w, step.digitSign, old.digit);
-    const char16_t base[] = {u'+', w.call.base};
-    const TextView signedBase(base, 2);
-    auto splitLine = [&](auto&& split) {
-        w.open();
-        stayingTerms(list, id, step.signedTerms, w);
-        if (step.signedTerms)
-            out.push_back(u'+');
-        out.append(u"+(+(");
-        out.push_back(step.baseSign);
-        out.push_back(u'(');
-        out.push_back(w.call.base);
-        out.push_back(u')');
-        split();
-        out.append(u")·+(+(A)/");
-        w.orderGroup(old.orderText);
-        out.append(u"))");
-        w.close();
-    };
-    splitLine([&] {
-        out.append(u"++(");
-        out.push_back(step.digitSign);
-        out.push_back(u'(');
-        w.digit(old.digit);
-        out.push_back(u')');
-        out.push_back(step.operation);
-        out.append(u"+(");
-        out.push_back(w.call.base);
-        out.append(u"))");
-    });
+    // The digit is the base and what it differs from the base by.
+    r.splitLine([&] { r.digitAgainstBase(); });
     const char16_t operation = step.operation;
-    TallyResult rest =
-        tallyDigitOperation(digit, TextView(&operation, 1), signedBase, w.tallyWorking());
-    splitLine([&] {
+    const char16_t signedBase[] = {u'+', w.call.base};
+    const TallyResult rest =
+        tallyDigitOperation(signedDigitText(w, step.digitSign, r.old().digit),
+                            TextView(&operation, 1), TextView(signedBase, 2), w.tallyWorking());
+    r.splitLine([&] {
         out.push_back(rest.sign);
         out.append(u"+(");
         out.append(rest.value);
         out.push_back(u')');
     });
-    auto carryLine = [&](auto&& carryBody) {
-        w.open();
-        const std::size_t staying = stayingTerms(list, id, step.signedTerms, w);
-        out.push_back(step.signedTerms ? step.carry.sign : u'+');
-        if (step.signedTerms && staying != 0)
-            out.push_back(u'+');
-        out.push_back(u'(');
-        carryBody();
-        out.append(u")+");
-        w.termText(step.remainder);
-        w.close();
-    };
-    auto ofOrder = [&] {
-        out.append(u"·+(+(A)/");
-        w.orderGroup(old.orderText);
-        out.push_back(u')');
-    };
-    carryLine([&] {
+    // The base at an order is one unit of the next order.
+    r.carryLine([&] {
         out.append(u"+(A)");
-        ofOrder();
+        r.timesOldPower();
     });
-    carryLine([&] {
+    r.carryLine([&] {
         out.append(u"+(+(A)/+(1))");
-        ofOrder();
+        r.timesOldPower();
     });
-    carryLine([&] {
+    r.carryLine([&] {
         out.append(u"+(A)/+(+(1)+");
-        w.orderGroup(old.orderText);
+        w.orderGroup(r.old().orderText);
         out.push_back(u')');
     });
-    TallyResult next =
-        tallyDigitOperation(u"+1", u"+", signedOrder(old.orderText), w.tallyWorking());
-    carryLine([&] {
+    const TallyResult next =
+        tallyDigitOperation(u"+1", u"+", signedOrder(r.old().orderText), w.tallyWorking());
+    r.carryLine([&] {
         out.append(u"+(1)·+(+(A)/");
-        out.push_back(next.sign);
-        out.push_back(u'(');
-        out.append(next.value);
-        out.append(u"))");
+        appendTallyGroup(out, next);
+        out.push_back(u')');
     });
 }
 

@@ -168,3 +168,21 @@ TEST(LineEvaluator, ReadsTheNotationOfTheWorking) {
 
 } // namespace
 } // namespace tvime
+
+namespace tvime {
+namespace {
+
+// Twelve nines times twelve nines gathers a hundred and more at the middle orders, so
+// values of three decimal digits are taken apart, and their lines must hold too.
+TEST(ExpandedMultiplication, ThreeDigitSumsAreTakenApartTruthfully) {
+    auto outcome = runExpanded(u'·', "+999999999999", "+999999999999", u'+', {true, true});
+    EXPECT_EQ(U8(outcome.value), "+999999999998000000000001");
+    const std::string working = U8(outcome.working);
+    EXPECT_NE(working.find("·+(+(A)/+(2)))+"), std::string::npos);
+    const test::WorkingCheck check = test::checkWorking(outcome.working, U8(outcome.value));
+    EXPECT_TRUE(check.failures.empty()) << check.failures.size() << " false lines, first "
+                                        << check.failures.front();
+}
+
+} // namespace
+} // namespace tvime
