@@ -22,12 +22,21 @@ struct ExpandedCall {
     char16_t base = u'A';
 };
 
-/// Each returns the signed value and appends the working ("#"-ended lines) to `working`.
+// Each returns the signed value, every order from the highest to the lowest written out, and
+// appends its working ("#"-ended lines) to `working`.
+
+/// The sum: equal orders merged, digits that reached the base carried to the next order.
 Text addExpanded(const ExpandedCall& call, Text& working);
+
+/// The difference of the first magnitude less the second, which is not larger: the second's
+/// digits count negative, and a negative digit borrows one unit of the next order.
 Text subtractExpanded(const ExpandedCall& call, Text& working);
+
+/// The product: every pair of digits multiplied, products above nine taken apart into their
+/// decimal digits, equal orders added, until each order holds one digit.
 Text multiplyExpanded(const ExpandedCall& call, Text& working);
 
-/// Dispatches on '+', '-' or '·'.
+/// Dispatches on '+', '-' or '·'; any other operation gives the empty text and writes nothing.
 Text calculateExpanded(char16_t operation, const ExpandedCall& call, Text& working);
 
 } // namespace tvime
