@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -285,12 +286,12 @@ void TForm1::previewKeys() {
 }
 
 void TForm1::Button1Click() {
-    const tvime::SolveOutcome outcome = tvime::solve(fieldText(Edit1), options_);
+    tvime::SolveOutcome outcome = tvime::solve(fieldText(Edit1), options_);
     if (outcome.refused()) {
         tvime::showRefusal(this, outcome.refusal->message);
         return;
     }
-    RichEdit1->fill(outcome.report);
+    RichEdit1->fill(std::move(outcome.report));
 }
 
 void TForm1::padButtonClick(const QPushButton* button) {

@@ -1,23 +1,28 @@
 #pragma once
-// The report pane: a read-only text box addressed as a list of lines.
-// Filling it from a whole list is one operation, so a report of a million
-// lines is laid out once instead of line by line.
+// The report pane: a read-only text box addressed as a list of lines. It keeps
+// the lines in one buffer and draws only those in view, so a report of a
+// million lines is shown in one go instead of being laid out line by line.
 
 #include <cstddef>
+#include <vector>
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QString>
 
 #include "notation/line_list.h"
 #include "notation/text.h"
 
 namespace tvime {
 
-class ReportLines : public QPlainTextEdit {
+class ReportLines : public QAbstractScrollArea {
   public:
+    /// Blank space between the frame and the text, in pixels.
+    static constexpr int textMargin = 4;
+
     explicit ReportLines(QWidget* parent = nullptr);
 
     /// Number of lines shown; an emptied pane has none.
-    std::size_t lineCount() const { return count_; }
+    std::size_t lineCount() const { return lines_.size(); }
 
     void clearLines();
     void appendLine(TextView line);
@@ -30,11 +35,59 @@ class ReportLines : public QPlainTextEdit {
 
     /// Shows exactly `lines`, replacing everything, in one go.
     void fill(const LineList& lines);
+    void fill(LineList&& lines);
     /// Every line shown, in order.
-    LineList lines() const;
+    const LineList& lines() const { return lines_; }
+    /// All lines joined by line breaks.
+    QString plainText() const;
+
+    bool hasSelection() const;
+    /// The selected text, its lines joined by line breaks.
+    QString selectedText() const;
+    void selectAll();
+    /// Puts the selected text on the clipboard.
+    void copy() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
-    std::size_t count_ = 0;
+    struct Place {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        auto operator<=>(const Place&) const = default;
+    };
+    struct Selection {
+        Place from;
+        Place to;
+    };
+
+    void replaceAll(LineList&& lines);
+    void rebuildWithout(std::size_t skipped, const TextView* replacement);
+    void widenFor(TextView line);
+    void measureAll();
+    void updateScrollBars();
+    Selection orderedSelection() const;
+    int lineHeight() const;
+    int visibleLineCount() const;
+    int xOfColumn(const QString& line, std::size_t column) const;
+    Place placeAt(QPoint point) const;
+    void paintLine(QPainter& painter, std::size_t index, int top, const Selection& selection);
+
+    LineList lines_;
+    int contentWidth_ = 0;
+    // Advance of each UTF-16 code unit in the current font, measured on first use.
+    mutable std::vector<float> advances_;
+    Place anchor_;
+    Place caret_;
+    bool selecting_ = false;
 };
 
 } // namespace tvime

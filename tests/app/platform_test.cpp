@@ -50,6 +50,7 @@ class PlatformTest : public QObject {
     void fillShowsExactlyTheList_data();
     void fillShowsExactlyTheList();
     void reportPaneIsReadOnlyScrollableAndCopyable();
+    void reportPaneSelectsTextWithTheMouse();
     void refusalGoesThroughThePresenter();
     void refusalBoxHasOneOkButton();
     void floatToText_data();
@@ -72,12 +73,12 @@ void PlatformTest::reportLinesEditLineByLine() {
 
     pane.deleteLine(2);
     QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "x=5"}));
-    QCOMPARE(pane.toPlainText(), QStringLiteral("Tvime:\nx=5"));
+    QCOMPARE(pane.plainText(), QStringLiteral("Tvime:\nx=5"));
 
     pane.deleteLine(0);
     pane.deleteLine(0);
     QCOMPARE(pane.lineCount(), std::size_t{0});
-    QCOMPARE(pane.toPlainText(), QString());
+    QCOMPARE(pane.plainText(), QString());
 
     pane.appendLine(u"a");
     pane.clearLines();
@@ -122,30 +123,64 @@ void PlatformTest::fillShowsExactlyTheList() {
     QCOMPARE(shownLines(pane), lines);
     const LineList readBack = pane.lines();
     QCOMPARE(readBack.size(), static_cast<std::size_t>(lines.size()));
-    QCOMPARE(tvime::toQString(readBack.joined(u'\n')), lines.join('\n'));
+    QCOMPARE(pane.plainText(), lines.join('\n'));
 }
 
 void PlatformTest::reportPaneIsReadOnlyScrollableAndCopyable() {
     ReportLines pane;
     pane.resize(200, 100);
-    pane.fill(
-        lineList({"a line far too long to fit into two hundred pixels of width at all", "b"}));
-    QVERIFY(pane.isReadOnly());
-    QCOMPARE(pane.lineWrapMode(), QPlainTextEdit::NoWrap);
+    const QString longLine =
+        QStringLiteral("a line far too long to fit into two hundred pixels of width at all");
+    pane.fill(lineList({longLine, "b", "c"}));
     QCOMPARE(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(pane.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(pane.textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
-    QVERIFY(pane.textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
-
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    QVERIFY(pane.horizontalScrollBar()->maximum() > 0);
+    // The whole of the longest line can be scrolled into view, and not much more.
+    const int scrolledWidth = pane.horizontalScrollBar()->maximum() + pane.viewport()->width();
+    const int lineWidth = pane.fontMetrics().horizontalAdvance(longLine);
+    QVERIFY(scrolledWidth >= lineWidth + ReportLines::textMargin);
+    QVERIFY(scrolledWidth <= lineWidth + 6 * ReportLines::textMargin);
 
-    pane.selectAll();
+    // Typing does not change the report.
+    pane.setFocus();
+    QTest::keyClicks(&pane, QStringLiteral("xyz"));
+    QTest::keyClick(&pane, Qt::Key_Backspace);
+    QCOMPARE(pane.plainText(), longLine + QStringLiteral("\nb\nc"));
+
+    QTest::keyClick(&pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&pane, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), longLine + QStringLiteral("\nb\nc"));
+}
+
+void PlatformTest::reportPaneSelectsTextWithTheMouse() {
+    ReportLines pane;
+    pane.resize(400, 100);
+    pane.fill(lineList({"Tvime:", "x+2=5", "Utfall:"}));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    const int height = pane.fontMetrics().lineSpacing();
+    const auto pointIn = [&](int line, const QString& before) {
+        return QPoint(ReportLines::textMargin + pane.fontMetrics().horizontalAdvance(before),
+                      ReportLines::textMargin + line * height + height / 2);
+    };
+    QWidget* surface = pane.viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, pointIn(0, "Tvi"));
+    QTest::mouseMove(surface, pointIn(1, "x+2"));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, pointIn(1, "x+2"));
+    QVERIFY(pane.hasSelection());
+    QCOMPARE(pane.selectedText(), QStringLiteral("me:\nx+2"));
+
+    // Dragging upwards selects the same way; past the end of a line takes all of it.
+    QTest::mousePress(surface, Qt::LeftButton, {}, pointIn(2, "Utfall:") + QPoint(50, 0));
+    QTest::mouseMove(surface, pointIn(1, "x+"));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, pointIn(1, "x+"));
+    QCOMPARE(pane.selectedText(), QStringLiteral("2=5\nUtfall:"));
+
     pane.copy();
-    QCOMPARE(
-        QApplication::clipboard()->text(),
-        QStringLiteral("a line far too long to fit into two hundred pixels of width at all\nb"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2=5\nUtfall:"));
+    pane.fill(lineList({"new"}));
+    QVERIFY(!pane.hasSelection());
 }
 
 void PlatformTest::refusalGoesThroughThePresenter() {
