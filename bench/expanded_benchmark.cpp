@@ -60,6 +60,25 @@ void multiplyValueOnly(benchmark::State& state) {
     runOperation(state, u'·', {false, false});
 }
 
+// Many small calculations appending to one growing working, as a long solve does: the time
+// must grow with the number of calculations, not with its square.
+void addManyIntoOneWorking(benchmark::State& state) {
+    const Text first = numeral(8, u'9', 1);
+    const Text second = numeral(8, u'1', 2);
+    const Text list = buildPositionalList(first, second, u"A");
+    const ExpandedCall call{first, second, u'+', list, {true, true}, u'A'};
+    std::size_t written = 0;
+    for (auto _ : state) {
+        Text working;
+        for (std::int64_t k = 0; k < state.range(0); ++k)
+            addExpanded(call, working);
+        written += working.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(written));
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(addManyIntoOneWorking)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
 BENCHMARK(addWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
 BENCHMARK(subtractWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
 BENCHMARK(multiplyWithWorking)->Arg(4)->Arg(8)->Arg(16)->Complexity();

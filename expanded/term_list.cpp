@@ -208,11 +208,15 @@ void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) const {
     // A term text takes about two dozen characters; beyond the cap the buffer grows as usual.
     constexpr std::size_t charactersPerTerm = 24;
     constexpr std::size_t largestReserve = std::size_t{1} << 26;
-    if (termsPerLine != 0 && lines > largestReserve / charactersPerTerm / termsPerLine) {
-        working.reserve(working.size() + largestReserve);
+    const std::size_t wanted =
+        termsPerLine != 0 && lines > largestReserve / charactersPerTerm / termsPerLine
+            ? largestReserve
+            : lines * termsPerLine * charactersPerTerm;
+    // The caller's working may already be long and receive many calculations: grow it at
+    // least twofold, so that making room never copies it over and over.
+    if (working.capacity() - working.size() >= wanted)
         return;
-    }
-    working.reserve(working.size() + lines * termsPerLine * charactersPerTerm);
+    working.reserve(std::max(working.size() + wanted, 2 * working.capacity()));
 }
 
 void Writer::digitText(Text& out, std::int64_t value) const {
