@@ -102,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
              "+(+(+(+(A)/+(1))·+(+(A)/+(0)))++(+(8)·+(+(A)/+(0))))=",
              "+(+(+(A)/+(+(1)++(0)))++(+(8)·+(+(A)/+(0))))=",
              "+(+(+(1)·+(+(A)/+(1)))++(+(8)·+(+(A)/+(0))))="}},
+        LinesCase{
+            "zero_product_is_not_taken_apart",
+            u'·',
+            "+0",
+            "+5",
+            {"+(+(+(0)·+(+(A)/+(0)))·+(+(5)·+(+(A)/+(0))))=",
+             "+(+(+(0)·+(5)·+(+(A)/+(0))·+(+(A)/+(0))))=", "+(++(+(0)·+(+(A)/+(0))·+(+(A)/+(0))))=",
+             "+(++(+(0)·+(+(A)/+(+(0)++(0)))))=", "+(++(+(0)·+(+(A)/+(0))))="}},
         LinesCase{"subtract_to_zero_without_bracket",
                   u'-',
                   "+5",
@@ -160,6 +168,17 @@ TEST(ExpandedAddition, NegativeResultSignLeadsEveryLine) {
     ASSERT_FALSE(lines.empty());
     for (const std::string& line : lines)
         EXPECT_EQ(line.substr(0, 2), "-(") << line;
+}
+
+TEST(ExpandedMultiplication, OpensWithBothOperandsThenEveryPair) {
+    auto lines = workingLines(runExpanded(u'·', "+12", "+3", u'+', {true, false}).working);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "+(+(+(+(1)·+(+(A)/+(1)))++(+(2)·+(+(A)/+(0))))·+(+(3)·+(+(A)/+(0))))=");
+    EXPECT_EQ(lines[1], "+(+(+(1)·+(3)·+(+(A)/+(1))·+(+(A)/+(0)))++(+(2)·+(3)·+(+(A)/+(0))·"
+                        "+(+(A)/+(0))))=");
+    // The first product stands after the pair still waiting.
+    EXPECT_EQ(lines[2], "+(+(+(2)·+(3)·+(+(A)/+(0))·+(+(A)/+(0)))++(+(3)·+(+(A)/+(1))·"
+                        "+(+(A)/+(0))))=");
 }
 
 TEST(ExpandedMultiplication, OnePairWritesProductLinesWithoutPrefix) {
