@@ -41,6 +41,26 @@ void runOperation(benchmark::State& state, char16_t operation, WorkingSwitches s
     state.SetComplexityN(state.range(0));
 }
 
+// The same with one working reused across runs: what the writing costs once fresh memory
+// no longer has to be faulted in (large blocks come straight from the system each time).
+void multiplyWithWorkingReused(benchmark::State& state) {
+    const auto digits = static_cast<std::size_t>(state.range(0));
+    const Text first = numeral(digits, u'9', 1);
+    const Text second = numeral(digits, u'1', 2);
+    const Text list = buildPositionalList(first, second, u"A");
+    const ExpandedCall call{first, second, u'+', list, {true, true}, u'A'};
+    std::size_t written = 0;
+    Text working;
+    for (auto _ : state) {
+        working.clear();
+        Text value = multiplyExpanded(call, working);
+        benchmark::DoNotOptimize(value.data());
+        written += working.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(written));
+    state.SetComplexityN(state.range(0));
+}
+
 void addWithWorking(benchmark::State& state) {
     runOperation(state, u'+', {true, true});
 }
@@ -82,6 +102,7 @@ BENCHMARK(addManyIntoOneWorking)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
 BENCHMARK(addWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
 BENCHMARK(subtractWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
 BENCHMARK(multiplyWithWorking)->Arg(4)->Arg(8)->Arg(16)->Complexity();
+BENCHMARK(multiplyWithWorkingReused)->Arg(4)->Arg(8)->Arg(16)->Complexity();
 BENCHMARK(addValueOnly)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
 BENCHMARK(subtractValueOnly)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
 BENCHMARK(multiplyValueOnly)
