@@ -87,9 +87,9 @@ struct RefusalCase {
     const char* message;
 };
 
-class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+class RefusedEquation : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(Refusal, PrintsOnlyTheMessageOnStandardErrorAndExitsWithOne) {
+TEST_P(RefusedEquation, PrintsOnlyTheMessageOnStandardErrorAndExitsWithOne) {
     const RefusalCase& c = GetParam();
     const RunResult run = runProgram(c.args);
     EXPECT_EQ(run.exitCode, 1);
@@ -176,10 +176,10 @@ const RefusalCase refusalCases[] = {
      "tilnærminga."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Chain, Refusal, ::testing::ValuesIn(refusalCases),
+INSTANTIATE_TEST_SUITE_P(Chain, RefusedEquation, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Refusal, OfAnUnreadableSettingExitsWithOne) {
+TEST(RefusedSetting, OfAnUnreadableSettingExitsWithOne) {
     const RunResult run = runProgram({"--order-count", "tre", "x=1:3"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
