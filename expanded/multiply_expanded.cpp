@@ -45,15 +45,19 @@ void operandGroup(const std::vector<Term>& digits, const Writer& w) {
 
 /// "+(+(" di ")·+(" dj ")·+(+" Pi ")·+(+" Pj "))": one digit of each operand, not yet multiplied.
 void pairText(const Term& x, const Term& y, const Writer& w) {
-    w.working.append(u"+(+(");
-    w.digit(x.digit);
-    w.working.append(u")·+(");
-    w.digit(y.digit);
-    w.working.append(u")·+(+");
-    w.powerText(x.orderText);
-    w.working.append(u")·+(+");
-    w.powerText(y.orderText);
-    w.working.append(u"))");
+    expanded::ShortText text;
+    text.put(u"+(+(");
+    text.putDigit(x.digit, w.style);
+    text.put(u")·+(");
+    text.putDigit(y.digit, w.style);
+    for (const Term* factor : {&x, &y}) {
+        text.put(u")·+(+(");
+        text.put(w.call.base);
+        text.put(u")/");
+        text.putOrderGroup(factor->orderText);
+    }
+    text.put(u"))");
+    text.appendTo(w.working);
 }
 
 /// Walks the pairs of digits: every digit of the first operand with every digit of the second.

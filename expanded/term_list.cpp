@@ -247,59 +247,47 @@ void Writer::powerText(TextView orderText) const {
 
 namespace {
 
-/// One term text put together on the stack and appended at once: a long working is mostly
-/// term texts, and appending character by character would dominate its cost.
-class TermTextBuilder {
-  public:
-    void put(char16_t c) { buffer_[size_++] = c; }
-    void put(TextView text) {
-        for (char16_t c : text)
-            buffer_[size_++] = c;
-    }
-    void putDigit(std::int64_t value, DigitStyle style) {
-        if (style == DigitStyle::Characters && value >= 0 && value <= largestDigitValue) {
-            put(digitCharacter(static_cast<int>(value)));
-            return;
-        }
-        char16_t digits[24];
-        int count = 0;
-        std::uint64_t magnitude =
-            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0)
-            put(u'-');
-        while (count > 0)
-            put(digits[--count]);
-    }
-    void appendTo(Text& out) const { out.append(buffer_, size_); }
-
-  private:
-    // Digit and order text hold at most twenty characters each; the rest is fixed.
-    char16_t buffer_[96];
-    std::size_t size_ = 0;
-};
-
 // "(+(" d ")·+(+(" b ")/" g "(" m ")))" : a term text without its leading sign.
 void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style) {
-    TermTextBuilder b;
+    ShortText b;
     b.put(u"(+(");
     b.putDigit(term.digit, style);
     b.put(u")·+(+(");
     b.put(base);
     b.put(u")/");
-    const TextView order = TextView(term.orderText).substr(0, 20);
-    const bool negative = !order.empty() && order.front() == u'-';
-    b.put(negative ? u'-' : u'+');
-    b.put(u'(');
-    b.put(negative ? order.substr(1) : order);
-    b.put(u")))");
+    b.putOrderGroup(term.orderText);
+    b.put(u"))");
     b.appendTo(out);
 }
 
 } // namespace
+
+void ShortText::putDigit(std::int64_t value, DigitStyle style) {
+    if (style == DigitStyle::Characters && value >= 0 && value <= largestDigitValue) {
+        put(digitCharacter(static_cast<int>(value)));
+        return;
+    }
+    char16_t digits[24];
+    int count = 0;
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        put(u'-');
+    while (count > 0)
+        put(digits[--count]);
+}
+
+void ShortText::putOrderGroup(TextView orderText) {
+    const bool negative = !orderText.empty() && orderText.front() == u'-';
+    put(negative ? u'-' : u'+');
+    put(u'(');
+    put(negative ? orderText.substr(1) : orderText);
+    put(u')');
+}
 
 void Writer::termText(const Term& term) const {
     working.push_back(u'+');

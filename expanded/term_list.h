@@ -77,6 +77,31 @@ class TermList {
     std::set<Id> flagged_;
 };
 
+/// A short text put together on the stack and appended at once: a long working is mostly
+/// term texts, and appending them character by character would dominate its cost.
+class ShortText {
+  public:
+    void put(char16_t c) {
+        if (size_ < capacity)
+            buffer_[size_++] = c;
+    }
+    void put(TextView text) {
+        for (char16_t c : text)
+            put(c);
+    }
+    /// A digit by its character while it fits one (Characters style), else in decimal.
+    void putDigit(std::int64_t value, DigitStyle style);
+    /// g "(" m ")" of an order text.
+    void putOrderGroup(TextView orderText);
+    void appendTo(Text& out) const { out.append(buffer_, size_); }
+
+  private:
+    // Room for two terms with digits and orders of twenty characters each.
+    static constexpr std::size_t capacity = 192;
+    char16_t buffer_[capacity];
+    std::size_t size_ = 0;
+};
+
 /// A digit as the list writes it: a lone character by its digit value, else decimal.
 std::int64_t readDigitText(TextView text);
 
