@@ -114,6 +114,14 @@ TermList::Id TermList::leadWithPartner(std::int64_t order) const {
 // candidate is named by its lowest term.
 void TermList::indexTerm(Id id, bool add) {
     const std::int64_t order = terms_[id].order;
+    if (collapse_) {
+        // A collapsing list never holds two terms of one order: there is no pair to track.
+        if (add)
+            byOrder_.insert({order, id});
+        else
+            byOrder_.erase({order, id});
+        return;
+    }
     if (Id lead = leadWithPartner(order); lead != none)
         pairLeads_.erase(lead);
     if (add)
