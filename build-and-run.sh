@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tvime (installing missing Debian packages first) and starts it.
+# Builds Tvime (installing missing Debian packages first) and opens its window.
+# Without a display it says so and runs the window on a virtual one (xvfb-run).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,4 +9,18 @@ scripts/install-deps.sh
 build=${TVIME_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
+program="$build/app/Tvime"
 echo "Built in $build."
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$program" "$@"
+fi
+
+echo "No display: neither DISPLAY nor WAYLAND_DISPLAY is set."
+if command -v xvfb-run >/dev/null 2>&1; then
+  echo "Starting Tvime on a virtual X display (xvfb-run); the window is not visible. Stop it with Ctrl+C."
+  exec xvfb-run -a "$program" "$@"
+fi
+echo "xvfb-run is not installed either, so the window cannot be opened." >&2
+echo "Start $program from a desktop session, or install the xvfb package." >&2
+exit 1

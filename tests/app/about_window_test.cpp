@@ -99,6 +99,8 @@ void AboutWindowTest::omOpensAModelessCentredWindow() {
     const QList<QPointer<TForm2>> opened = pressOm(form, 1);
     QCOMPARE(opened.size(), 1);
     TForm2* about = opened.front();
+    // A new About window starts disabled; "Om" enables it as it shows it.
+    QVERIFY(!TForm2().isEnabled());
     QVERIFY(about->isEnabled());
     QVERIFY(about->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(about->parentWidget() == nullptr);
