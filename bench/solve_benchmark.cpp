@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/analysis.h"
+#include "solver/report.h"
 #include "solver/solve.h"
 
 namespace tvime {
@@ -129,6 +131,29 @@ BENCHMARK(solveLongAdditionWithoutWorking)
     ->Range(64, 4096)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The report's own share: writing the lines and the three tidying passes over
+// a calculation list whose lines need no clean-up, so the passes alone are timed.
+void writeAndTidyReport(benchmark::State& state) {
+    const Text canonical = u"+(+(x)++(2))=+(5)";
+    const Analysis analysis = analyseCanonicalText(canonical);
+    Text calculationList;
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    calculationList.reserve(lines * 41);
+    for (std::size_t i = 0; i < lines; ++i)
+        calculationList.append(i % 2 == 0 ? u"IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII-II=#"
+                                          : u"IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII#");
+    const ReportInputs inputs{canonical, u"+(x)=+(3.000)", canonical + u"#", u"0", calculationList,
+                              u"0",      analysis};
+    LineList report;
+    for (auto _ : state)
+        report = writeReport(inputs, ReportSwitches{false, false});
+    countReport(state, SolveOutcome{std::move(report), std::nullopt});
+}
+BENCHMARK(writeAndTidyReport)
+    ->RangeMultiplier(8)
+    ->Range(1 << 10, 1 << 19)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tvime

@@ -1,7 +1,7 @@
 #include "solver/report.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "solver/display_cleanup.h"
 
@@ -9,42 +9,66 @@ namespace tvime {
 
 namespace {
 
-// A line number beyond the last line reads as an empty line.
-TextView lineAt(const LineList& lines, std::size_t index) {
-    return index < lines.size() ? lines[index] : TextView();
+// Where report lines go, one at a time: the pane's list, or the next tidying
+// pass. The passes are stages of one stream, so a report of many megabytes is
+// built once instead of once per pass.
+class LineSink {
+  public:
+    virtual ~LineSink() = default;
+    virtual void push(TextView line) = 0;
+    virtual void finish() {}
+};
+
+class Collector final : public LineSink {
+  public:
+    explicit Collector(LineList& lines) : lines_(lines) {}
+    void push(TextView line) override { lines_.append(line); }
+
+  private:
+    LineList& lines_;
+};
+
+// Lines of a "#"-ended list the way the pane shows them: one line per entry,
+// an unterminated rest as a last line.
+template <typename Each> void forEachEntry(TextView list, Each each) {
+    std::size_t start = 0;
+    while (start < list.size()) {
+        auto end = list.find(u'#', start);
+        if (end == TextView::npos)
+            end = list.size();
+        each(list.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
-std::size_t entryCount(TextView list) {
-    return static_cast<std::size_t>(std::count(list.begin(), list.end(), u'#'));
+std::int64_t entryLines(TextView list) {
+    std::int64_t count = 0;
+    forEachEntry(list, [&](TextView) { ++count; });
+    return count;
 }
 
-// Appends every entry of a list and tells how many lines that made.
-std::size_t appendList(LineList& lines, TextView list) {
-    const std::size_t before = lines.size();
-    lines.appendEntries(list);
-    return lines.size() - before;
+void pushList(LineSink& sink, TextView list) {
+    forEachEntry(list, [&](TextView entry) { sink.push(entry); });
 }
 
-void appendTally(LineList& lines, Text& scratch, TextView label, TextView value) {
-    scratch.assign(label);
-    scratch.append(value);
-    lines.append(scratch);
+void pushOverview(LineSink& sink, const ReportInputs& in) {
+    sink.push(u"Tvime:");
+    sink.push(in.canonicalText);
+    sink.push(u"Utfall:");
+    sink.push(in.resultLine);
+    sink.push(u"");
+    sink.push(u"Skaping:");
+    pushList(sink, in.creationList);
+    sink.push(u"");
+    sink.push(u"Rekning:");
+    pushList(sink, in.calculationList);
+    sink.push(u"");
+    sink.push(u"Utfall:");
+    sink.push(in.resultLine);
 }
 
-void appendOverview(LineList& lines, const ReportInputs& in) {
-    lines.append(u"Tvime:");
-    lines.append(in.canonicalText);
-    lines.append(u"Utfall:");
-    lines.append(in.resultLine);
-    lines.append(u"");
-    lines.append(u"Skaping:");
-    appendList(lines, in.creationList);
-    lines.append(u"");
-    lines.append(u"Rekning:");
-    appendList(lines, in.calculationList);
-    lines.append(u"");
-    lines.append(u"Utfall:");
-    lines.append(in.resultLine);
+std::int64_t overviewLines(const ReportInputs& in) {
+    return 11 + entryLines(in.creationList) + entryLines(in.calculationList);
 }
 
 struct Tally {
@@ -52,84 +76,98 @@ struct Tally {
     TextView value;
 };
 
-void appendTallies(LineList& lines, Text& scratch, std::initializer_list<Tally> tallies) {
-    for (const Tally& t : tallies)
-        appendTally(lines, scratch, t.label, t.value);
+void pushTallies(LineSink& sink, std::initializer_list<Tally> tallies) {
+    Text line;
+    for (const Tally& t : tallies) {
+        line.assign(t.label);
+        line.append(t.value);
+        sink.push(line);
+    }
 }
 
-void appendSignTallies(LineList& lines, Text& scratch, const Analysis& a) {
-    appendTallies(lines, scratch,
-                  {{u"Mengde ejom: ", a.signRuns},
-                   {u"Mengde `med`: ", a.plusSignRuns},
-                   {u"Mengde `mot`: ", a.minusSignRuns}});
+void pushSignTallies(LineSink& sink, const Analysis& a) {
+    pushTallies(sink, {{u"Mengde ejom: ", a.signRuns},
+                       {u"Mengde `med`: ", a.plusSignRuns},
+                       {u"Mengde `mot`: ", a.minusSignRuns}});
 }
 
-void appendStructureTallies(LineList& lines, Text& scratch, const ReportInputs& in) {
+void pushStructureTallies(LineSink& sink, const ReportInputs& in) {
     const Analysis& a = in.analysis;
-    appendTallies(lines, scratch,
-                  {{u"Mengde kest: ", a.terms},
-                   {u"Mengde medkest: ", a.plusTerms},
-                   {u"Mengde motkest: ", a.minusTerms},
-                   {u"Mengde gjerningar: ", a.operations},
-                   {u"Mengde tilleggjingar: ", a.additions},
-                   {u"Mengde fråtrekkjingar: ", a.subtractions},
-                   {u"Mengde gongingar: ", a.multiplications},
-                   {u"Mengde delingar: ", a.divisions},
-                   {u"Mengde opphøgjingar: ", a.raisings},
-                   {u"Mengde nedhøgjingar: ", a.lowerings},
-                   {u"Mengde samanlikningar: ", a.comparisons},
-                   {u"Mengde parentesar: ", a.parentheses},
-                   {u"Mengde medparentesar: ", a.plusParentheses},
-                   {u"Mengde motparentesar: ", a.minusParentheses},
-                   {u"Mengde lag: ", a.layers},
-                   {u"Mengde halvtvime: ", a.sides},
-                   {u"Mengde medhalvtvime: ", a.plusSides},
-                   {u"Mengde mothalvtvime: ", a.minusSides},
-                   {u"Mengde ekest: ", a.elementaryTerms},
-                   {u"Mengde medekest: ", a.plusElementaryTerms},
-                   {u"Mengde motekest: ", a.minusElementaryTerms},
-                   {u"Mengde skapingar: ", in.creationCount},
-                   {u"Mengde rekningar: ", in.calculationCount}});
+    pushTallies(sink, {{u"Mengde kest: ", a.terms},
+                       {u"Mengde medkest: ", a.plusTerms},
+                       {u"Mengde motkest: ", a.minusTerms},
+                       {u"Mengde gjerningar: ", a.operations},
+                       {u"Mengde tilleggjingar: ", a.additions},
+                       {u"Mengde fråtrekkjingar: ", a.subtractions},
+                       {u"Mengde gongingar: ", a.multiplications},
+                       {u"Mengde delingar: ", a.divisions},
+                       {u"Mengde opphøgjingar: ", a.raisings},
+                       {u"Mengde nedhøgjingar: ", a.lowerings},
+                       {u"Mengde samanlikningar: ", a.comparisons},
+                       {u"Mengde parentesar: ", a.parentheses},
+                       {u"Mengde medparentesar: ", a.plusParentheses},
+                       {u"Mengde motparentesar: ", a.minusParentheses},
+                       {u"Mengde lag: ", a.layers},
+                       {u"Mengde halvtvime: ", a.sides},
+                       {u"Mengde medhalvtvime: ", a.plusSides},
+                       {u"Mengde mothalvtvime: ", a.minusSides},
+                       {u"Mengde ekest: ", a.elementaryTerms},
+                       {u"Mengde medekest: ", a.plusElementaryTerms},
+                       {u"Mengde motekest: ", a.minusElementaryTerms},
+                       {u"Mengde skapingar: ", in.creationCount},
+                       {u"Mengde rekningar: ", in.calculationCount}});
 }
 
-void appendLetterTallies(LineList& lines, Text& scratch, const Analysis& a) {
-    appendTallies(lines, scratch,
-                  {{u"Mengde virkarar: ", a.letterRuns},
-                   {u"Mengde lufer: ", a.internalVariables},
-                   {u"Mengde nufer: ", a.unknowns},
-                   {u"Mengde vararar: ", a.quantities},
-                   {u"Mengde sufer: ", a.givenQuantities},
-                   {u"Mengde kufer: ", a.soughtQuantities}});
+void pushLetterTallies(LineSink& sink, const Analysis& a) {
+    pushTallies(sink, {{u"Mengde virkarar: ", a.letterRuns},
+                       {u"Mengde lufer: ", a.internalVariables},
+                       {u"Mengde nufer: ", a.unknowns},
+                       {u"Mengde vararar: ", a.quantities},
+                       {u"Mengde sufer: ", a.givenQuantities},
+                       {u"Mengde kufer: ", a.soughtQuantities}});
 }
 
-// The counts and lists of the analysis. Returns how many lines the operation
-// and side lists made: those join the lines the tidying passes look at.
-std::size_t appendResolutionSection(LineList& lines, const ReportInputs& in) {
+// The counts and lists of the analysis.
+void pushResolutionSection(LineSink& sink, const ReportInputs& in) {
     const Analysis& a = in.analysis;
-    Text scratch;
-    lines.append(u"");
-    lines.append(u"Oppløysing:");
-    appendSignTallies(lines, scratch, a);
-    lines.append(u"");
-    appendStructureTallies(lines, scratch, in);
-    lines.append(u"");
-    appendLetterTallies(lines, scratch, a);
-    lines.append(u"");
-    lines.append(u"Kest:");
-    appendList(lines, a.termList);
-    lines.append(u"");
-    lines.append(u"Gjerningar:");
-    std::size_t counted = appendList(lines, a.operationList);
-    lines.append(u"");
-    lines.append(u"Parentesar:");
-    appendList(lines, a.groupList);
-    lines.append(u"");
-    lines.append(u"Lag:");
-    lines.append(u"Halvtvime:");
-    counted += appendList(lines, a.sideList);
-    lines.append(u"Ekest:");
-    appendList(lines, a.elementaryTermList);
-    return counted;
+    sink.push(u"");
+    sink.push(u"Oppløysing:");
+    pushSignTallies(sink, a);
+    sink.push(u"");
+    pushStructureTallies(sink, in);
+    sink.push(u"");
+    pushLetterTallies(sink, a);
+    sink.push(u"");
+    sink.push(u"Kest:");
+    pushList(sink, a.termList);
+    sink.push(u"");
+    sink.push(u"Gjerningar:");
+    pushList(sink, a.operationList);
+    sink.push(u"");
+    sink.push(u"Parentesar:");
+    pushList(sink, a.groupList);
+    sink.push(u"");
+    sink.push(u"Lag:");
+    sink.push(u"Halvtvime:");
+    pushList(sink, a.sideList);
+    sink.push(u"Ekest:");
+    pushList(sink, a.elementaryTermList);
+}
+
+// The entries of the operation and side lists join the lines the tidying passes look at.
+std::int64_t countedResolutionLines(const Analysis& a) {
+    return entryLines(a.operationList) + entryLines(a.sideList);
+}
+
+void pushReport(LineSink& sink, const ReportInputs& in, bool showResolution) {
+    pushOverview(sink, in);
+    if (showResolution)
+        pushResolutionSection(sink, in);
+    sink.finish();
+}
+
+std::int64_t reportCounter(const ReportInputs& in, bool showResolution) {
+    return overviewLines(in) + (showResolution ? countedResolutionLines(in.analysis) : 0);
 }
 
 std::size_t reportCharacters(const ReportInputs& in) {
@@ -137,19 +175,153 @@ std::size_t reportCharacters(const ReportInputs& in) {
            in.calculationList.size() + 64;
 }
 
-std::size_t reportLineCount(const ReportInputs& in) {
-    return entryCount(in.creationList) + entryCount(in.calculationList) + 16;
-}
-
-// Lines 0 to the counter, clipped to the lines there are.
-std::size_t countedLineEnd(const CountedLines& report) {
-    if (report.counter < 0)
-        return 0;
-    return std::min(report.lines.size(), static_cast<std::size_t>(report.counter) + 1);
+std::size_t reportLineCount(const ReportInputs& in, bool showResolution) {
+    return static_cast<std::size_t>(overviewLines(in)) + (showResolution ? 256 : 0);
 }
 
 bool startsCanonical(TextView line) {
     return line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
+}
+
+// Tidies the lines numbered 0 to the counter that are written canonically.
+class CleanUpStage final : public LineSink {
+  public:
+    CleanUpStage(LineSink& next, std::int64_t counter) : next_(next), counter_(counter) {}
+
+    void push(TextView line) override {
+        if (number_++ <= counter_ && startsCanonical(line))
+            next_.push(tidyReportLine(line));
+        else
+            next_.push(line);
+    }
+    void finish() override { next_.finish(); }
+
+  private:
+    LineSink& next_;
+    std::int64_t counter_;
+    std::int64_t number_ = 0;
+};
+
+// Drops a line equal to the one before it; the line at the counter is the last
+// one compared, and every deletion lowers the counter. The pass ends with
+// the line that lies beyond the counter; that end is handed on to the tail stage.
+class TailStage;
+
+class RepeatStage final : public LineSink {
+  public:
+    /// `tail`, when given, learns where the pass ended: its range ends there.
+    RepeatStage(LineSink& next, TailStage* tail, std::int64_t counter)
+        : next_(next), tail_(tail), counter_(counter) {}
+
+    void push(TextView line) override;
+    void finish() override;
+    std::int64_t counter() const { return counter_; }
+
+  private:
+    void end();
+
+    LineSink& next_;
+    TailStage* tail_;
+    std::int64_t counter_;
+    std::int64_t number_ = -1;
+    bool comparing_ = true;
+    Text current_;
+};
+
+// Drops a line when the next one is the same without its last character. The
+// range is fixed when the pass starts (the counter the repeat pass ends with);
+// the line that moves up into the place of a deleted one is not compared.
+class TailStage final : public LineSink {
+  public:
+    explicit TailStage(LineSink& next) : next_(next) {}
+
+    /// The last line number the pass compares; until it is known, every line is in range.
+    void setRangeEnd(std::int64_t last) { rangeEnd_ = last; }
+
+    void push(TextView line) override {
+        if (!hasPending_) {
+            pending_.assign(line);
+            hasPending_ = true;
+            return;
+        }
+        if (pendingInRange() && pending_.size() > 1 &&
+            line == TextView(pending_).substr(0, pending_.size() - 1)) {
+            next_.push(line);
+            hasPending_ = false;
+        } else {
+            next_.push(pending_);
+            pending_.assign(line);
+        }
+        ++number_;
+    }
+
+    // The last line is followed by no line, which cannot equal it shortened.
+    void finish() override {
+        if (hasPending_)
+            next_.push(pending_);
+        hasPending_ = false;
+        next_.finish();
+    }
+
+  private:
+    bool pendingInRange() const { return !rangeEnd_ || number_ <= *rangeEnd_; }
+
+    LineSink& next_;
+    std::optional<std::int64_t> rangeEnd_;
+    std::int64_t number_ = 0;
+    bool hasPending_ = false;
+    Text pending_;
+};
+
+void RepeatStage::push(TextView line) {
+    if (!comparing_) {
+        next_.push(line);
+        return;
+    }
+    if (number_ >= 0 && line == current_) {
+        --counter_;
+        if (number_ > counter_)
+            end();
+        return;
+    }
+    ++number_;
+    if (number_ > counter_) {
+        end();
+        next_.push(line);
+        return;
+    }
+    current_.assign(line);
+    next_.push(line);
+}
+
+// Past the last line every line reads as empty: the comparisons go on there
+// and lower the counter until the pass ends, deleting nothing.
+void RepeatStage::finish() {
+    while (comparing_) {
+        if (number_ >= 0 && current_.empty()) {
+            --counter_;
+            if (number_ > counter_)
+                end();
+        } else {
+            ++number_;
+            current_.clear();
+            if (number_ > counter_)
+                end();
+        }
+    }
+    next_.finish();
+}
+
+void RepeatStage::end() {
+    comparing_ = false;
+    if (tail_ != nullptr)
+        tail_->setRangeEnd(counter_);
+}
+
+void pushLines(LineSink& sink, const LineList& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        sink.push(lines[i]);
+    sink.finish();
 }
 
 } // namespace
@@ -157,11 +329,10 @@ bool startsCanonical(TextView line) {
 CountedLines writeReportLines(const ReportInputs& inputs, bool showResolution) {
     CountedLines report;
     report.lines.reserve(reportCharacters(inputs) + (showResolution ? 4096 : 0),
-                         reportLineCount(inputs) + (showResolution ? 256 : 0));
-    appendOverview(report.lines, inputs);
-    report.counter = static_cast<std::int64_t>(report.lines.size());
-    if (showResolution)
-        report.counter += static_cast<std::int64_t>(appendResolutionSection(report.lines, inputs));
+                         reportLineCount(inputs, showResolution));
+    Collector collector(report.lines);
+    pushReport(collector, inputs, showResolution);
+    report.counter = reportCounter(inputs, showResolution);
     return report;
 }
 
@@ -181,87 +352,60 @@ Text tidyReportLine(TextView line) {
 }
 
 LineList cleanUpPass(const CountedLines& report) {
-    const LineList& lines = report.lines;
     LineList out;
-    out.reserve(lines.characterCount(), lines.size());
-    const std::size_t end = countedLineEnd(report);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (n < end && startsCanonical(lines[n]))
-            out.append(tidyReportLine(lines[n]));
-        else
-            out.append(lines[n]);
-    }
+    out.reserve(report.lines.characterCount(), report.lines.size());
+    Collector collector(out);
+    CleanUpStage cleanUp(collector, report.counter);
+    pushLines(cleanUp, report.lines);
     return out;
 }
 
 CountedLines repeatPass(const CountedLines& report) {
-    const LineList& lines = report.lines;
     CountedLines out;
-    out.lines.reserve(lines.characterCount(), lines.size());
-    out.counter = report.counter;
-    std::size_t next = 0;
-    // Line n of the shortened list is the next line not yet placed; deleting
-    // its successor skips that line, and a line beyond the last deletes nothing.
-    for (std::int64_t n = 0; n <= out.counter; ++n) {
-        const TextView current = lineAt(lines, next);
-        if (next < lines.size())
-            out.lines.append(lines[next++]);
-        bool passOver = false;
-        while (current == lineAt(lines, next)) {
-            if (next < lines.size())
-                ++next;
-            --out.counter;
-            if (n > out.counter) {
-                passOver = true;
-                break;
-            }
-        }
-        if (passOver)
-            break;
-    }
-    for (; next < lines.size(); ++next)
-        out.lines.append(lines[next]);
+    out.lines.reserve(report.lines.characterCount(), report.lines.size());
+    Collector collector(out.lines);
+    RepeatStage repeat(collector, nullptr, report.counter);
+    pushLines(repeat, report.lines);
+    out.counter = repeat.counter();
     return out;
 }
 
 LineList tailPass(const CountedLines& report) {
-    const LineList& lines = report.lines;
     LineList out;
-    out.reserve(lines.characterCount(), lines.size());
-    // The range is fixed when the pass starts; the line that moves up into the
-    // place of a deleted one is kept without being compared.
-    std::int64_t n = 0;
-    std::size_t r = 0;
-    while (r < lines.size()) {
-        const TextView line = lines[r];
-        const bool inRange = n <= report.counter;
-        if (inRange && line.size() > 1 && lineAt(lines, r + 1) == line.substr(0, line.size() - 1)) {
-            ++r;
-            if (r < lines.size())
-                out.append(lines[r++]);
-        } else {
-            out.append(line);
-            ++r;
-        }
-        ++n;
-    }
+    out.reserve(report.lines.characterCount(), report.lines.size());
+    Collector collector(out);
+    TailStage tail(collector);
+    tail.setRangeEnd(report.counter);
+    pushLines(tail, report.lines);
     return out;
 }
 
-LineList tidyReport(CountedLines report) {
-    const std::int64_t counter = report.counter;
-    CountedLines cleaned{cleanUpPass(report), counter};
-    report = CountedLines();
-    const CountedLines unrepeated = repeatPass(cleaned);
-    cleaned = CountedLines();
-    return tailPass(unrepeated);
+LineList tidyReport(const CountedLines& report) {
+    LineList out;
+    out.reserve(report.lines.characterCount(), report.lines.size());
+    Collector collector(out);
+    TailStage tail(collector);
+    RepeatStage repeat(tail, &tail, report.counter);
+    CleanUpStage cleanUp(repeat, report.counter);
+    pushLines(cleanUp, report.lines);
+    return out;
 }
 
 LineList writeReport(const ReportInputs& inputs, ReportSwitches switches) {
-    CountedLines report = writeReportLines(inputs, switches.showResolution);
-    if (switches.keepCanonical)
-        return std::move(report.lines);
-    return tidyReport(std::move(report));
+    LineList out;
+    out.reserve(reportCharacters(inputs) + (switches.showResolution ? 4096 : 0),
+                reportLineCount(inputs, switches.showResolution));
+    Collector collector(out);
+    if (switches.keepCanonical) {
+        pushReport(collector, inputs, switches.showResolution);
+        return out;
+    }
+    const std::int64_t counter = reportCounter(inputs, switches.showResolution);
+    TailStage tail(collector);
+    RepeatStage repeat(tail, &tail, counter);
+    CleanUpStage cleanUp(repeat, counter);
+    pushReport(cleanUp, inputs, switches.showResolution);
+    return out;
 }
 
 } // namespace tvime

@@ -56,10 +56,11 @@ CountedLines repeatPass(const CountedLines& report);
 /// Drops a line when the next one is the same without its last character.
 LineList tailPass(const CountedLines& report);
 
-/// The clean-up, repeat and tail passes in this order, each one pass over the lines.
-LineList tidyReport(CountedLines report);
+/// The clean-up, repeat and tail passes as stages of one stream over the lines.
+LineList tidyReport(const CountedLines& report);
 
-/// Writes the whole report, tidied unless the canonical notation is kept.
+/// Writes the whole report, tidied unless the canonical notation is kept. The
+/// three passes run as stages of one stream over the lines as they are written.
 LineList writeReport(const ReportInputs& inputs, ReportSwitches switches);
 
 } // namespace tvime

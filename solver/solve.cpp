@@ -49,12 +49,8 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
     const ReportInputs inputs{canonicalText, evaluation.resultLine,      resolution.creationList,
                               creationCount, evaluation.calculationList, calculationCount,
                               analysis};
-    const ReportSwitches switches = reportSwitchesFrom(options);
-    CountedLines lines = writeReportLines(inputs, switches.showResolution);
-    // The report lines hold their own copy; the working can go before the tidying.
-    Text().swap(evaluation.calculationList);
     SolveOutcome outcome;
-    outcome.report = switches.keepCanonical ? std::move(lines.lines) : tidyReport(std::move(lines));
+    outcome.report = writeReport(inputs, reportSwitchesFrom(options));
     return outcome;
 }
 

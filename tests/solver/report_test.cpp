@@ -265,5 +265,29 @@ const TailCase tailCases[] = {
 INSTANTIATE_TEST_SUITE_P(Passes, TailPass, ::testing::ValuesIn(tailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The passes run as stages of one stream in the report; run one after the
+// other over whole lists they must give the same lines, whatever the lines
+// and the counter.
+TEST(ReportPasses, StreamedGiveWhatTheyGiveOneAfterTheOther) {
+    const Lines alphabet = {"", "a", "ab", "abc", "+(3)", "3", "3=", "++(3)=", "x"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Lines lines(next(9));
+        for (auto& line : lines)
+            line = alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        const auto counter =
+            static_cast<std::int64_t>(next(static_cast<std::uint32_t>(lines.size()) + 3)) - 1;
+        const CountedLines report{listOf(lines), counter};
+        const CountedLines cleaned{cleanUpPass(report), counter};
+        const LineList oneAfterTheOther = tailPass(repeatPass(cleaned));
+        ASSERT_EQ(linesOf(tidyReport(report)), linesOf(oneAfterTheOther))
+            << "round " << round << ", counter " << counter;
+    }
+}
+
 } // namespace
 } // namespace tvime
