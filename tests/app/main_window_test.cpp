@@ -75,6 +75,8 @@ class MainWindowTest : public QObject {
     void panelSettingsReachTheSolve_data();
     void panelSettingsReachTheSolve();
     void panelFoldsOutAndAway();
+    void otherKeysDoNotSolve_data();
+    void otherKeysDoNotSolve();
 };
 
 void MainWindowTest::windowHasItsCaptionAndClientArea() {
@@ -406,6 +408,28 @@ void MainWindowTest::panelFoldsOutAndAway() {
     QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
     QVERIFY(!form.CheckBox13->isChecked());
     QCOMPARE(form.size(), QSize(851, 706));
+}
+
+void MainWindowTest::otherKeysDoNotSolve_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter") << int(Qt::Key_X) << "x";
+    QTest::newRow("equals_sign") << int(Qt::Key_Equal) << "=";
+    QTest::newRow("escape") << int(Qt::Key_Escape) << "";
+    QTest::newRow("space") << int(Qt::Key_Space) << " ";
+}
+
+void MainWindowTest::otherKeysDoNotSolve() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    TForm1 form;
+    showActive(form);
+    form.RichEdit1->fill(LineList{});
+    RefusalRecorder refusals;
+    QTest::keyClick(form.Edit1, Qt::Key(key));
+    QVERIFY(refusals.texts.isEmpty());
+    QCOMPARE(form.Edit1->text(), typed);
+    QCOMPARE(form.RichEdit1->lineCount(), std::size_t{0});
 }
 
 int runMainWindowTests(int argc, char** argv) {
