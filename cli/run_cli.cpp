@@ -117,8 +117,9 @@ int solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) 
             out << toUtf8(resultLineOf(outcome.report)) << '\n';
         if (wholeReports)
             out << formFeed << '\n';
+        // Each answer goes out at once, so a script can feed and read line by line.
+        out.flush();
     }
-    out.flush();
     return exitSolved;
 }
 
