@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Installs missing Debian packages first.
+# Builds everything and runs every test, then builds the engine, the
+# command line and their tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs those tests too. Installs missing
+# Debian packages first. Set TVIME_SKIP_SANITIZERS=1 to run the first stage only.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,3 +12,14 @@ build=${TVIME_TEST_BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j 2
+
+[ "${TVIME_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
+
+sanitized=${TVIME_SANITIZER_BUILD_DIR:-build/sanitize}
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTVIME_BUILD_GUI=OFF -DTVIME_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
+cmake --build "$sanitized"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$sanitized" --output-on-failure -j 2

@@ -30,7 +30,7 @@ void TForm1::FormCreate() {
 bool TForm1::saveResource(std::string_view resourceName, const std::string& path, mode_t mode) {
     const auto bytes = findResource(carriedResources(), resourceName);
     if (!bytes) {
-        application_.showError("the resource \"" + std::string(resourceName) + "\" is missing");
+        application_.showError("ressursen \"" + std::string(resourceName) + "\" manglar");
         return false;
     }
     if (const auto failure = saveFileReplacing(path, *bytes, mode)) {

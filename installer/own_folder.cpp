@@ -33,11 +33,11 @@ bool readWholeLink(const char* link, std::string& target) {
 FolderLookup ownExecutableFolder() {
     std::string executable;
     if (!readWholeLink(ownExecutableLink, executable))
-        return {"", std::string("cannot find the program's own file (") + ownExecutableLink +
+        return {"", std::string("finn ikkje programfila si (") + ownExecutableLink +
                         "): " + std::strerror(errno)};
     const std::size_t lastSeparator = executable.rfind('/');
     if (executable.empty() || executable.front() != '/' || lastSeparator == std::string::npos)
-        return {"", "cannot find the program's own folder from \"" + executable + "\""};
+        return {"", "finn ikkje mappa til programmet ut frå \"" + executable + "\""};
     return {executable.substr(0, lastSeparator + 1), ""};
 }
 

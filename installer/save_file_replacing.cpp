@@ -91,7 +91,7 @@ void discardTemporary(TemporaryFile& temporary) {
 } // namespace
 
 std::string SaveFailure::message() const {
-    return "cannot write \"" + path + "\": " + reason;
+    return "kan ikkje skrive \"" + path + "\": " + reason;
 }
 
 std::optional<SaveFailure> saveFileReplacing(const std::string& path,

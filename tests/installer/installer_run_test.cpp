@@ -376,7 +376,7 @@ TEST_P(InstallerFailure, ReportsTheFileAndLeavesNothingHalfWritten) {
     const RunResult result = runProgram(request);
 
     EXPECT_NE(result.exitStatus, 0);
-    EXPECT_EQ(result.standardError, "Innsetting: cannot write \"" + (folder / row.failingFile) +
+    EXPECT_EQ(result.standardError, "Innsetting: kan ikkje skrive \"" + (folder / row.failingFile) +
                                         "\": " + std::strerror(row.error) + "\n");
     EXPECT_EQ(result.standardOutput, "");
     fs::permissions(folder.path(), fs::perms(0755));

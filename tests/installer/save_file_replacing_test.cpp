@@ -125,7 +125,7 @@ TEST_P(SaveFileReplacingFailure, NamesTheFileAndLeavesNothingBehind) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->path, path);
     EXPECT_EQ(failure->message(),
-              "cannot write \"" + path + "\": " + std::string(std::strerror(row.error)));
+              "kan ikkje skrive \"" + path + "\": " + std::string(std::strerror(row.error)));
     EXPECT_EQ(namesIn(folder.path()), before);
     if (row.directoryToMake != nullptr) {
         EXPECT_TRUE(std::filesystem::is_empty(folder / row.directoryToMake));

@@ -6,11 +6,12 @@ namespace tvime {
 namespace {
 
 TEST(Text, PositionsCountFromOneAndOutsideIsNoCharacter) {
-    EXPECT_EQ(charAt(u"abc", 1), u'a');
-    EXPECT_EQ(charAt(u"abc", 3), u'c');
-    EXPECT_EQ(charAt(u"abc", 0), noChar);
-    EXPECT_EQ(charAt(u"abc", 4), noChar);
-    EXPECT_FALSE(inSet(charAt(u"abc", 9), u"abc"));
+    const Text abc = u"abc";
+    EXPECT_EQ(charAt(abc, 1), u'a');
+    EXPECT_EQ(charAt(abc, 3), u'c');
+    EXPECT_EQ(charAt(abc, 0), noChar);
+    EXPECT_EQ(charAt(abc, 4), noChar);
+    EXPECT_FALSE(inSet(charAt(abc, 9), abc));
     EXPECT_EQ(copyFrom(u"abcdef", 2, 3), u"bcd");
     EXPECT_EQ(copyFrom(u"abcdef", 5, 9), u"ef");
     EXPECT_EQ(copyFrom(u"abcdef", 0, 2), u"a");
