@@ -1,7 +1,9 @@
 #include "solver/display_cleanup.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <utility>
 
 namespace tvime {
 
@@ -10,202 +12,320 @@ namespace {
 // Operations of the clean-up; ">" and "<" never occur in this system's texts.
 constexpr TextView cleanupOperations = u"+-·:/\\=><";
 // Characters that stand alone in a tidied line: digits, the point, the
-// internal and unknown letters and the tally mark.
+// internal and unknown letters and the tally mark. Their order matters when
+// closings after items are removed.
 constexpr TextView itemCharacters = u"0123456789ABCDEFGHK.mnopqxyzI";
 
-// A text with a movable gap at the place of the last deletion: reading any
-// position is immediate and deleting next to the previous deletion is too,
-// so a walk that deletes as it goes stays linear in the length of the line.
-class GapText {
-  public:
-    explicit GapText(Text text) : buffer_(std::move(text)) {}
-
-    std::int64_t size() const { return static_cast<std::int64_t>(buffer_.size() - gapLength()); }
-
-    /// The character at 1-based `pos`, noChar outside the text.
-    char16_t at(std::int64_t pos) const {
-        if (pos < 1 || pos > size())
-            return noChar;
-        std::size_t index = static_cast<std::size_t>(pos - 1);
-        if (index >= gapStart_)
-            index += gapLength();
-        return buffer_[index];
-    }
-
-    /// Deletes the character at 1-based `pos`; the ones behind move left.
-    void erase(std::int64_t pos) {
-        moveGapTo(static_cast<std::size_t>(pos - 1));
-        ++gapEnd_;
-    }
-
-    Text take() && {
-        buffer_.erase(gapStart_, gapLength());
-        return std::move(buffer_);
-    }
-
-  private:
-    std::size_t gapLength() const { return gapEnd_ - gapStart_; }
-
-    void moveGapTo(std::size_t index) {
-        if (gapLength() == 0) {
-            gapStart_ = gapEnd_ = index;
-            return;
-        }
-        while (gapStart_ > index)
-            buffer_[--gapEnd_] = buffer_[--gapStart_];
-        while (gapStart_ < index)
-            buffer_[gapStart_++] = buffer_[gapEnd_++];
-    }
-
-    Text buffer_;
-    std::size_t gapStart_ = 0;
-    std::size_t gapEnd_ = 0;
+// Both sets lie below code 256, so one table answers for each character.
+struct CharacterTable {
+    std::array<bool, 256> operation{};
+    std::array<std::int8_t, 256> itemOrder{};
 };
 
-bool isCleanupOperation(char16_t c) {
-    return inSet(c, cleanupOperations);
+constexpr CharacterTable makeCharacterTable() {
+    CharacterTable table;
+    table.itemOrder.fill(-1);
+    for (const char16_t c : cleanupOperations)
+        table.operation[c] = true;
+    for (std::size_t k = 0; k < itemCharacters.size(); ++k)
+        table.itemOrder[itemCharacters[k]] = static_cast<std::int8_t>(k);
+    return table;
 }
 
-void eraseAt(Text& text, std::int64_t pos) {
-    text.erase(static_cast<std::size_t>(pos - 1), 1);
+constexpr CharacterTable characterTable = makeCharacterTable();
+
+bool isOperation(char16_t c) {
+    return c < characterTable.operation.size() && characterTable.operation[c];
 }
 
-// Up to three leading plus signs go, as does a plus sign behind a leading
-// "(" or behind a leading sign.
-void removeLeadingPlusSigns(Text& text) {
-    for (std::int64_t pos = 3; pos >= 1; --pos)
-        if (charAt(text, pos) == u'+')
-            eraseAt(text, pos);
+// The place of `c` among the item characters, -1 for any other character.
+int itemOrder(char16_t c) {
+    return c < characterTable.itemOrder.size() ? characterTable.itemOrder[c] : -1;
+}
+
+bool isItem(char16_t c) {
+    return itemOrder(c) >= 0;
+}
+
+// The output of a pass. Every rule deletes only at or just behind the end of
+// what has been written, so the output is a stack. Room for the whole input is
+// made once in a buffer kept from line to line, so a push never grows it.
+class CharStack {
+  public:
+    CharStack(Text& storage, std::size_t room) {
+        if (storage.size() < room)
+            storage.resize(room);
+        data_ = storage.data();
+    }
+
+    std::size_t size() const { return size_; }
+
+    /// The character `depth` places below the top (0 is the top), noChar below the bottom.
+    char16_t below(std::size_t depth) const {
+        return depth < size_ ? data_[size_ - 1 - depth] : noChar;
+    }
+
+    void push(char16_t c) { data_[size_++] = c; }
+    void dropTop() { --size_; }
+
+    /// Deletes the character under the top; the top moves down into its place.
+    void dropUnderTop() {
+        data_[size_ - 2] = data_[size_ - 1];
+        --size_;
+    }
+
+    TextView view() const { return TextView(data_, size_); }
+
+  private:
+    char16_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// The first characters of a text after its leading plus signs are gone:
+// positions 3, 2 and 1 are looked at in that order, each after the deletion
+// before, so a plus sign behind a leading "(" or sign goes as well.
+struct LeadingCharacters {
+    std::array<char16_t, 3> chars{};
+    std::size_t size = 0;
+    /// The characters behind the first three, untouched.
+    TextView rest;
+};
+
+LeadingCharacters withoutLeadingPlusSigns(TextView text) {
+    LeadingCharacters lead;
+    lead.size = std::min<std::size_t>(lead.chars.size(), text.size());
+    std::copy_n(text.begin(), lead.size, lead.chars.begin());
+    lead.rest = text.substr(lead.size);
+    for (std::size_t pos = lead.chars.size(); pos >= 1; --pos)
+        if (pos <= lead.size && lead.chars[pos - 1] == u'+') {
+            std::copy(lead.chars.begin() + pos, lead.chars.begin() + lead.size,
+                      lead.chars.begin() + pos - 1);
+            --lead.size;
+        }
+    return lead;
 }
 
 // "(+X(" loses the X: the character between the sign and the second "(".
-bool dropBetweenSignAndOpening(GapText& text, std::int64_t& i) {
-    if (i < 3 || text.at(i) != u'(' || text.at(i - 2) != u'+' || text.at(i - 3) != u'(')
+bool dropBetweenSignAndOpening(CharStack& read) {
+    if (read.below(0) != u'(' || read.below(2) != u'+' || read.below(3) != u'(')
         return false;
-    text.erase(i - 1);
-    --i;
+    read.dropUnderTop();
     return true;
 }
 
 // "(+(" loses its plus sign.
-bool dropSignBetweenOpenings(GapText& text, std::int64_t& i) {
-    if (i < 3 || text.at(i) != u'(' || text.at(i - 1) != u'+' || text.at(i - 2) != u'(')
+bool dropSignBetweenOpenings(CharStack& read) {
+    if (read.below(0) != u'(' || read.below(1) != u'+' || read.below(2) != u'(')
         return false;
-    text.erase(i - 1);
-    --i;
+    read.dropUnderTop();
     return true;
 }
 
-// A plus sign one character behind an operation (an opening parenthesis
-// between them) or directly behind it adds nothing.
-void dropPlusBehindOperation(GapText& text, std::int64_t& i) {
-    if (i >= 3 && text.at(i) == u'+' && isCleanupOperation(text.at(i - 2))) {
-        text.erase(i);
-        --i;
-    }
-    if (i >= 2 && text.at(i) == u'+' && isCleanupOperation(text.at(i - 1))) {
-        text.erase(i);
-        --i;
-    }
-}
-
-// Each deletion steps the index back, so the rules act again on the
-// characters that move up; one round per item character, ending early once a
-// round changes nothing, since the next would not either.
-void dropSignsBeforeOpening(GapText& text, std::int64_t& i) {
+// The rules act again on what moves up after a deletion, one round per item
+// character; a round that changes nothing ends them early, since the next
+// would not change anything either.
+void dropSignsBeforeOpening(CharStack& read) {
     constexpr int rounds = static_cast<int>(itemCharacters.size());
     for (int round = 0; round < rounds; ++round) {
-        bool changed = dropBetweenSignAndOpening(text, i);
-        changed = dropBetweenSignAndOpening(text, i) || changed;
-        changed = dropSignBetweenOpenings(text, i) || changed;
+        bool changed = dropBetweenSignAndOpening(read);
+        changed = dropBetweenSignAndOpening(read) || changed;
+        changed = dropSignBetweenOpenings(read) || changed;
         if (!changed)
             break;
     }
 }
 
-Text removeInnerPlusSigns(Text text) {
-    GapText gap(std::move(text));
-    std::int64_t i = 0;
-    do {
-        ++i;
-        // The rules before an opening act only on "(", which stays in place
-        // at i; those behind an operation act only on "+".
-        const char16_t here = gap.at(i);
-        if (here == u'(')
-            dropSignsBeforeOpening(gap, i);
-        else if (here == u'+')
-            dropPlusBehindOperation(gap, i);
-    } while (i < gap.size());
-    return std::move(gap).take();
+// A plus sign one character behind an operation (an opening parenthesis
+// between them) or directly behind it adds nothing.
+void dropPlusBehindOperation(CharStack& read) {
+    if (read.below(0) == u'+' && isOperation(read.below(2)))
+        read.dropTop();
+    if (read.below(0) == u'+' && isOperation(read.below(1)))
+        read.dropTop();
 }
+
+// Reads one more character: the rules before an opening act only when it is
+// "(", which stays on top; those behind an operation only when it is "+".
+void readForPlusSigns(CharStack& read, char16_t c) {
+    read.push(c);
+    if (c == u'(')
+        dropSignsBeforeOpening(read);
+    else if (c == u'+')
+        dropPlusBehindOperation(read);
+}
+
+TextView removePlusSignsInto(TextView text, Text& storage) {
+    CharStack read(storage, text.size());
+    const LeadingCharacters lead = withoutLeadingPlusSigns(text);
+    for (std::size_t k = 0; k < lead.size; ++k)
+        readForPlusSigns(read, lead.chars[k]);
+    for (const char16_t c : lead.rest)
+        readForPlusSigns(read, c);
+    return read.view();
+}
+
+// The text of the parentheses pass with the few characters the side rules
+// delete left out in place; positions count in the text after the deletions.
+class SideText {
+  public:
+    explicit SideText(TextView text)
+        : text_(text), firstEquals_(text.find(u'=')), firstOpening_(text.find(u'(')) {}
+
+    std::int64_t size() const { return static_cast<std::int64_t>(text_.size() - goneCount_); }
+
+    /// The character at 1-based `pos`, noChar outside the text.
+    char16_t at(std::int64_t pos) const {
+        return pos >= 1 && pos <= size() ? text_[indexOf(pos)] : noChar;
+    }
+
+    /// 1-based positions of the first "=" and the first "(", 0 when there is none.
+    std::int64_t equalsPosition() { return positionOfFirst(u'=', firstEquals_); }
+    std::int64_t openingPosition() { return positionOfFirst(u'(', firstOpening_); }
+
+    /// Deletes the character at 1-based `pos`.
+    void erase(std::int64_t pos) {
+        const std::size_t index = indexOf(pos);
+        std::size_t k = goneCount_++;
+        for (; k > 0 && gone_[k - 1] > index; --k)
+            gone_[k] = gone_[k - 1];
+        gone_[k] = index;
+    }
+
+    /// Calls `each` with every character left, from the first to the last.
+    template <typename Each> void forEach(Each each) const {
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < goneCount_; ++k) {
+            for (std::size_t index = start; index < gone_[k]; ++index)
+                each(text_[index]);
+            start = gone_[k] + 1;
+        }
+        for (std::size_t index = start; index < text_.size(); ++index)
+            each(text_[index]);
+    }
+
+  private:
+    std::size_t indexOf(std::int64_t pos) const {
+        auto index = static_cast<std::size_t>(pos - 1);
+        for (std::size_t k = 0; k < goneCount_; ++k)
+            if (gone_[k] <= index)
+                ++index;
+        return index;
+    }
+
+    bool isGone(std::size_t index) const {
+        return std::find(gone_.begin(), gone_.begin() + goneCount_, index) !=
+               gone_.begin() + goneCount_;
+    }
+
+    // The first occurrence found so far is kept; a deleted one sends the
+    // search on from behind it.
+    std::int64_t positionOfFirst(char16_t c, std::size_t& first) const {
+        while (first != TextView::npos && isGone(first))
+            first = text_.find(c, first + 1);
+        if (first == TextView::npos)
+            return 0;
+        const auto goneBefore = std::count_if(gone_.begin(), gone_.begin() + goneCount_,
+                                              [&](std::size_t g) { return g < first; });
+        return static_cast<std::int64_t>(first) - goneBefore + 1;
+    }
+
+    TextView text_;
+    std::size_t firstEquals_;
+    std::size_t firstOpening_;
+    // The side rules delete at most four characters.
+    std::array<std::size_t, 4> gone_{};
+    std::size_t goneCount_ = 0;
+};
 
 // The parentheses around each side go, unless a minus sign stands before
 // the side's group; each step looks the positions up afresh.
-void removeSideParentheses(Text& text) {
-    if (text.empty())
+void removeSideParentheses(SideText& text) {
+    if (text.size() == 0)
         return;
-    const std::int64_t equals = positionOf(u"=", text);
-    if (equals > 0 && charAt(text, equals - 1) == u')' &&
-        charAt(text, positionOf(u"(", text) - 1) != u'-')
-        eraseAt(text, equals - 1);
-    const std::int64_t opening = positionOf(u"(", text);
-    if (opening > 0 && charAt(text, opening - 1) != u'-')
-        eraseAt(text, opening);
-    if (!text.empty() && text.back() == u')' && charAt(text, positionOf(u"=", text) + 1) == u'(')
-        text.pop_back();
-    const std::int64_t equalsNow = positionOf(u"=", text);
-    if (equalsNow > 0 && charAt(text, equalsNow + 1) == u'(')
-        eraseAt(text, equalsNow + 1);
+    const std::int64_t equals = text.equalsPosition();
+    if (equals > 0 && text.at(equals - 1) == u')' && text.at(text.openingPosition() - 1) != u'-')
+        text.erase(equals - 1);
+    const std::int64_t opening = text.openingPosition();
+    if (opening > 0 && text.at(opening - 1) != u'-')
+        text.erase(opening);
+    if (text.at(text.size()) == u')' && text.at(text.equalsPosition() + 1) == u'(')
+        text.erase(text.size());
+    const std::int64_t equalsNow = text.equalsPosition();
+    if (equalsNow > 0 && text.at(equalsNow + 1) == u'(')
+        text.erase(equalsNow + 1);
 }
 
 // An item directly behind "(" loses that "("; the last character is never
 // looked at.
-Text removeOpeningsBeforeItems(Text text) {
-    GapText gap(std::move(text));
-    for (std::int64_t i = 1; i < gap.size(); ++i)
-        if (gap.at(i - 1) == u'(' && inSet(gap.at(i), itemCharacters))
-            gap.erase(i - 1);
-    return std::move(gap).take();
+void removeOpeningsBeforeItems(const SideText& text, CharStack& out) {
+    const auto last = static_cast<std::size_t>(text.size());
+    std::size_t read = 0;
+    text.forEach([&](char16_t c) {
+        ++read;
+        if (read < last && out.below(0) == u'(' && isItem(c))
+            out.dropTop();
+        out.push(c);
+    });
 }
 
 // An item directly before ")" loses that ")", and the character that moves
 // up behind the item is passed over, though the item characters not yet
-// tried at this place are still tried on it.
-Text removeClosingsAfterItems(Text text) {
-    GapText gap(std::move(text));
-    for (std::int64_t i = 1; i < gap.size(); ++i) {
-        // The item characters are tried in their fixed order; only the one
-        // equal to the character here can match, and after a deletion only
-        // those later in the order are left to try on the next character.
-        std::size_t nextTried = 0;
-        while (gap.at(i + 1) == u')') {
-            const std::size_t item = itemCharacters.find(gap.at(i), nextTried);
-            if (item == TextView::npos)
+// tried at this place are still tried on it: only an item later in their
+// fixed order can lose its ")" there. The last character is never looked at.
+void removeClosingsAfterItems(TextView text, CharStack& out) {
+    const std::size_t n = text.size();
+    std::size_t here = 0;
+    while (here + 1 < n) {
+        int firstTried = 0;
+        while (here + 1 < n && text[here + 1] == u')') {
+            const int order = itemOrder(text[here]);
+            if (order < firstTried)
                 break;
-            gap.erase(i + 1);
-            ++i;
-            nextTried = item + 1;
+            out.push(text[here]);
+            here += 2;
+            firstTried = order + 1;
         }
+        if (here < n)
+            out.push(text[here]);
+        ++here;
     }
-    return std::move(gap).take();
+    if (here < n)
+        out.push(text[here]);
 }
 
 } // namespace
 
+TextView DisplayCleaner::removePlusSigns(TextView text) {
+    return removePlusSignsInto(text, withoutPlusSigns_);
+}
+
+TextView DisplayCleaner::removeParentheses(TextView text) {
+    SideText sides(text);
+    removeSideParentheses(sides);
+    CharStack withoutOpenings(withoutOpenings_, text.size());
+    removeOpeningsBeforeItems(sides, withoutOpenings);
+    CharStack cleaned(cleaned_, text.size());
+    removeClosingsAfterItems(withoutOpenings.view(), cleaned);
+    return cleaned.view();
+}
+
+TextView DisplayCleaner::cleanUp(TextView text) {
+    return removeParentheses(removePlusSigns(text));
+}
+
 Text removeRedundantPlusSigns(TextView text) {
-    Text out(text);
-    removeLeadingPlusSigns(out);
-    return removeInnerPlusSigns(std::move(out));
+    DisplayCleaner cleaner;
+    return Text(cleaner.removePlusSigns(text));
 }
 
 Text removeRedundantParentheses(TextView text) {
-    Text out(text);
-    removeSideParentheses(out);
-    return removeClosingsAfterItems(removeOpeningsBeforeItems(std::move(out)));
+    DisplayCleaner cleaner;
+    return Text(cleaner.removeParentheses(text));
 }
 
 Text cleanUpForDisplay(TextView text) {
-    return removeRedundantParentheses(removeRedundantPlusSigns(text));
+    DisplayCleaner cleaner;
+    return Text(cleaner.cleanUp(text));
 }
 
 } // namespace tvime

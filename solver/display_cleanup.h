@@ -7,6 +7,26 @@
 
 namespace tvime {
 
+/// Tidies one line after another in buffers it keeps, so a report of many
+/// lines is tidied without an allocation per line. Each pass reads its input
+/// once from left to right: every deletion happens just behind the place read.
+class DisplayCleaner {
+  public:
+    /// The line tidied for reading; the view is valid until the next call.
+    TextView cleanUp(TextView text);
+
+    /// The first pass alone; the view is valid until the next call.
+    TextView removePlusSigns(TextView text);
+
+    /// The second pass alone; the view is valid until the next call.
+    TextView removeParentheses(TextView text);
+
+  private:
+    Text withoutPlusSigns_;
+    Text withoutOpenings_;
+    Text cleaned_;
+};
+
 /// The line tidied for reading: first the plus signs, then the parentheses.
 Text cleanUpForDisplay(TextView text);
 

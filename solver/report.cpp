@@ -183,6 +183,19 @@ bool startsCanonical(TextView line) {
     return line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
 }
 
+// A line written canonically in ordinary notation. A line ending in "=" is
+// given a right side to tidy, in `scratch`; its "0" is cut off again.
+TextView tidyCanonicalLine(TextView line, DisplayCleaner& cleaner, Text& scratch) {
+    if (line.back() != u'=')
+        return cleaner.cleanUp(line);
+    scratch.assign(line);
+    scratch.append(u"+(0)");
+    TextView tidied = cleaner.cleanUp(scratch);
+    if (!tidied.empty())
+        tidied.remove_suffix(1);
+    return tidied;
+}
+
 // Tidies the lines numbered 0 to the counter that are written canonically.
 class CleanUpStage final : public LineSink {
   public:
@@ -190,7 +203,7 @@ class CleanUpStage final : public LineSink {
 
     void push(TextView line) override {
         if (number_++ <= counter_ && startsCanonical(line))
-            next_.push(tidyReportLine(line));
+            next_.push(tidyCanonicalLine(line, cleaner_, withRightSide_));
         else
             next_.push(line);
     }
@@ -200,6 +213,8 @@ class CleanUpStage final : public LineSink {
     LineSink& next_;
     std::int64_t counter_;
     std::int64_t number_ = 0;
+    DisplayCleaner cleaner_;
+    Text withRightSide_;
 };
 
 // Drops a line equal to the one before it; the line at the counter is the last
@@ -339,16 +354,9 @@ CountedLines writeReportLines(const ReportInputs& inputs, bool showResolution) {
 Text tidyReportLine(TextView line) {
     if (!startsCanonical(line))
         return Text(line);
-    // A line ending in "=" is given a right side to tidy; its "0" is cut off again.
-    if (line.back() == u'=') {
-        Text withRightSide(line);
-        withRightSide.append(u"+(0)");
-        Text tidied = cleanUpForDisplay(withRightSide);
-        if (!tidied.empty())
-            tidied.pop_back();
-        return tidied;
-    }
-    return cleanUpForDisplay(line);
+    DisplayCleaner cleaner;
+    Text withRightSide;
+    return Text(tidyCanonicalLine(line, cleaner, withRightSide));
 }
 
 LineList cleanUpPass(const CountedLines& report) {
