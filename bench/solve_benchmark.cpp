@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
 #include "solver/analysis.h"
+#include "solver/display_cleanup.h"
+#include "solver/evaluation.h"
 #include "solver/report.h"
+#include "solver/resolution.h"
 #include "solver/solve.h"
 
 namespace tvime {
@@ -154,6 +159,73 @@ BENCHMARK(writeAndTidyReport)
     ->RangeMultiplier(8)
     ->Range(1 << 10, 1 << 19)
     ->Unit(benchmark::kMillisecond);
+
+// Everything a solve hands to its report, worked out once so that only the
+// report is timed.
+struct SolvedParts {
+    Text canonicalText;
+    Analysis analysis;
+    Resolution resolution;
+    Evaluation evaluation;
+    Text creationCount;
+    Text calculationCount;
+
+    explicit SolvedParts(TextView equation)
+        : canonicalText(canonicalForm(checkEquation(equation).checkedText)),
+          analysis(analyseCanonicalText(canonicalText)), resolution(resolveUnknown(canonicalText)),
+          evaluation(evaluateOtherSide(resolution, OptionTable())),
+          creationCount(toText(resolution.creationCount)),
+          calculationCount(toText(evaluation.calculationCount)) {}
+
+    ReportInputs inputs() const {
+        return ReportInputs{canonicalText, evaluation.resultLine,      resolution.creationList,
+                            creationCount, evaluation.calculationList, calculationCount,
+                            analysis};
+    }
+};
+
+// The report of x = 77…7 · 77…7 alone, written and tidied or kept canonical.
+// One byte is counted per report character, so bytes per second read as
+// report characters per second; the rate stays level while the time grows
+// in proportion to the report.
+void writeMultiplicationReport(benchmark::State& state, bool keepCanonical) {
+    const Text digits = sevens(state.range(0));
+    const SolvedParts parts(u"x=" + digits + u"·" + digits);
+    const ReportInputs inputs = parts.inputs();
+    LineList report;
+    for (auto _ : state)
+        report = writeReport(inputs, ReportSwitches{keepCanonical, false});
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(report.characterCount()));
+    countReport(state, SolveOutcome{std::move(report), std::nullopt});
+}
+
+void writeTidiedMultiplicationReport(benchmark::State& state) {
+    writeMultiplicationReport(state, false);
+}
+BENCHMARK(writeTidiedMultiplicationReport)->DenseRange(2, 16, 2)->Unit(benchmark::kMillisecond);
+
+void writeCanonicalMultiplicationReport(benchmark::State& state) {
+    writeMultiplicationReport(state, true);
+}
+BENCHMARK(writeCanonicalMultiplicationReport)->DenseRange(2, 16, 2)->Unit(benchmark::kMillisecond);
+
+// The display clean-up alone over the canonical lines of a multiplication
+// report, counted in characters read.
+void cleanUpMultiplicationLines(benchmark::State& state) {
+    const Text digits = sevens(state.range(0));
+    const SolvedParts parts(u"x=" + digits + u"·" + digits);
+    const LineList lines = writeReport(parts.inputs(), ReportSwitches{true, false});
+    std::int64_t characters = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        characters += static_cast<std::int64_t>(lines[i].size());
+    DisplayCleaner cleaner;
+    for (auto _ : state)
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            benchmark::DoNotOptimize(cleaner.cleanUp(lines[i]).size());
+    state.SetBytesProcessed(state.iterations() * characters);
+}
+BENCHMARK(cleanUpMultiplicationLines)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tvime

@@ -1,16 +1,88 @@
 #pragma once
 // A list of text lines kept in one buffer, so a report of a million lines
-// costs one growing allocation instead of a million small ones.
+// costs one growing allocation instead of a million small ones; and the
+// scanning of "#"-ended entry texts, which can run to many megabytes.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "notation/text.h"
 
 namespace tvime {
 
+namespace scan {
+
+inline constexpr std::uint64_t lowBits = 0x0001000100010001u;
+inline constexpr std::uint64_t highBits = 0x8000800080008000u;
+
+// Four characters at `at` as one number.
+inline std::uint64_t blockAt(const char16_t* at) {
+    std::uint64_t block = 0;
+    std::memcpy(&block, at, sizeof block);
+    return block;
+}
+
+// The high bit of each of the four characters that is not zero.
+inline std::uint64_t nonZeroLanes(std::uint64_t block) {
+    return (((block & ~highBits) + ~highBits) | block) & highBits;
+}
+
+} // namespace scan
+
+/// Index of the first `c` in `text` at or after `from`, npos when there is
+/// none. Four characters are compared at once.
+inline std::size_t findCharacter(TextView text, char16_t c, std::size_t from) {
+    const std::uint64_t pattern = scan::lowBits * c;
+    std::size_t index = from;
+    for (; index + 4 <= text.size(); index += 4)
+        if (scan::nonZeroLanes(scan::blockAt(text.data() + index) ^ pattern) != scan::highBits)
+            break;
+    for (; index < text.size(); ++index)
+        if (text[index] == c)
+            return index;
+    return TextView::npos;
+}
+
+/// How often `c` occurs in `text`, four characters at a time.
+inline std::size_t countCharacter(TextView text, char16_t c) {
+    const std::uint64_t pattern = scan::lowBits * c;
+    std::size_t count = 0;
+    std::size_t index = 0;
+    for (; index + 4 <= text.size(); index += 4) {
+        const std::uint64_t equal =
+            ~scan::nonZeroLanes(scan::blockAt(text.data() + index) ^ pattern) & scan::highBits;
+        count += static_cast<std::size_t>(std::popcount(equal));
+    }
+    for (; index < text.size(); ++index)
+        count += text[index] == c ? 1 : 0;
+    return count;
+}
+
+/// Calls `each` with every "#"-ended entry of an entry text, and with an
+/// unterminated rest as a last entry.
+template <typename Each> void forEachEntry(TextView entries, Each each) {
+    std::size_t start = 0;
+    while (start < entries.size()) {
+        std::size_t end = findCharacter(entries, u'#', start);
+        if (end == TextView::npos)
+            end = entries.size();
+        each(entries.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+/// The number of entries forEachEntry gives: every "#" ends one, and an
+/// unterminated rest is one more.
+inline std::size_t entryCount(TextView entries) {
+    const bool unterminatedRest = !entries.empty() && entries.back() != u'#';
+    return countCharacter(entries, u'#') + (unterminatedRest ? 1 : 0);
+}
+
 class LineList {
-public:
+  public:
     /// Appends one line (without its terminator).
     void append(TextView line) {
         buffer_.append(line);
@@ -19,13 +91,7 @@ public:
 
     /// Appends every "#"-ended entry of a line-list text as a line.
     void appendEntries(TextView entries) {
-        std::size_t start = 0;
-        while (start < entries.size()) {
-            auto end = entries.find(u'#', start);
-            if (end == TextView::npos) end = entries.size();
-            append(entries.substr(start, end - start));
-            start = end + 1;
-        }
+        forEachEntry(entries, [this](TextView entry) { append(entry); });
     }
 
     std::size_t size() const { return ends_.size(); }
@@ -42,7 +108,8 @@ public:
         Text out;
         out.reserve(buffer_.size() + ends_.size());
         for (std::size_t i = 0; i < ends_.size(); ++i) {
-            if (i != 0) out.push_back(separator);
+            if (i != 0)
+                out.push_back(separator);
             out.append((*this)[i]);
         }
         return out;
@@ -56,7 +123,7 @@ public:
     /// Total characters of all lines.
     std::size_t characterCount() const { return buffer_.size(); }
 
-private:
+  private:
     Text buffer_;
     std::vector<std::size_t> ends_;
 };

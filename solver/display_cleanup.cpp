@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "notation/line_list.h"
+
 namespace tvime {
 
 namespace {
@@ -34,13 +36,15 @@ constexpr CharacterTable makeCharacterTable() {
 
 constexpr CharacterTable characterTable = makeCharacterTable();
 
+// Both look the low byte up and then require the high byte to be zero, so
+// neither has to branch on the character.
 bool isOperation(char16_t c) {
-    return c < characterTable.operation.size() && characterTable.operation[c];
+    return characterTable.operation[c & 0xFFu] && c <= 0xFFu;
 }
 
 // The place of `c` among the item characters, -1 for any other character.
 int itemOrder(char16_t c) {
-    return c < characterTable.itemOrder.size() ? characterTable.itemOrder[c] : -1;
+    return c <= 0xFFu ? characterTable.itemOrder[c & 0xFFu] : -1;
 }
 
 bool isItem(char16_t c) {
@@ -49,24 +53,36 @@ bool isItem(char16_t c) {
 
 // The output of a pass. Every rule deletes only at or just behind the end of
 // what has been written, so the output is a stack. Room for the whole input is
-// made once in a buffer kept from line to line, so a push never grows it.
+// made once in a buffer kept from line to line, so a push never grows it, and
+// a few noChar characters lie under the bottom, so the rules can look below
+// the top without checking the size first.
 class CharStack {
   public:
+    /// How far below the top the rules look.
+    static constexpr std::size_t deepest = 3;
+
     CharStack(Text& storage, std::size_t room) {
-        if (storage.size() < room)
-            storage.resize(room);
-        data_ = storage.data();
+        if (storage.size() < room + deepest + 1)
+            storage.resize(room + deepest + 1);
+        std::fill_n(storage.begin(), deepest + 1, noChar);
+        data_ = storage.data() + deepest + 1;
     }
 
-    std::size_t size() const { return size_; }
-
-    /// The character `depth` places below the top (0 is the top), noChar below the bottom.
+    /// The character `depth` places below the top (0 is the top), noChar
+    /// below the bottom; `depth` is at most `deepest`.
     char16_t below(std::size_t depth) const {
-        return depth < size_ ? data_[size_ - 1 - depth] : noChar;
+        return data_[static_cast<std::ptrdiff_t>(size_) - 1 - static_cast<std::ptrdiff_t>(depth)];
     }
 
     void push(char16_t c) { data_[size_++] = c; }
+
+    /// Writes `c` on top and keeps it there only when `keep` is true.
+    void pushIf(char16_t c, bool keep) {
+        data_[size_] = c;
+        size_ += keep ? 1 : 0;
+    }
     void dropTop() { --size_; }
+    void dropTopIf(bool drop) { size_ -= drop ? 1 : 0; }
 
     /// Deletes the character under the top; the top moves down into its place.
     void dropUnderTop() {
@@ -136,9 +152,9 @@ void dropSignsBeforeOpening(CharStack& read) {
 }
 
 // A plus sign one character behind an operation (an opening parenthesis
-// between them) or directly behind it adds nothing.
+// between them) or directly behind it adds nothing. The top is "+" on entry.
 void dropPlusBehindOperation(CharStack& read) {
-    if (read.below(0) == u'+' && isOperation(read.below(2)))
+    if (isOperation(read.below(2)))
         read.dropTop();
     if (read.below(0) == u'+' && isOperation(read.below(1)))
         read.dropTop();
@@ -157,10 +173,9 @@ void readForPlusSigns(CharStack& read, char16_t c) {
 TextView removePlusSignsInto(TextView text, Text& storage) {
     CharStack read(storage, text.size());
     const LeadingCharacters lead = withoutLeadingPlusSigns(text);
-    for (std::size_t k = 0; k < lead.size; ++k)
-        readForPlusSigns(read, lead.chars[k]);
-    for (const char16_t c : lead.rest)
-        readForPlusSigns(read, c);
+    const std::size_t length = lead.size + lead.rest.size();
+    for (std::size_t k = 0; k < length; ++k)
+        readForPlusSigns(read, k < lead.size ? lead.chars[k] : lead.rest[k - lead.size]);
     return read.view();
 }
 
@@ -169,7 +184,8 @@ TextView removePlusSignsInto(TextView text, Text& storage) {
 class SideText {
   public:
     explicit SideText(TextView text)
-        : text_(text), firstEquals_(text.find(u'=')), firstOpening_(text.find(u'(')) {}
+        : text_(text), firstEquals_(findCharacter(text, u'=', 0)),
+          firstOpening_(findCharacter(text, u'(', 0)) {}
 
     std::int64_t size() const { return static_cast<std::int64_t>(text_.size() - goneCount_); }
 
@@ -221,7 +237,7 @@ class SideText {
     // search on from behind it.
     std::int64_t positionOfFirst(char16_t c, std::size_t& first) const {
         while (first != TextView::npos && isGone(first))
-            first = text_.find(c, first + 1);
+            first = findCharacter(text_, c, first + 1);
         if (first == TextView::npos)
             return 0;
         const auto goneBefore = std::count_if(gone_.begin(), gone_.begin() + goneCount_,
@@ -256,15 +272,17 @@ void removeSideParentheses(SideText& text) {
 }
 
 // An item directly behind "(" loses that "("; the last character is never
-// looked at.
+// looked at. What was written last is always the character read before, so
+// the rule needs no look at the output.
 void removeOpeningsBeforeItems(const SideText& text, CharStack& out) {
     const auto last = static_cast<std::size_t>(text.size());
     std::size_t read = 0;
+    char16_t before = noChar;
     text.forEach([&](char16_t c) {
         ++read;
-        if (read < last && out.below(0) == u'(' && isItem(c))
-            out.dropTop();
+        out.dropTopIf((read < last) & (before == u'(') & isItem(c));
         out.push(c);
+        before = c;
     });
 }
 
@@ -273,24 +291,20 @@ void removeOpeningsBeforeItems(const SideText& text, CharStack& out) {
 // tried at this place are still tried on it: only an item later in their
 // fixed order can lose its ")" there. The last character is never looked at.
 void removeClosingsAfterItems(TextView text, CharStack& out) {
-    const std::size_t n = text.size();
-    std::size_t here = 0;
-    while (here + 1 < n) {
-        int firstTried = 0;
-        while (here + 1 < n && text[here + 1] == u')') {
-            const int order = itemOrder(text[here]);
-            if (order < firstTried)
-                break;
-            out.push(text[here]);
-            here += 2;
-            firstTried = order + 1;
-        }
-        if (here < n)
-            out.push(text[here]);
-        ++here;
+    if (text.empty())
+        return;
+    // Whether the character here is a ")" already deleted, and the first
+    // place in the item order still tried on the character here.
+    bool deleted = false;
+    int firstTried = 0;
+    for (std::size_t here = 0; here + 1 < text.size(); ++here) {
+        const int order = itemOrder(text[here]);
+        const bool drop = !deleted & (text[here + 1] == u')') & (order >= firstTried);
+        out.pushIf(text[here], !deleted);
+        firstTried = deleted ? firstTried : (drop ? order + 1 : 0);
+        deleted = drop;
     }
-    if (here < n)
-        out.push(text[here]);
+    out.pushIf(text.back(), !deleted);
 }
 
 } // namespace

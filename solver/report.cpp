@@ -28,23 +28,9 @@ class Collector final : public LineSink {
     LineList& lines_;
 };
 
-// Lines of a "#"-ended list the way the pane shows them: one line per entry,
-// an unterminated rest as a last line.
-template <typename Each> void forEachEntry(TextView list, Each each) {
-    std::size_t start = 0;
-    while (start < list.size()) {
-        auto end = list.find(u'#', start);
-        if (end == TextView::npos)
-            end = list.size();
-        each(list.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
+// One line per entry of a "#"-ended list, the way the pane shows them.
 std::int64_t entryLines(TextView list) {
-    std::int64_t count = 0;
-    forEachEntry(list, [&](TextView) { ++count; });
-    return count;
+    return static_cast<std::int64_t>(entryCount(list));
 }
 
 void pushList(LineSink& sink, TextView list) {
@@ -166,17 +152,22 @@ void pushReport(LineSink& sink, const ReportInputs& in, bool showResolution) {
     sink.finish();
 }
 
-std::int64_t reportCounter(const ReportInputs& in, bool showResolution) {
-    return overviewLines(in) + (showResolution ? countedResolutionLines(in.analysis) : 0);
-}
+// The line counter and the room the report takes, counted once: the
+// calculation list can hold millions of lines.
+struct ReportSize {
+    std::int64_t counter = 0;
+    std::size_t lines = 0;
+    std::size_t characters = 0;
+};
 
-std::size_t reportCharacters(const ReportInputs& in) {
-    return in.canonicalText.size() + 2 * in.resultLine.size() + in.creationList.size() +
-           in.calculationList.size() + 64;
-}
-
-std::size_t reportLineCount(const ReportInputs& in, bool showResolution) {
-    return static_cast<std::size_t>(overviewLines(in)) + (showResolution ? 256 : 0);
+ReportSize measureReport(const ReportInputs& in, bool showResolution) {
+    const std::int64_t overview = overviewLines(in);
+    ReportSize size;
+    size.counter = overview + (showResolution ? countedResolutionLines(in.analysis) : 0);
+    size.lines = static_cast<std::size_t>(overview) + (showResolution ? 256 : 0);
+    size.characters = in.canonicalText.size() + 2 * in.resultLine.size() + in.creationList.size() +
+                      in.calculationList.size() + 64 + (showResolution ? 4096 : 0);
+    return size;
 }
 
 bool startsCanonical(TextView line) {
@@ -342,12 +333,12 @@ void pushLines(LineSink& sink, const LineList& lines) {
 } // namespace
 
 CountedLines writeReportLines(const ReportInputs& inputs, bool showResolution) {
+    const ReportSize size = measureReport(inputs, showResolution);
     CountedLines report;
-    report.lines.reserve(reportCharacters(inputs) + (showResolution ? 4096 : 0),
-                         reportLineCount(inputs, showResolution));
+    report.lines.reserve(size.characters, size.lines);
     Collector collector(report.lines);
     pushReport(collector, inputs, showResolution);
-    report.counter = reportCounter(inputs, showResolution);
+    report.counter = size.counter;
     return report;
 }
 
@@ -400,18 +391,17 @@ LineList tidyReport(const CountedLines& report) {
 }
 
 LineList writeReport(const ReportInputs& inputs, ReportSwitches switches) {
+    const ReportSize size = measureReport(inputs, switches.showResolution);
     LineList out;
-    out.reserve(reportCharacters(inputs) + (switches.showResolution ? 4096 : 0),
-                reportLineCount(inputs, switches.showResolution));
+    out.reserve(size.characters, size.lines);
     Collector collector(out);
     if (switches.keepCanonical) {
         pushReport(collector, inputs, switches.showResolution);
         return out;
     }
-    const std::int64_t counter = reportCounter(inputs, switches.showResolution);
     TailStage tail(collector);
-    RepeatStage repeat(tail, &tail, counter);
-    CleanUpStage cleanUp(repeat, counter);
+    RepeatStage repeat(tail, &tail, size.counter);
+    CleanUpStage cleanUp(repeat, size.counter);
     pushReport(cleanUp, inputs, switches.showResolution);
     return out;
 }
