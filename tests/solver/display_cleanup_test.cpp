@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
 #include "solver/display_cleanup.h"
+#include "solver/solve.h"
+#include "solver/solve_options.h"
 #include "support/test_text.h"
 
 namespace tvime {
@@ -11,6 +14,7 @@ namespace {
 
 using test::T;
 using test::U8;
+using namespace std::string_view_literals;
 
 struct CleanupCase {
     const char* name;
@@ -67,15 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
 // the rest of the text.
 class StepByStepCleanup {
   public:
-    explicit StepByStepCleanup(Text text) : t_(std::move(text)) {}
-
-    Text run() {
-        firstPass();
-        secondPass();
-        return t_;
+    static Text plusSigns(Text text) {
+        StepByStepCleanup c(std::move(text));
+        c.firstPass();
+        return c.t_;
     }
 
+    static Text parentheses(Text text) {
+        StepByStepCleanup c(std::move(text));
+        c.secondPass();
+        return c.t_;
+    }
+
+    static Text cleanUp(Text text) { return parentheses(plusSigns(std::move(text))); }
+
   private:
+    explicit StepByStepCleanup(Text text) : t_(std::move(text)) {}
+
     static constexpr TextView operations = u"+-·:/\\=><";
     static constexpr TextView items = u"0123456789ABCDEFGHK.mnopqxyzI";
 
@@ -149,17 +161,166 @@ class StepByStepCleanup {
     Text t_;
 };
 
-TEST(DisplayCleanup, AgreesWithTheStepByStepReferenceOnRandomTexts) {
-    const Text alphabet = T("+++---(((())))==x5I.·a");
-    std::mt19937 random(3u);
-    for (int k = 0; k < 30000; ++k) {
+// Checks the clean-up, each pass on its own and a cleaner that has tidied
+// other lines before against the reference; `cleaner` is shared across calls
+// on purpose, so what it keeps from one line cannot leak into the next.
+void expectAsReference(DisplayCleaner& cleaner, const Text& text) {
+    const Text expected = StepByStepCleanup::cleanUp(text);
+    ASSERT_EQ(U8(cleaner.cleanUp(text)), U8(expected)) << "text: " << U8(text);
+    ASSERT_EQ(U8(cleanUpForDisplay(text)), U8(expected)) << "text: " << U8(text);
+    ASSERT_EQ(U8(removeRedundantPlusSigns(text)), U8(StepByStepCleanup::plusSigns(text)))
+        << "text: " << U8(text);
+    ASSERT_EQ(U8(cleaner.removeParentheses(text)), U8(StepByStepCleanup::parentheses(text)))
+        << "text: " << U8(text);
+}
+
+struct RandomTexts {
+    const char* name;
+    // Characters drawn from, each as often as it stands here.
+    TextView alphabet;
+    int longest;
+    int count;
+};
+
+void PrintTo(const RandomTexts& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class RandomCleanups : public ::testing::TestWithParam<RandomTexts> {};
+
+TEST_P(RandomCleanups, AgreeWithTheStepByStepReference) {
+    const RandomTexts& r = GetParam();
+    const TextView alphabet = r.alphabet;
+    ASSERT_FALSE(alphabet.empty());
+    std::mt19937 random(std::hash<std::string>()(r.name) & 0xFFFFu);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    DisplayCleaner cleaner;
+    for (int k = 0; k < r.count; ++k) {
+        const int length = std::uniform_int_distribution<int>(0, r.longest)(random);
         Text text;
-        const int length = std::uniform_int_distribution<int>(0, 24)(random);
         for (int i = 0; i < length; ++i)
-            text.push_back(alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() -
-                                                                                      1)(random)]);
-        ASSERT_EQ(U8(cleanUpForDisplay(text)), U8(StepByStepCleanup(text).run())) << U8(text);
+            text.push_back(alphabet[pick(random)]);
+        expectAsReference(cleaner, text);
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayCleanup, RandomCleanups,
+    ::testing::Values(
+        RandomTexts{"report_alphabet", u"+-()·:/\\=x0123456789.AI"sv, 30, 20000},
+        RandomTexts{"report_alphabet_long_lines", u"+-()·:/\\=x0123456789.AI"sv, 400, 300},
+        RandomTexts{"mostly_signs_and_parentheses", u"+++---(((())))==x5I.·a"sv, 24, 20000},
+        // Long runs of "(" and "+" set off the rules before an opening again
+        // and again, up to their fixed number of rounds.
+        RandomTexts{"openings_and_plus_signs", u"((((++++x="sv, 60, 10000},
+        // Closings after items in every order of the item characters.
+        RandomTexts{"items_before_closings", u"0123456789ABCDEFGHK.mnopqxyzI))))))"sv, 30, 10000},
+        // Characters outside both sets, the text's own stand-in for "no
+        // character" among them, and letters that are not items.
+        RandomTexts{"other_characters", u"+-(=)\u0000<>a#\u2212\u0128x(+"sv, 30, 10000}),
+    [](const ::testing::TestParamInfo<RandomTexts>& info) { return std::string(info.param.name); });
+
+// Random equations written the canonical way: a sign before every number and
+// group, every number in parentheses, signs doubled here and there.
+class CanonicalWriter {
+  public:
+    explicit CanonicalWriter(unsigned seed) : random_(seed) {}
+
+    Text equation() {
+        Text text;
+        side(text, 0);
+        text.push_back(u'=');
+        if (upTo(4) != 0)
+            side(text, 0);
+        return text;
+    }
+
+  private:
+    void side(Text& text, int depth) {
+        for (int extra = upTo(3) == 0 ? upTo(3) : 0; extra > 0; --extra)
+            text.push_back(u'+');
+        text.push_back(upTo(4) == 0 ? u'-' : u'+');
+        text.push_back(u'(');
+        if (depth > 3 || upTo(3) == 0) {
+            item(text);
+        } else {
+            side(text, depth + 1);
+            for (int more = 1 + upTo(2); more > 0; --more) {
+                text.push_back(TextView(u"+-·:/\\")[static_cast<std::size_t>(upTo(6))]);
+                side(text, depth + 1);
+            }
+        }
+        text.push_back(u')');
+    }
+
+    void item(Text& text) {
+        const TextView items = u"x0123456789IIIIAm.";
+        for (int length = 1 + upTo(4); length > 0; --length)
+            text.push_back(items[static_cast<std::size_t>(upTo(static_cast<int>(items.size())))]);
+    }
+
+    int upTo(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
+
+    std::mt19937 random_;
+};
+
+TEST(DisplayCleanup, AgreesWithTheReferenceOnCanonicalEquations) {
+    CanonicalWriter writer(11u);
+    DisplayCleaner cleaner;
+    for (int k = 0; k < 5000; ++k) {
+        const Text text = writer.equation();
+        expectAsReference(cleaner, text);
+        // The report gives an open right side "+(0)" to tidy.
+        if (text.back() == u'=')
+            expectAsReference(cleaner, text + u"+(0)");
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(DisplayCleanup, AgreesWithTheReferenceOnEveryLineOfRealReports) {
+    const char* equations[] = {"x+2=5",          "(x+1)·2=8", "-(x·-2)=5--3",  "x=12.5·3.75",
+                               "x=1:3",          "x=2/10",    "x=(3+4)·(5-2)", "3-x=10.25",
+                               "x=123.45-678.9", "x=0.5·0.5", "x:4=2.5",       "x=-(5-2)",
+                               "x=1234·5678",    "x=0-0",     "x=7:0",         "x=99+1"};
+    OptionTable options;
+    options.checkBox1 = u"1";
+    options.checkBox5 = u"1";
+    options.checkBox10 = u"1";
+    DisplayCleaner cleaner;
+    std::size_t lines = 0;
+    for (const char* equation : equations) {
+        const SolveOutcome outcome = solve(T(equation), options);
+        ASSERT_FALSE(outcome.refused()) << equation;
+        for (std::size_t i = 0; i < outcome.report.size(); ++i) {
+            const Text line(outcome.report[i]);
+            expectAsReference(cleaner, line);
+            expectAsReference(cleaner, line + u"+(0)");
+            if (HasFatalFailure())
+                return;
+        }
+        lines += outcome.report.size();
+    }
+    EXPECT_GT(lines, 1000u);
+}
+
+// "(+" over and over, then "(": every round of the rules before an opening
+// deletes, so their fixed number of rounds decides what is left.
+TEST(DisplayCleanup, LongRunsBeforeAnOpeningAgreeWithTheReference) {
+    DisplayCleaner cleaner;
+    for (const TextView unit :
+         {TextView(u"(+"), TextView(u"(+x"), TextView(u"(+(+x"), TextView(u"+("), TextView(u"(++")})
+        for (int repeats = 0; repeats <= 80; ++repeats) {
+            Text text = u"x=";
+            for (int k = 0; k < repeats; ++k)
+                text.append(unit);
+            expectAsReference(cleaner, text + u"(");
+            expectAsReference(cleaner, text + u"(5))=+(0)");
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 } // namespace

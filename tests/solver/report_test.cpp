@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,90 @@ TEST(ReportPasses, StreamedGiveWhatTheyGiveOneAfterTheOther) {
         const LineList oneAfterTheOther = tailPass(repeatPass(cleaned));
         ASSERT_EQ(linesOf(tidyReport(report)), linesOf(oneAfterTheOther))
             << "round " << round << ", counter " << counter;
+    }
+}
+
+// Entry texts split the plain way: at every "#", the rest after the last "#"
+// an entry of its own unless it is empty.
+Lines entriesSplitPlainly(const Text& entries) {
+    Lines out;
+    Text current;
+    for (const char16_t c : entries)
+        if (c == u'#') {
+            out.push_back(U8(current));
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    if (!current.empty())
+        out.push_back(U8(current));
+    return out;
+}
+
+// Every text of up to nine characters over an alphabet whose other letters
+// come close to "#" (U+0023): "ģ" (U+0123) shares its low byte, "⌀" (U+2300)
+// its high byte as a low one, and "耣" (U+8023) differs in the top bit alone.
+// The scans compare four characters at once, so every length and every place
+// of "#" around the edges of such a block is covered.
+TEST(EntryScanning, FindsCountsAndSplitsAsThePlainSplit) {
+    const Text alphabet = T("#ģ⌀耣");
+    for (std::size_t length = 0; length <= 9; ++length) {
+        std::size_t texts = 1;
+        for (std::size_t k = 0; k < length; ++k)
+            texts *= alphabet.size();
+        for (std::size_t code = 0; code < texts; ++code) {
+            Text entries;
+            for (std::size_t rest = code, k = 0; k < length; ++k, rest /= alphabet.size())
+                entries.push_back(alphabet[rest % alphabet.size()]);
+            const Lines expected = entriesSplitPlainly(entries);
+
+            Lines split;
+            forEachEntry(entries, [&](TextView entry) { split.push_back(U8(entry)); });
+            ASSERT_EQ(split, expected) << U8(entries);
+            ASSERT_EQ(entryCount(entries), expected.size()) << U8(entries);
+            LineList list;
+            list.appendEntries(entries);
+            ASSERT_EQ(linesOf(list), expected) << U8(entries);
+            ASSERT_EQ(countCharacter(entries, u'#'),
+                      static_cast<std::size_t>(std::count(entries.begin(), entries.end(), u'#')));
+            for (std::size_t from = 0; from <= length + 1; ++from)
+                ASSERT_EQ(findCharacter(entries, u'#', from), entries.find(u'#', from))
+                    << U8(entries) << " from " << from;
+        }
+    }
+}
+
+// Long lists of report lines are split and counted the same way when
+// entries are long and the characters sought lie above the byte range.
+TEST(EntryScanning, LongEntriesOfManyCharacters) {
+    std::mt19937 random(5u);
+    const Text alphabet = T("#+(x)·=0123456789IA⌣");
+    for (int round = 0; round < 200; ++round) {
+        Text entries;
+        const int length = std::uniform_int_distribution<int>(0, 300)(random);
+        for (int i = 0; i < length; ++i)
+            entries.push_back(alphabet[std::uniform_int_distribution<std::size_t>(
+                0, alphabet.size() - 1)(random)]);
+        const Lines expected = entriesSplitPlainly(entries);
+        ASSERT_EQ(entryCount(entries), expected.size()) << U8(entries);
+        LineList list;
+        list.appendEntries(entries);
+        ASSERT_EQ(linesOf(list), expected) << U8(entries);
+        for (const char16_t sought : {u'·', u'⌣', u'='})
+            ASSERT_EQ(findCharacter(entries, sought, 0), entries.find(sought)) << U8(entries);
+    }
+}
+
+// The stream of the report gives what the three passes give one after the
+// other over the written lines, on whole solves with every line tidied.
+TEST(Report, TidiedReportOfASolveIsThePassesOneAfterTheOther) {
+    const SumExample example;
+    for (const bool showResolution : {false, true}) {
+        const CountedLines written = writeReportLines(example.inputs(), showResolution);
+        const CountedLines cleaned{cleanUpPass(written), written.counter};
+        EXPECT_EQ(linesOf(writeReport(example.inputs(), ReportSwitches{false, showResolution})),
+                  linesOf(tailPass(repeatPass(cleaned))))
+            << "showResolution " << showResolution;
     }
 }
 
