@@ -3,7 +3,6 @@
 // costs one growing allocation instead of a million small ones; and the
 // scanning of "#"-ended entry texts, which can run to many megabytes.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,7 +53,9 @@ inline std::size_t countCharacter(TextView text, char16_t c) {
     for (; index + 4 <= text.size(); index += 4) {
         const std::uint64_t equal =
             ~scan::nonZeroLanes(scan::blockAt(text.data() + index) ^ pattern) & scan::highBits;
-        count += static_cast<std::size_t>(std::popcount(equal));
+        // The four high bits moved down to the bottom of their characters and
+        // summed into the top one by the multiplication.
+        count += static_cast<std::size_t>(((equal >> 15) * scan::lowBits) >> 48);
     }
     for (; index < text.size(); ++index)
         count += text[index] == c ? 1 : 0;
