@@ -95,6 +95,19 @@ inline constexpr TextView settingRangeMiddle = u" til ";
 inline constexpr TextView settingOrderLetters = u" eller ein av bokstavane M, N, Å, I, V, W, X";
 inline constexpr TextView settingEnd = u".";
 
+// Bounds of a solve: numbers too long to calculate with, working too long to show,
+// equations whose forms grow too long.
+inline constexpr TextView numberTooLong =
+    u"Eit tal i rekninga har fleire enn 2000 siffer. Så lange tal kan ikkje reknast med i "
+    u"denne utgåva av tvimeforskrifta.";
+inline constexpr TextView workingTooLong =
+    u"Rekninga vart for lang til å visast. Slå av `Vis rekning om stikktal`, `Vis rekning om "
+    u"opphavstal` ogell `Vis rekning ved tilnærming`, eller bruk tal med færre siffer.";
+inline constexpr TextView nestingTooDeep =
+    u"Tvimet kan ikkje ha meir enn 500 lag med parentesar inni kvarandre.";
+inline constexpr TextView equationTooLong =
+    u"Tvimet er for langt: formene av det vart for lange til å visast. Bruk eit kortare tvime.";
+
 // The result of a division by zero: no refusal, it is reported.
 inline constexpr TextView noResult = u"Ingen utfall.";
 

@@ -14,6 +14,7 @@
 #include "notation/scanning.h"
 #include "solver/float_text.h"
 #include "solver/group_items.h"
+#include "solver/limits.h"
 #include "solver/result_cutting.h"
 
 namespace tvime {
@@ -154,6 +155,7 @@ struct Evaluator {
     std::vector<bool> rootRaisings; // one flag per "/" left in the other side
     Evaluation out;
     bool noResult = false;
+    std::size_t stateCharacters = 0; // of the list, what the states of the other side take
 };
 
 Value expandedValue(Evaluator& ev, const Calculation& c, const Switches& switches) {
@@ -234,8 +236,21 @@ struct OpenGroup {
     Text operations;
 };
 
+// A calculation on numbers too long, or whose working would not fit in the list, is
+// refused before it starts.
+std::optional<TextView> boundRefusal(const Evaluator& ev, const Calculation& c,
+                                     const Switches& switches) {
+    if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
+        return std::nullopt;
+    return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second,
+                              {switches.expanded, switches.tally, switches.approximation},
+                              ev.out.calculationList.size());
+}
+
 Value calculatedValue(Evaluator& ev, const Calculation& c, const Switches& switches,
                       std::size_t groupPosition) {
+    if (auto refusal = boundRefusal(ev, c, switches))
+        return refusedValue(*refusal);
     if (isExpandedOperation(c.operation))
         return expandedValue(ev, c, switches);
     if (c.operation == u':')
@@ -259,11 +274,18 @@ Value cutValue(const Evaluator& ev, const Calculation& c, const Text& value) {
     return {cutFinalResult(value, digits.value, isOn(ev.options.roundFinal())), std::nullopt};
 }
 
-// The other side as it stands now, one more state counted.
+// The other side as it stands now, one more state counted. A list grown beyond its
+// bound stops the evaluation: when the states fill most of it, only a shorter equation
+// helps; otherwise less working does.
 void writeState(Evaluator& ev) {
     ev.out.calculationList.append(ev.other);
     appendLine(ev.out.calculationList, u"=");
     ++ev.out.calculationCount;
+    ev.stateCharacters += ev.other.size() + 2;
+    if (ev.out.calculationList.size() > maxCalculationCharacters && !ev.out.refusal) {
+        const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
+        ev.out.refusal = Text(statesFill ? messages::equationTooLong : messages::workingTooLong);
+    }
 }
 
 // Two signs before the group merge into one; the merged state is written too.
@@ -348,7 +370,7 @@ bool calculateOnce(Evaluator& ev, OpenGroup& group) {
         list.append(u"##");
     }
     writeBack(ev, group, std::move(value.text));
-    return true;
+    return !ev.out.refusal;
 }
 
 // Reads the group at `open` into its operands; false when an item is no number.
@@ -431,16 +453,16 @@ bool isSignedGroup(TextView side) {
 } // namespace
 
 Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options) {
-    Evaluator ev{options, Text(), {}, Evaluation(), false};
+    Evaluator ev{options, Text(), {}, Evaluation(), false, 0};
     if (resolution.refusal) {
         ev.out.refusal = resolution.refusal;
-        return ev.out;
+        return std::move(ev.out);
     }
     const TextView form = resolution.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
         ev.out.refusal = Text(messages::noStepForForm);
-        return ev.out;
+        return std::move(ev.out);
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
@@ -456,13 +478,13 @@ Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& o
     for (;;) {
         const std::int64_t layer = evaluatePass(ev);
         if (ev.out.refusal)
-            return ev.out;
+            return std::move(ev.out);
         if (layer <= 1 || ev.noResult)
             break;
     }
     closeLastLine(list);
     ev.out.resultLine = Text(unknownSide) + u"=" + Text(lastLine(list));
-    return ev.out;
+    return std::move(ev.out);
 }
 
 } // namespace tvime

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "notation/character_sets.h"
 #include "notation/messages.h"
 #include "solver/group_items.h"
+#include "solver/limits.h"
 
 namespace tvime {
 
@@ -80,6 +82,7 @@ struct Loop {
     Text creationList;
     std::int64_t creationCount = 0;
     std::vector<ListedForm> listed;
+    bool tooLong = false; // the list grew beyond its bound: the isolation stops
 };
 
 Undoing refused(TextView message) {
@@ -263,6 +266,8 @@ void listForm(Loop& loop) {
     loop.creationList.push_back(u'#');
     const std::size_t equals = begin + loop.form.find(u'=');
     loop.listed.push_back({begin, equals, begin + loop.form.size()});
+    if (loop.creationList.size() > maxCreationCharacters)
+        loop.tooLong = true;
 }
 
 void writeForm(Loop& loop) {
@@ -286,7 +291,7 @@ void mergeLeadingSigns(Loop& loop) {
         if (startsWithTwoSigns(loop.form))
             mergeSignsAt(loop.form, 0);
         writeForm(loop);
-    } while (loop.form.find(u'(') != 1 && startsWithTwoSigns(loop.form));
+    } while (loop.form.find(u'(') != 1 && startsWithTwoSigns(loop.form) && !loop.tooLong);
 }
 
 // Two signs before a "(" that do not follow a ")" (where the first would be
@@ -302,7 +307,7 @@ void mergeInnerSigns(Loop& loop) {
             i -= 2;
             writeForm(loop);
         }
-    } while (i < static_cast<std::int64_t>(loop.form.size()));
+    } while (i < static_cast<std::int64_t>(loop.form.size()) && !loop.tooLong);
 }
 
 // A "-" in front of the lone unknown moves across "=".
@@ -369,6 +374,7 @@ std::optional<Text> resolveStep(Loop& loop) {
             loop.rootRaisings = split->other.rootRaisings;
             loop.creationList.clear();
             loop.listed.clear();
+            loop.creationCount = 0;
             listForm(loop);
             return std::nullopt;
         }
@@ -384,16 +390,44 @@ std::optional<Text> resolveStep(Loop& loop) {
 
 } // namespace
 
+Text mergeStackedSigns(TextView form) {
+    Text out;
+    out.reserve(form.size());
+    bool signBefore = false; // the last character written acts as a sign
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const char16_t c = form[i];
+        const bool sign = isSign(c) && (i == 0 || form[i - 1] == u'(' ||
+                                        inSet(form[i - 1], sets::operationsWithEquals));
+        if (sign && signBefore) {
+            out.back() = mergedSign(out.back(), c);
+            continue;
+        }
+        out.push_back(c);
+        signBefore = sign;
+    }
+    return out;
+}
+
 Resolution resolveUnknown(TextView canonicalText) {
     Loop loop;
     loop.form = Text(canonicalText);
     listForm(loop);
+    // A parenthesised signed term taken out of the typed text leaves two signs in a
+    // row, for which no step is made: they become one first.
+    if (Text merged = mergeStackedSigns(canonicalText); merged != canonicalText) {
+        loop.form = std::move(merged);
+        writeForm(loop);
+    }
     // Every step replaces the side with the unknown by a strictly smaller item of
     // it, or ends with the lone unknown, so the loop ends.
     Resolution result;
     do {
         if (auto refusal = resolveStep(loop)) {
             result.refusal = std::move(refusal);
+            return result;
+        }
+        if (loop.tooLong) {
+            result.refusal = Text(messages::equationTooLong);
             return result;
         }
     } while (!loop.form.starts_with(solvedStart));

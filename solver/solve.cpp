@@ -7,6 +7,7 @@
 #include "checking/check_equation.h"
 #include "solver/analysis.h"
 #include "solver/evaluation.h"
+#include "solver/limits.h"
 #include "solver/report.h"
 #include "solver/resolution.h"
 
@@ -32,6 +33,8 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
     CheckOutcome checked = checkEquation(equation);
     if (checked.refusal)
         return refusedWith(std::move(*checked.refusal));
+    if (const auto tooDeep = nestingRefusal(checked.checkedText))
+        return refusedWith(Text(*tooDeep));
 
     const Text canonicalText = canonicalForm(checked.checkedText);
     const Analysis analysis = analyseCanonicalText(canonicalText);

@@ -1,0 +1,48 @@
+#pragma once
+// Bounds that keep every solve within seconds and within memory: the length of the
+// numbers a calculation takes, the working a calculation is about to write, and the
+// length of the lists of forms and states. Beyond a bound the solve is refused with a
+// message that tells the user what to change.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "notation/text.h"
+
+namespace tvime {
+
+/// Digits a number may have when it enters a calculation. A raising may give far more.
+inline constexpr std::size_t maxNumberDigits = 2000;
+/// Characters the calculation list may reach, working included.
+inline constexpr std::size_t maxCalculationCharacters = 100'000'000;
+/// Characters the list of creation forms may reach.
+inline constexpr std::size_t maxCreationCharacters = 20'000'000;
+/// Layers of parentheses inside one another an equation may have, as typed. Every layer
+/// costs the analysis, the isolation and the evaluation a pass over the whole equation.
+inline constexpr std::int64_t maxNestingDepth = 500;
+
+/// The parts of the working a calculation writes.
+struct ShownWorking {
+    bool expanded = false;
+    bool tally = false;
+    bool approximation = false;
+};
+
+/// The refusal of an equation whose parentheses lie deeper than the bound.
+std::optional<TextView> nestingRefusal(TextView equation);
+
+/// The digits of a numeral, its sign and point not counted.
+std::size_t digitCount(TextView numeral);
+
+/// An upper estimate of the characters of working that one calculation ("+", "-", "·"
+/// or ":") on numbers of these digit counts writes.
+std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
+                               std::size_t secondDigits, const ShownWorking& shown);
+
+/// Why a calculation must not start: a number too long for it, or working that would
+/// take the calculation list beyond its bound. Nothing when it may start.
+std::optional<TextView> calculationRefusal(char16_t operation, TextView first, TextView second,
+                                           const ShownWorking& shown, std::size_t listSize);
+
+} // namespace tvime

@@ -1,0 +1,449 @@
+#include "solver/limits.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "arithmetic/positional_list.h"
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
+#include "expanded/expanded_operations.h"
+#include "notation/messages.h"
+#include "solver/resolution.h"
+#include "solver/solve.h"
+#include "solver/solve_options.h"
+#include "support/test_text.h"
+
+namespace tvime {
+namespace {
+
+using test::T;
+using test::U8;
+
+template <typename Case>
+requires std::is_same_v<decltype(Case::name), const char*>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Text repeated(TextView piece, std::size_t count) {
+    Text out;
+    out.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        out.append(piece);
+    return out;
+}
+
+// "+" and `count` sevens, with a point before the last `fraction` of them.
+Text sevens(std::size_t count, std::size_t fraction = 0) {
+    Text numeral = u"+" + repeated(u"7", count);
+    if (fraction != 0)
+        numeral.insert(numeral.size() - fraction, 1, u'.');
+    return numeral;
+}
+
+// ---------------------------------------------------------------------------
+// The check made before every calculation.
+
+constexpr ShownWorking noWorking{};
+constexpr ShownWorking allWorking{true, true, true};
+constexpr ShownWorking tallyOnly{false, true, false};
+
+struct BoundCase {
+    const char* name;
+    char16_t operation;
+    Text first;
+    Text second;
+    ShownWorking shown;
+    std::size_t listSize;
+    std::optional<TextView> refusal;
+};
+
+class CalculationBound : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(CalculationBound, RefusesExactlyBeyondTheBound) {
+    const BoundCase& c = GetParam();
+    const auto refusal = calculationRefusal(c.operation, c.first, c.second, c.shown, c.listSize);
+    ASSERT_EQ(refusal.has_value(), c.refusal.has_value());
+    if (refusal) {
+        EXPECT_EQ(U8(*refusal), U8(*c.refusal));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CalculationBound,
+    ::testing::Values(BoundCase{"NumberOfMostDigitsIsCalculated", u'+', sevens(maxNumberDigits),
+                                u"+1", noWorking, 0, std::nullopt},
+                      BoundCase{"OneDigitMoreIsRefused", u'+', sevens(maxNumberDigits + 1), u"+1",
+                                noWorking, 0, messages::numberTooLong},
+                      BoundCase{"SecondOperandCountsToo", u'·', u"+2", sevens(maxNumberDigits + 1),
+                                noWorking, 0, messages::numberTooLong},
+                      BoundCase{"PointAndSignAreNoDigits", u'-', sevens(maxNumberDigits, 3), u"+1",
+                                noWorking, 0, std::nullopt},
+                      BoundCase{"DivisionOfLongNumbersIsRefused", u':', sevens(maxNumberDigits + 1),
+                                u"+7", noWorking, 0, messages::numberTooLong},
+                      BoundCase{"SmallProductWithAllWorking", u'·', u"+12", u"+34", allWorking, 0,
+                                std::nullopt},
+                      BoundCase{"TwentyDigitSquareWithAllWorking", u'·', sevens(20), sevens(20),
+                                allWorking, 0, std::nullopt},
+                      BoundCase{"FortyDigitSquareWithAllWorking", u'·', sevens(40), sevens(40),
+                                allWorking, 0, messages::workingTooLong},
+                      BoundCase{"FortyDigitSquareWithTallyOnly", u'·', sevens(40), sevens(40),
+                                tallyOnly, 0, std::nullopt},
+                      BoundCase{"LongestProductWithoutWorking", u'·', sevens(maxNumberDigits),
+                                sevens(maxNumberDigits), noWorking, 0, std::nullopt},
+                      BoundCase{"LongSumWithAllWorking", u'+', sevens(2000), sevens(2000),
+                                allWorking, 0, messages::workingTooLong},
+                      BoundCase{"HundredDigitSumWithAllWorking", u'+', sevens(100), sevens(100),
+                                allWorking, 0, std::nullopt},
+                      BoundCase{"LongDivisionWithApproximationWorking", u':', sevens(400), u"+7",
+                                allWorking, 0, messages::workingTooLong},
+                      BoundCase{"LongDivisionWithoutApproximationWorking", u':', sevens(400), u"+7",
+                                ShownWorking{true, true, false}, 0, std::nullopt},
+                      BoundCase{"FullListRefusesEvenASmallSum", u'+', u"+12", u"+34", allWorking,
+                                maxCalculationCharacters - 10, messages::workingTooLong},
+                      BoundCase{"FullListTakesACalculationWithoutWorking", u'+', u"+12", u"+34",
+                                noWorking, maxCalculationCharacters, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The estimate must never fall below the working a calculation really writes, or
+// the bound would let larger working through.
+struct EstimateCase {
+    const char* name;
+    char16_t operation;
+    Text first;
+    Text second;
+    WorkingSwitches switches;
+};
+
+class WorkingEstimate : public ::testing::TestWithParam<EstimateCase> {};
+
+TEST_P(WorkingEstimate, IsAtLeastTheWorkingWritten) {
+    const EstimateCase& c = GetParam();
+    const Text list = buildPositionalList(c.first, c.second, u"A");
+    const ExpandedCall call{c.first, c.second, u'+', list, c.switches, u'A'};
+    Text working;
+    calculateExpanded(c.operation, call, working);
+    const ShownWorking shown{c.switches.expanded, c.switches.tally, false};
+    const std::uint64_t estimate =
+        estimatedWorking(c.operation, digitCount(c.first), digitCount(c.second), shown);
+    EXPECT_GT(working.size(), 0u);
+    EXPECT_GE(estimate, working.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WorkingEstimate,
+    ::testing::Values(
+        EstimateCase{"SquareOfEightNines", u'·', u"+99999999", u"+99999999", {true, true}},
+        EstimateCase{"LongTimesOneDigit", u'·', u"+9", u"+" + repeated(u"98", 30), {true, true}},
+        EstimateCase{"ProductTallyOnly",
+                     u'·',
+                     u"+" + repeated(u"9", 30),
+                     u"+" + repeated(u"8", 30),
+                     {false, true}},
+        EstimateCase{"ProductExpandedOnly", u'·', u"+987654321", u"+123456789", {true, false}},
+        EstimateCase{"SumCarryingEveryOrder",
+                     u'+',
+                     u"+" + repeated(u"9", 60),
+                     u"+" + repeated(u"9", 60),
+                     {true, true}},
+        EstimateCase{
+            "SumWithFractions", u'+', u"+" + repeated(u"9", 30) + u".999", u"+0.001", {true, true}},
+        EstimateCase{"SumTallyOnly",
+                     u'+',
+                     u"+" + repeated(u"7", 80),
+                     u"+" + repeated(u"6", 80),
+                     {false, true}},
+        EstimateCase{
+            "DifferenceBorrowingEveryOrder", u'-', u"+1" + repeated(u"0", 60), u"+1", {true, true}},
+        EstimateCase{"DifferenceOfEqualLengths",
+                     u'-',
+                     u"+" + repeated(u"81", 30),
+                     u"+" + repeated(u"19", 30),
+                     {true, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
+    for (const char16_t operation : {u'+', u'-', u'·', u':'})
+        EXPECT_EQ(estimatedWorking(operation, maxNumberDigits, maxNumberDigits, noWorking), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Whole solves of inputs that once ran for minutes, ate gigabytes, or stopped
+// without a reason; each now finishes or is refused before the work starts.
+
+struct Settings {
+    bool expanded = true;
+    bool tally = true;
+    bool approximation = false;
+    const char16_t* greatestOrder = u"20";
+};
+
+constexpr Settings withoutWorking{false, false, false};
+constexpr Settings approximationShown{true, true, true};
+
+struct SolveCase {
+    const char* name;
+    Text equation;
+    Settings settings;
+    std::optional<TextView> refusal;
+    Text resultLine;               // the line under the first "Utfall:", when it is known exactly
+    std::int64_t resultDigits = 0; // else the digits before the point, for long results
+};
+
+OptionTable optionsFor(const Settings& s) {
+    OptionTable options;
+    options.checkBox3 = s.expanded ? u"1" : u"0";
+    options.checkBox7 = s.tally ? u"1" : u"0";
+    options.checkBox10 = s.approximation ? u"1" : u"0";
+    options.edit19 = s.greatestOrder;
+    return options;
+}
+
+// Digits before the point of a number with this decimal logarithm.
+std::int64_t digitsOf(long double log10Value) {
+    return static_cast<std::int64_t>(std::floor(log10Value)) + 1;
+}
+
+std::int64_t digitsBeforePoint(TextView line) {
+    const std::size_t equals = line.find(u'=');
+    std::int64_t digits = 0;
+    for (std::size_t i = equals + 1; i < line.size() && line[i] != u'.'; ++i)
+        digits += line[i] >= u'0' && line[i] <= u'9' ? 1 : 0;
+    return digits;
+}
+
+class PathologicalSolve : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(PathologicalSolve, FinishesOrIsRefusedWithItsMessage) {
+    const SolveCase& c = GetParam();
+    const SolveOutcome outcome = solve(c.equation, optionsFor(c.settings));
+    if (c.refusal) {
+        ASSERT_TRUE(outcome.refused());
+        EXPECT_EQ(U8(outcome.refusal->message), U8(*c.refusal));
+        EXPECT_TRUE(outcome.report.empty());
+        return;
+    }
+    ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal->message);
+    ASSERT_GE(outcome.report.size(), 4u);
+    EXPECT_EQ(U8(outcome.report[2]), "Utfall:");
+    if (!c.resultLine.empty()) {
+        EXPECT_EQ(U8(outcome.report[3]), U8(c.resultLine));
+    }
+    if (c.resultDigits != 0) {
+        EXPECT_EQ(digitsBeforePoint(outcome.report[3]), c.resultDigits);
+    }
+}
+
+Text nestedOtherSide(std::size_t depth) {
+    return u"x=" + repeated(u"(2+", depth) + u"1" + repeated(u")", depth);
+}
+
+Text nestedUnknownSide(std::size_t depth) {
+    return repeated(u"(2+", depth) + u"x" + repeated(u")", depth) + u"=1";
+}
+
+Text sumOfOnes(std::size_t terms) {
+    Text sum = u"1";
+    sum.append(repeated(u"+1", terms - 1));
+    return sum;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PathologicalSolve,
+    ::testing::Values(
+        SolveCase{"ProductOfRaisingsWithAllWorking",
+                  T("(92/26)·(61/62)·(36/7)=x"),
+                  Settings{},
+                  messages::workingTooLong,
+                  {}},
+        SolveCase{
+            "ProductOfRaisingsWithoutWorking",
+            T("(92/26)·(61/62)·(36/7)=x"),
+            withoutWorking,
+            std::nullopt,
+            {},
+            digitsOf(26 * std::log10(92.0L) + 62 * std::log10(61.0L) + 7 * std::log10(36.0L))},
+        // Found by the fuzzer: a raising of 990 digits, then two divisions undone as products.
+        SolveCase{"FuzzLongRaisingTimesDigitsWithAllWorking",
+                  T("x:2:3=12919999999/90"),
+                  Settings{},
+                  messages::workingTooLong,
+                  {}},
+        SolveCase{"FuzzLongRaisingTimesDigitsWithoutWorking",
+                  T("x:2:3=12919999999/90"),
+                  withoutWorking,
+                  std::nullopt,
+                  {},
+                  digitsOf(90 * std::log10(12919999999.0L) + std::log10(6.0L))},
+        // 9^2092 has 1997 digits, three fraction digits make 2000; 9^2093 has one more.
+        SolveCase{
+            "RaisingOfMostDigitsGoesOn", T("x=(9/2092)+1"), withoutWorking, std::nullopt, {}, 1997},
+        SolveCase{"RaisingOfMoreDigitsIsRefused",
+                  T("x=(9/2093)+1"),
+                  withoutWorking,
+                  messages::numberTooLong,
+                  {}},
+        SolveCase{"RaisingAloneMayBeLonger",
+                  T("x=9/5000"),
+                  Settings{},
+                  std::nullopt,
+                  {},
+                  digitsOf(5000 * std::log10(9.0L))},
+        SolveCase{
+            "RaisingBeyondFloatingPoint", T("x=9/6000"), Settings{}, messages::resultNotFinite, {}},
+        SolveCase{"ProductGrowingPastTheBound",
+                  T("x=(9/1000)·(9/1000)·(9/100)·2"),
+                  withoutWorking,
+                  messages::numberTooLong,
+                  {}},
+        SolveCase{"LongDivisionWithApproximationWorking",
+                  T("x=(9/400):7"),
+                  approximationShown,
+                  messages::workingTooLong,
+                  {}},
+        SolveCase{"LongDivisionStopsAtTheGreatestOrder",
+                  T("x=(9/400):7"),
+                  Settings{},
+                  messages::greatestOrderTooSmall,
+                  {}},
+        SolveCase{"LongSumOnTheUnknownsSide",
+                  sumOfOnes(3000) + u"+x=1",
+                  Settings{},
+                  messages::equationTooLong,
+                  {}},
+        SolveCase{"LongSumOnTheOtherSide",
+                  u"x=" + sumOfOnes(20000),
+                  withoutWorking,
+                  messages::equationTooLong,
+                  {}},
+        SolveCase{"LongSumOnTheOtherSideWithWorking",
+                  u"x=" + sumOfOnes(20000),
+                  Settings{},
+                  messages::equationTooLong,
+                  {}},
+        SolveCase{"SumThatFits", u"x=" + sumOfOnes(300), Settings{}, std::nullopt, T("x=300.000")},
+        SolveCase{"DeepestOtherSide", nestedOtherSide(maxNestingDepth), withoutWorking,
+                  std::nullopt, T("x=1001.000")},
+        SolveCase{"DeepestUnknownSide", nestedUnknownSide(maxNestingDepth), withoutWorking,
+                  std::nullopt, T("x=-999.000")},
+        SolveCase{"OtherSideTooDeep",
+                  nestedOtherSide(maxNestingDepth + 1),
+                  Settings{},
+                  messages::nestingTooDeep,
+                  {}},
+        SolveCase{"UnknownSideTooDeep",
+                  nestedUnknownSide(maxNestingDepth + 1),
+                  Settings{},
+                  messages::nestingTooDeep,
+                  {}},
+        SolveCase{
+            "FarTooDeep", nestedUnknownSide(100000), Settings{}, messages::nestingTooDeep, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A parenthesised signed term taken out leaves two signs in a row; they count as one.
+struct StackedCase {
+    const char* name;
+    const char* equation;
+    const char* merged; // the canonical text with its stacked signs merged
+    const char* resultLine;
+};
+
+class StackedSigns : public ::testing::TestWithParam<StackedCase> {};
+
+TEST_P(StackedSigns, MergeIntoOneAndSolve) {
+    const StackedCase& c = GetParam();
+    const CheckOutcome checked = checkEquation(T(c.equation));
+    ASSERT_FALSE(checked.refusal.has_value());
+    EXPECT_EQ(U8(mergeStackedSigns(canonicalForm(checked.checkedText))), c.merged);
+    const SolveOutcome outcome = solve(T(c.equation), OptionTable{});
+    ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal->message);
+    EXPECT_EQ(U8(outcome.report[3]), c.resultLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StackedSigns,
+    ::testing::Values(
+        StackedCase{"NegatedNegativeNumber", "x=-(-5)", "+(x)=+(5)", "x=5"},
+        StackedCase{"NegatedNegativeUnknown", "-(-x)=5", "+(x)=+(5)", "x=5"},
+        StackedCase{"NegatedPositiveNumber", "x=-(+5)", "+(x)=-(5)", "x=-5"},
+        StackedCase{"AfterAnOperation", "x=2+-(-5)", "+(x)=+(+(2)++(5))", "x=7.000"},
+        StackedCase{"AfterAProduct", "x=2·-(-5)", "+(x)=+(+(2)·+(5))", "x=10.000"},
+        StackedCase{"OperationAndSignStayApart", "3-(-x)=1", "+(+(3)--(x))=+(1)", "x=-2.000"},
+        StackedCase{"OperationThenTwoSigns", "x=2--(-5)", "+(x)=+(+(2)-+(5))", "x=-3.000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StackedSigns, MergeOnlyWhereBothAreSigns) {
+    struct Row {
+        const char* in;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"--(5)", "+(5)"},
+        {"+-(5)", "-(5)"},
+        {"-+(5)", "-(5)"},
+        {"++(5)", "+(5)"},
+        {"+(+(3)--(x))", "+(+(3)--(x))"},
+        {"+(x)=--(5)", "+(x)=+(5)"},
+        {"+(+(2)+--(5))", "+(+(2)++(5))"},
+        {"+(+(2)·-+(5))", "+(+(2)·-(5))"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(U8(mergeStackedSigns(T(row.in))), row.out) << row.in;
+}
+
+// The canonical text of an equation solved already is the whole isolation; with
+// stacked signs it is replaced by its merged form alone.
+TEST(StackedSigns, IsolationStartsFromTheMergedForm) {
+    struct Row {
+        const char* canonical;
+        const char* creationList;
+        const char* finalForm;
+    };
+    const Row rows[] = {
+        {"+(x)=--(5)", "+(x)=+(5)#", "+(x)=+(5)"},
+        {"--(x)=+(5)", "+(x)=+(5)#", "+(x)=+(5)"},
+        {"+(x)=+(+(2)+--(5))", "+(x)=+(+(2)++(5))#", "+(x)=+(+(2)++(5))"},
+    };
+    for (const Row& row : rows) {
+        const Resolution r = resolveUnknown(T(row.canonical));
+        ASSERT_FALSE(r.refusal.has_value()) << row.canonical;
+        EXPECT_EQ(U8(r.creationList), row.creationList) << row.canonical;
+        EXPECT_EQ(r.creationCount, 0) << row.canonical;
+        EXPECT_EQ(U8(r.finalForm), row.finalForm) << row.canonical;
+    }
+}
+
+TEST(NestingBound, CountsLayersInsideOneAnother) {
+    struct Row {
+        const char* name;
+        Text equation;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"deepest",
+         u"x=" + repeated(u"(", maxNestingDepth) + u"1" + repeated(u")", maxNestingDepth), false},
+        {"one deeper",
+         u"x=" + repeated(u"(", maxNestingDepth + 1) + u"1" + repeated(u")", maxNestingDepth + 1),
+         true},
+        {"many side by side", u"x=" + repeated(u"(1)+", 10 * maxNestingDepth) + u"1", false},
+        {"closings first",
+         u"x=" + repeated(u")", 10 * maxNestingDepth) + repeated(u"(", maxNestingDepth), false},
+    };
+    for (const Row& row : rows) {
+        const auto refusal = nestingRefusal(row.equation);
+        EXPECT_EQ(refusal.has_value(), row.refused) << row.name;
+        if (refusal) {
+            EXPECT_EQ(U8(*refusal), U8(messages::nestingTooDeep));
+        }
+    }
+}
+
+} // namespace
+} // namespace tvime
