@@ -38,6 +38,8 @@ struct DivisionRun {
     Text scratch;    ///< takes the evaluations' working when none is shown
     Text expression; ///< the trial expression, rebuilt in place
     std::int64_t count = 0;
+    std::size_t workingLimit = static_cast<std::size_t>(-1);
+    bool tooLong = false; ///< the working outgrew its limit: no further trial
 };
 
 /// Where the quotient stands between two trials of one order.
@@ -155,6 +157,8 @@ Evaluation evaluate(DivisionRun& run) {
         evaluation = evaluateExpression(run.expression, run.evaluator, run.scratch);
     }
     run.count += evaluation.stepCount;
+    if (run.showWorking && run.working->size() > run.workingLimit)
+        run.tooLong = true;
     return evaluation;
 }
 
@@ -247,6 +251,8 @@ OrderSearch searchGreatestOrder(DivisionRun& run, const DivisionLimits& limits) 
     while (true) {
         ++order;
         char16_t relation = tryOrder(run, order);
+        if (run.tooLong)
+            return {order, std::nullopt};
         if (relation == u'>' && order == limits.smallestOrder)
             return {order, messages::smallestOrderTooLarge};
         if (relation == u'=' || (relation == u'<' && overshot))
@@ -333,7 +339,7 @@ Text findDigit(DivisionRun& run, std::int64_t order, TextView quotient) {
     appendPowerGroup(power, u'+', order);
     Text digitGroup;
     DigitTrial trial;
-    while (!trial.found) {
+    while (!trial.found && !run.tooLong) {
         ++trial.digit;
         digitGroup.clear();
         appendSignedNumber(digitGroup, run.sign, trial.digit);
@@ -356,7 +362,7 @@ Text findDigit(DivisionRun& run, std::int64_t order, TextView quotient) {
 
 Text findDigits(DivisionRun& run, std::int64_t greatest, std::int64_t lowest) {
     Text quotient = u"+(0)";
-    for (std::int64_t order = greatest; order >= lowest; --order)
+    for (std::int64_t order = greatest; order >= lowest && !run.tooLong; --order)
         quotient = findDigit(run, order, quotient);
     return quotient;
 }
@@ -407,6 +413,7 @@ DivisionRun startRun(TextView first, TextView second, char16_t resultSign,
         settings.approximationWorking ? settings.switches : WorkingSwitches{false, false};
     run.working = &working;
     run.count = runningCount;
+    run.workingLimit = settings.workingLimit;
     return run;
 }
 
@@ -435,6 +442,8 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
     if (run.showWorking)
         appendOpeningLines(run);
     OrderSearch search = searchGreatestOrder(run, limits);
+    if (run.tooLong)
+        return refuse(settings.workingLimitMessage, working, workingStart);
     if (search.refusal)
         return refuse(*search.refusal, working, workingStart);
     const std::int64_t orders = limits.orderCount + (settings.round ? 1 : 0);
@@ -444,6 +453,8 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
     if (run.showWorking)
         appendGreatestOrderLines(run, search.order);
     Text value = withoutParentheses(findDigits(run, search.order, lowest));
+    if (run.tooLong)
+        return refuse(settings.workingLimitMessage, working, workingStart);
     outcome.value = settings.round ? roundAtOrder(value, lowest) : std::move(value);
     outcome.stepCount = run.count;
     return outcome;

@@ -2,6 +2,7 @@
 // Division by approximation: the quotient is found order by order and digit
 // by digit by trial, each trial evaluated in expanded form.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,10 @@ struct DivisionSettings {
     bool approximationWorking = false;      ///< "Vis rekning ved tilnærming" (CheckBox10)
     WorkingSwitches switches;
     char16_t base = u'A';
+    /// The length the working may reach; a division whose working grows beyond it stops
+    /// with `workingLimitMessage`, its working taken back.
+    std::size_t workingLimit = static_cast<std::size_t>(-1);
+    TextView workingLimitMessage;
 };
 
 struct DivisionOutcome {

@@ -103,6 +103,9 @@ inline constexpr TextView numberTooLong =
 inline constexpr TextView workingTooLong =
     u"Rekninga vart for lang til å visast. Slå av `Vis rekning om stikktal`, `Vis rekning om "
     u"opphavstal` ogell `Vis rekning ved tilnærming`, eller bruk tal med færre siffer.";
+inline constexpr TextView divisionNumberTooLong =
+    u"Eit tal i ei deling har fleire enn 300 siffer. Så lange tal kan ikkje delast i denne "
+    u"utgåva av tvimeforskrifta.";
 inline constexpr TextView nestingTooDeep =
     u"Tvimet kan ikkje ha meir enn 500 lag med parentesar inni kvarandre.";
 inline constexpr TextView equationTooLong =

@@ -180,6 +180,8 @@ Value divisionValue(Evaluator& ev, const Calculation& c, const Switches& switche
     settings.approximationWorking = switches.approximation;
     settings.switches = {switches.expanded, switches.tally};
     settings.base = baseCharacter(ev.options.intermediateBase());
+    settings.workingLimit = maxCalculationCharacters;
+    settings.workingLimitMessage = messages::workingTooLong;
     const SignRuleResult& s = c.signed_;
     DivisionOutcome outcome = divideByApproximation(
         s.first, s.second, s.resultSign, settings, ev.out.calculationCount, ev.out.calculationList);

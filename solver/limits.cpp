@@ -69,6 +69,8 @@ std::optional<TextView> calculationRefusal(char16_t operation, TextView first, T
     const std::size_t b = digitCount(second);
     if (a > maxNumberDigits || b > maxNumberDigits)
         return messages::numberTooLong;
+    if (operation == u':' && (a > maxDivisionDigits || b > maxDivisionDigits))
+        return messages::divisionNumberTooLong;
     if (listSize + estimatedWorking(operation, a, b, shown) > maxCalculationCharacters)
         return messages::workingTooLong;
     return std::nullopt;

@@ -14,6 +14,9 @@ namespace tvime {
 
 /// Digits a number may have when it enters a calculation. A raising may give far more.
 inline constexpr std::size_t maxNumberDigits = 2000;
+/// Digits a dividend or divisor may have: the search for the quotient's greatest order
+/// makes a trial on numbers of this length for every order up to it.
+inline constexpr std::size_t maxDivisionDigits = 300;
 /// Characters the calculation list may reach, working included.
 inline constexpr std::size_t maxCalculationCharacters = 100'000'000;
 /// Characters the list of creation forms may reach.

@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 noWorking, 0, std::nullopt},
                       BoundCase{"DivisionOfLongNumbersIsRefused", u':', sevens(maxNumberDigits + 1),
                                 u"+7", noWorking, 0, messages::numberTooLong},
+                      BoundCase{"LongestDivision", u':', sevens(maxDivisionDigits),
+                                sevens(maxDivisionDigits), noWorking, 0, std::nullopt},
+                      BoundCase{"DividendTooLong", u':', sevens(maxDivisionDigits + 1), u"+7",
+                                noWorking, 0, messages::divisionNumberTooLong},
+                      BoundCase{"DivisorTooLong", u':', u"+7", sevens(maxDivisionDigits + 1),
+                                noWorking, 0, messages::divisionNumberTooLong},
                       BoundCase{"SmallProductWithAllWorking", u'·', u"+12", u"+34", allWorking, 0,
                                 std::nullopt},
                       BoundCase{"TwentyDigitSquareWithAllWorking", u'·', sevens(20), sevens(20),
@@ -102,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 allWorking, 0, messages::workingTooLong},
                       BoundCase{"HundredDigitSumWithAllWorking", u'+', sevens(100), sevens(100),
                                 allWorking, 0, std::nullopt},
-                      BoundCase{"LongDivisionWithApproximationWorking", u':', sevens(400), u"+7",
+                      BoundCase{"LongDivisionWithApproximationWorking", u':', sevens(100), u"+7",
                                 allWorking, 0, messages::workingTooLong},
-                      BoundCase{"LongDivisionWithoutApproximationWorking", u':', sevens(400), u"+7",
+                      BoundCase{"LongDivisionWithoutApproximationWorking", u':', sevens(100), u"+7",
                                 ShownWorking{true, true, false}, 0, std::nullopt},
                       BoundCase{"FullListRefusesEvenASmallSum", u'+', u"+12", u"+34", allWorking,
                                 maxCalculationCharacters - 10, messages::workingTooLong},
@@ -183,10 +189,13 @@ struct Settings {
     bool tally = true;
     bool approximation = false;
     const char16_t* greatestOrder = u"20";
+    bool rangeEnds = false; // every division setting at the far end of its range
 };
 
 constexpr Settings withoutWorking{false, false, false};
 constexpr Settings approximationShown{true, true, true};
+constexpr Settings rangeEndsShown{true, true, true, u"1000", true};
+constexpr Settings rangeEndsQuiet{false, false, false, u"1000", true};
 
 struct SolveCase {
     const char* name;
@@ -203,6 +212,14 @@ OptionTable optionsFor(const Settings& s) {
     options.checkBox7 = s.tally ? u"1" : u"0";
     options.checkBox10 = s.approximation ? u"1" : u"0";
     options.edit19 = s.greatestOrder;
+    if (s.rangeEnds) {
+        options.edit19 = u"1000";
+        options.edit18 = u"-30";
+        options.edit20 = u"30";
+        options.edit6 = u"30";
+        options.edit2 = u"30";
+        options.checkBox12 = u"1";
+    }
     return options;
 }
 
@@ -304,14 +321,33 @@ INSTANTIATE_TEST_SUITE_P(
                   messages::numberTooLong,
                   {}},
         SolveCase{"LongDivisionWithApproximationWorking",
-                  T("x=(9/400):7"),
+                  T("x=(9/110):7"),
                   approximationShown,
                   messages::workingTooLong,
                   {}},
         SolveCase{"LongDivisionStopsAtTheGreatestOrder",
-                  T("x=(9/400):7"),
+                  T("x=(9/110):7"),
                   Settings{},
                   messages::greatestOrderTooSmall,
+                  {}},
+        // Once wrote gigabytes of trials for two minutes before it was refused.
+        SolveCase{"DivisionWithEverySettingAtItsEnd",
+                  T("x=77777777777777777777:3333333333"),
+                  rangeEndsShown,
+                  messages::workingTooLong,
+                  {}},
+        SolveCase{"SmallDivisionWithEverySettingAtItsEnd", T("x=1:7"), rangeEndsShown, std::nullopt,
+                  T("x=0.142857142857142857142857142857")},
+        SolveCase{"LongestDivisionWithoutWorking",
+                  T("x=(9/280):(9/270)"),
+                  rangeEndsQuiet,
+                  std::nullopt,
+                  {},
+                  10}, // 9^10 from two raisings of 15 significant digits
+        SolveCase{"DivisionOfTooLongNumbers",
+                  T("x=(9/2000):(9/1000)"),
+                  rangeEndsQuiet,
+                  messages::divisionNumberTooLong,
                   {}},
         SolveCase{"LongSumOnTheUnknownsSide",
                   sumOfOnes(3000) + u"+x=1",
