@@ -5,6 +5,7 @@
 
 #include "arithmetic/digit_values.h"
 #include "arithmetic/expression_evaluator.h"
+#include "arithmetic/result_text.h"
 #include "arithmetic/settings.h"
 #include "notation/messages.h"
 
@@ -463,14 +464,7 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
 Text divisionResultText(const DivisionOutcome& outcome, TextView working) {
     if (outcome.refusal)
         return Text(stopText);
-    Text out;
-    out.reserve(outcome.value.size() + working.size() + 24);
-    out += outcome.value;
-    out.push_back(u'&');
-    out += working;
-    out.push_back(u'&');
-    appendNumber(out, outcome.stepCount);
-    return out;
+    return joinResultFields(outcome.value, u'&', working, outcome.stepCount);
 }
 
 } // namespace tvime

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "arithmetic/positional_list.h"
+#include "arithmetic/result_text.h"
 #include "arithmetic/sign_rule.h"
 
 namespace tvime {
@@ -272,14 +273,7 @@ Evaluation evaluateExpression(TextView expression, const EvaluatorSettings& sett
 Text evaluateExpressionText(TextView expression, const EvaluatorSettings& settings) {
     Text working;
     Evaluation evaluation = evaluateExpression(expression, settings, working);
-    Text out;
-    out.reserve(evaluation.side.size() + working.size() + 24);
-    out += evaluation.side;
-    out.push_back(u' ');
-    out += working;
-    out.push_back(u' ');
-    appendNumber(out, evaluation.stepCount);
-    return out;
+    return joinResultFields(evaluation.side, u' ', working, evaluation.stepCount);
 }
 
 } // namespace tvime
