@@ -156,7 +156,7 @@ Text digitTextOfValue(TextView text) {
     return out;
 }
 
-Text digitCount(TextView signedGroup) {
+Text digitCountText(TextView signedGroup) {
     TextView body = splitSign(signedGroup).rest;
     // The parentheses around the number.
     if (!body.empty())

@@ -21,7 +21,7 @@ Text valueOfDigitText(TextView text);
 Text digitTextOfValue(TextView text);
 
 /// Number of digits of a signed group of one number: "+(12.5)" gives "3"; empty when none.
-Text digitCount(TextView signedGroup);
+Text digitCountText(TextView signedGroup);
 
 /// Compares two signed numerals: 1 (first greater), 0 (equal), -1 (first smaller).
 int compareNumeralValues(TextView first, TextView second);

@@ -149,8 +149,8 @@ void appendTrial(Text& out, const DivisionRun& run, TextView head) {
 }
 
 /// Evaluates `run.expression`, counting its steps and keeping its working when it is shown.
-Evaluation evaluate(DivisionRun& run) {
-    Evaluation evaluation;
+ReducedExpression evaluate(DivisionRun& run) {
+    ReducedExpression evaluation;
     if (run.showWorking) {
         evaluation = evaluateExpression(run.expression, run.evaluator, *run.working);
     } else {
@@ -355,7 +355,7 @@ Text findDigit(DivisionRun& run, std::int64_t order, TextView quotient) {
     run.expression += u"·";
     run.expression += power;
     run.expression += u"))";
-    Evaluation sum = evaluate(run);
+    ReducedExpression sum = evaluate(run);
     if (run.showWorking)
         run.working->push_back(u'#');
     return std::move(sum.side);

@@ -245,7 +245,7 @@ Text shapeIntermediateValue(TextView value, std::int64_t fractionDigits) {
     return out;
 }
 
-Evaluation evaluateExpression(TextView expression, const EvaluatorSettings& settings,
+ReducedExpression evaluateExpression(TextView expression, const EvaluatorSettings& settings,
                               Text& working) {
     Sides sides = splitSides(expression);
     Reduction state{sides.expression, 0};
@@ -272,7 +272,7 @@ Evaluation evaluateExpression(TextView expression, const EvaluatorSettings& sett
 
 Text evaluateExpressionText(TextView expression, const EvaluatorSettings& settings) {
     Text working;
-    Evaluation evaluation = evaluateExpression(expression, settings, working);
+    ReducedExpression evaluation = evaluateExpression(expression, settings, working);
     return joinResultFields(evaluation.side, u' ', working, evaluation.stepCount);
 }
 

@@ -18,13 +18,13 @@ struct EvaluatorSettings {
 };
 
 /// The reduced expression side ("+(193.000)") and the number of steps taken.
-struct Evaluation {
+struct ReducedExpression {
     Text side;
     std::int64_t stepCount = 0;
 };
 
 /// Evaluates "variable side=expression side" and appends the working ("#"-ended lines).
-Evaluation evaluateExpression(TextView expression, const EvaluatorSettings& settings,
+ReducedExpression evaluateExpression(TextView expression, const EvaluatorSettings& settings,
                               Text& working);
 
 /// The text form of an evaluation: reduced side, " ", working, " ", step count.

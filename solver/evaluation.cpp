@@ -149,7 +149,7 @@ Value refusedValue(TextView message) {
 }
 
 // The evaluation between calculations.
-struct Evaluator {
+struct EvaluationState {
     const SolveOptions& options;
     Text other;
     std::vector<bool> rootRaisings; // one flag per "/" left in the other side
@@ -158,7 +158,7 @@ struct Evaluator {
     std::size_t stateCharacters = 0; // of the list, what the states of the other side take
 };
 
-Value expandedValue(Evaluator& ev, const Calculation& c, const Switches& switches) {
+Value expandedValue(EvaluationState& ev, const Calculation& c, const Switches& switches) {
     const SignRuleResult& s = c.signed_;
     const Text positionalList = buildPositionalList(s.first, s.second, ev.options.finalBase());
     const ExpandedCall call{s.first,
@@ -170,7 +170,7 @@ Value expandedValue(Evaluator& ev, const Calculation& c, const Switches& switche
     return {calculateExpanded(s.operation, call, ev.out.calculationList), std::nullopt};
 }
 
-Value divisionValue(Evaluator& ev, const Calculation& c, const Switches& switches) {
+Value divisionValue(EvaluationState& ev, const Calculation& c, const Switches& switches) {
     DivisionSettings settings;
     settings.greatestOrder = ev.options.greatestOrder();
     settings.smallestOrder = ev.options.smallestOrder();
@@ -220,7 +220,7 @@ Value floatValue(const Calculation& c, bool undoesRoot) {
 }
 
 // The flag of the group's next "/": the first "/" after the group's opening.
-bool takeRootFlag(Evaluator& ev, std::size_t groupPosition) {
+bool takeRootFlag(EvaluationState& ev, std::size_t groupPosition) {
     const auto before = static_cast<std::size_t>(std::count(
         ev.other.begin(), ev.other.begin() + static_cast<std::ptrdiff_t>(groupPosition), u'/'));
     if (before >= ev.rootRaisings.size())
@@ -240,7 +240,7 @@ struct OpenGroup {
 
 // A calculation on numbers too long, or whose working would not fit in the list, is
 // refused before it starts.
-std::optional<TextView> boundRefusal(const Evaluator& ev, const Calculation& c,
+std::optional<TextView> boundRefusal(const EvaluationState& ev, const Calculation& c,
                                      const Switches& switches) {
     if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
         return std::nullopt;
@@ -249,7 +249,7 @@ std::optional<TextView> boundRefusal(const Evaluator& ev, const Calculation& c,
                               ev.out.calculationList.size());
 }
 
-Value calculatedValue(Evaluator& ev, const Calculation& c, const Switches& switches,
+Value calculatedValue(EvaluationState& ev, const Calculation& c, const Switches& switches,
                       std::size_t groupPosition) {
     if (auto refusal = boundRefusal(ev, c, switches))
         return refusedValue(*refusal);
@@ -262,7 +262,7 @@ Value calculatedValue(Evaluator& ev, const Calculation& c, const Switches& switc
 
 // Within a group a result keeps the intermediate fraction digits; the group's
 // last result keeps the final ones and may be rounded.
-Value cutValue(const Evaluator& ev, const Calculation& c, const Text& value) {
+Value cutValue(const EvaluationState& ev, const Calculation& c, const Text& value) {
     if (!c.final) {
         const SettingReading digits =
             readIntermediateFractionDigits(ev.options.intermediateFractionDigits());
@@ -279,7 +279,7 @@ Value cutValue(const Evaluator& ev, const Calculation& c, const Text& value) {
 // The other side as it stands now, one more state counted. A list grown beyond its
 // bound stops the evaluation: when the states fill most of it, only a shorter equation
 // helps; otherwise less working does.
-void writeState(Evaluator& ev) {
+void writeState(EvaluationState& ev) {
     ev.out.calculationList.append(ev.other);
     appendLine(ev.out.calculationList, u"=");
     ++ev.out.calculationCount;
@@ -291,7 +291,7 @@ void writeState(Evaluator& ev) {
 }
 
 // Two signs before the group merge into one; the merged state is written too.
-void mergeSignsBefore(Evaluator& ev, std::size_t position) {
+void mergeSignsBefore(EvaluationState& ev, std::size_t position) {
     if (position == 0 || position >= ev.other.size())
         return;
     if (!isSign(ev.other[position - 1]) || !isSign(ev.other[position]))
@@ -303,7 +303,7 @@ void mergeSignsBefore(Evaluator& ev, std::size_t position) {
 
 // The value replaces the group: in front of the remaining operands while some
 // remain, otherwise as the group's one signed number.
-void writeBack(Evaluator& ev, OpenGroup& group, Text value) {
+void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
     if (!isSign(value[0]))
         value.insert(value.begin(), u'+');
     Text groupText;
@@ -326,7 +326,7 @@ void writeBack(Evaluator& ev, OpenGroup& group, Text value) {
 }
 
 // A division by zero leaves no result: the other side becomes "Ingen utfall.".
-void writeNoResult(Evaluator& ev) {
+void writeNoResult(EvaluationState& ev) {
     ev.other = Text(messages::noResult);
     ev.rootRaisings.clear();
     writeState(ev);
@@ -350,7 +350,7 @@ Calculation nextCalculation(OpenGroup& group) {
 
 // Calculates the group's first two operands and writes the result back.
 // False when the evaluation ends here: a refusal or a division by zero.
-bool calculateOnce(Evaluator& ev, OpenGroup& group) {
+bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
     const Switches switches = readSwitches(ev.options);
     const Calculation c = nextCalculation(group);
     Text& list = ev.out.calculationList;
@@ -376,7 +376,7 @@ bool calculateOnce(Evaluator& ev, OpenGroup& group) {
 }
 
 // Reads the group at `open` into its operands; false when an item is no number.
-bool openGroup(const Evaluator& ev, std::size_t open, const GroupItems& items, OpenGroup& group) {
+bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items, OpenGroup& group) {
     group.position = open;
     group.length = items.close - open + 1;
     group.operations = items.operations;
@@ -392,7 +392,7 @@ bool openGroup(const Evaluator& ev, std::size_t open, const GroupItems& items, O
 }
 
 // Evaluates one group operand by operand; a group of one item just gives it up.
-void evaluateGroup(Evaluator& ev, OpenGroup& group) {
+void evaluateGroup(EvaluationState& ev, OpenGroup& group) {
     if (group.operands.size() == 1) {
         Text only = std::move(group.operands[0]);
         group.operands.clear();
@@ -407,7 +407,7 @@ void evaluateGroup(Evaluator& ev, OpenGroup& group) {
 
 // One pass: the first group with items on the layer above the deepest one is
 // evaluated. Gives that layer, or 0 when no group was evaluated.
-std::int64_t evaluatePass(Evaluator& ev) {
+std::int64_t evaluatePass(EvaluationState& ev) {
     const auto parentheses = scanParentheses(u"()", ev.other);
     std::int64_t deepest = 0;
     for (const auto& p : parentheses)
@@ -455,7 +455,7 @@ bool isSignedGroup(TextView side) {
 } // namespace
 
 Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options) {
-    Evaluator ev{options, Text(), {}, Evaluation(), false, 0};
+    EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
     if (resolution.refusal) {
         ev.out.refusal = resolution.refusal;
         return std::move(ev.out);

@@ -87,7 +87,7 @@ TEST(DigitTexts, EveryOrderFromMinusEighteenToEighteenRoundTrips) {
 class DigitCount : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DigitCount, CountsTheDigitsInsideTheParentheses) {
-    EXPECT_EQ(U8(digitCount(T(GetParam().input))), GetParam().expected);
+    EXPECT_EQ(U8(digitCountText(T(GetParam().input))), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

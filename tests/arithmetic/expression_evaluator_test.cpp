@@ -32,7 +32,7 @@ Text operationWorking(char16_t operation, const char* first, const char* second,
 TEST(ExpressionEvaluator, WorkedExampleLineForLine) {
     EvaluatorSettings settings = settingsWith(3, true, false);
     Text working;
-    Evaluation result = evaluateExpression(T("+(y)=+(+(+(100)·+(2))-+(7))"), settings, working);
+    ReducedExpression result = evaluateExpression(T("+(y)=+(+(+(100)·+(2))-+(7))"), settings, working);
 
     Text expected = T("+(y)=#+(+(+(100)·+(2))-+(7))=##+(+(100)·+(2))=#");
     expected += operationWorking(u'·', "+100", "+2", u'+', settings.switches);
@@ -56,7 +56,7 @@ TEST(ExpressionEvaluator, SwitchesDecideWhichLinesAreWritten) {
                          (tally ? "on" : "off"));
             EvaluatorSettings settings = settingsWith(2, expanded, tally);
             Text working;
-            Evaluation result =
+            ReducedExpression result =
                 evaluateExpression(T("+(y)=+(+(+(12)·+(3))-+(40))"), settings, working);
             Text expected = T("+(y)=#+(+(+(12)·+(3))-+(40))=#");
             if (expanded)
@@ -111,7 +111,7 @@ class Evaluations : public testing::TestWithParam<EvaluationCase> {};
 TEST_P(Evaluations, ReduceToOneNumberWithTheirLinesAndSteps) {
     const EvaluationCase& c = GetParam();
     Text working;
-    Evaluation result =
+    ReducedExpression result =
         evaluateExpression(T(c.expression), settingsWith(c.fractionDigits, false, false), working);
     EXPECT_EQ(U8(result.side), c.side);
     EXPECT_EQ(U8(working), c.working);
