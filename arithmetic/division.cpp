@@ -7,6 +7,7 @@
 #include "arithmetic/expression_evaluator.h"
 #include "arithmetic/result_text.h"
 #include "arithmetic/settings.h"
+#include "notation/character_sets.h"
 #include "notation/messages.h"
 
 namespace tvime {
@@ -49,10 +50,6 @@ struct DigitTrial {
     bool overshot = false;
     bool found = false;
 };
-
-bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
-}
 
 bool isZeroMagnitude(TextView operand) {
     return compareNumeralValues(operand.substr(operand.empty() ? 0 : 1), u"0") == 0;

@@ -6,14 +6,11 @@
 #include "arithmetic/positional_list.h"
 #include "arithmetic/result_text.h"
 #include "arithmetic/sign_rule.h"
+#include "notation/character_sets.h"
 
 namespace tvime {
 
 namespace {
-
-bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
-}
 
 bool isNumeralCharacter(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'.';

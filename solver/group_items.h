@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "notation/character_sets.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -48,11 +49,6 @@ char16_t operationFamily(TextView operations);
 /// Merges two adjacent signs into one: "++" and "--" give "+", "+-" and "-+" give "-".
 inline char16_t mergedSign(char16_t first, char16_t second) {
     return first == second ? u'+' : u'-';
-}
-
-/// True for "+" and "-".
-inline bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
 }
 
 } // namespace tvime
