@@ -5,17 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "arithmetic/division.h"
+#include "approximation/division.h"
+#include "arithmetic/float_text.h"
 #include "arithmetic/positional_list.h"
+#include "arithmetic/result_cutting.h"
 #include "arithmetic/settings.h"
 #include "arithmetic/sign_rule.h"
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 #include "notation/scanning.h"
-#include "solver/float_text.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
-#include "solver/result_cutting.h"
 
 namespace tvime {
 
@@ -376,7 +376,8 @@ bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
 }
 
 // Reads the group at `open` into its operands; false when an item is no number.
-bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items, OpenGroup& group) {
+bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items,
+               OpenGroup& group) {
     group.position = open;
     group.length = items.close - open + 1;
     group.operations = items.operations;
@@ -454,13 +455,13 @@ bool isSignedGroup(TextView side) {
 
 } // namespace
 
-Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options) {
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options) {
     EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
-    if (resolution.refusal) {
-        ev.out.refusal = resolution.refusal;
+    if (isolation.refusal) {
+        ev.out.refusal = isolation.refusal;
         return std::move(ev.out);
     }
-    const TextView form = resolution.finalForm;
+    const TextView form = isolation.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
         ev.out.refusal = Text(messages::noStepForForm);
@@ -468,7 +469,7 @@ Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& o
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
-    ev.rootRaisings = resolution.raisingUndoesRoot;
+    ev.rootRaisings = isolation.raisingUndoesRoot;
     ev.rootRaisings.resize(
         static_cast<std::size_t>(std::count(ev.other.begin(), ev.other.end(), u'/')), false);
     Text& list = ev.out.calculationList;

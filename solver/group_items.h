@@ -1,7 +1,7 @@
 #pragma once
 // The items of a group in canonical notation: the signed groups that stand
 // directly inside it, with the operation character before each of them.
-// The resolution loop and the evaluation of the other side both take groups
+// The isolation of the unknown and the evaluation of the other side both take groups
 // apart this way.
 
 #include <cstddef>

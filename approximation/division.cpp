@@ -1,11 +1,11 @@
-#include "arithmetic/division.h"
+#include "approximation/division.h"
 
 #include <algorithm>
 #include <initializer_list>
 
+#include "approximation/expression_evaluator.h"
+#include "approximation/result_text.h"
 #include "arithmetic/digit_values.h"
-#include "arithmetic/expression_evaluator.h"
-#include "arithmetic/result_text.h"
 #include "arithmetic/settings.h"
 #include "notation/character_sets.h"
 #include "notation/messages.h"
