@@ -92,11 +92,6 @@ int compareMagnitudes(const NumeralParts& first, const NumeralParts& second) {
     return compareDigitRuns(first.fraction, second.fraction);
 }
 
-/// Position (0-based) of the point in `numeral`, or npos.
-std::size_t pointIndex(TextView numeral) {
-    return numeral.find(u'.');
-}
-
 /// Adds one unit at the last digit of `numeral`: nines turn to zero and the step moves on;
 /// when every digit was a nine, or none is left, a "1" goes directly after the sign.
 void raiseLastDigit(Text& numeral) {
@@ -152,19 +147,6 @@ Text digitTextOfValue(TextView text) {
     return out;
 }
 
-Text digitCountText(TextView signedGroup) {
-    TextView body = splitSign(signedGroup).rest;
-    // The parentheses around the number.
-    if (!body.empty())
-        body = body.size() >= 2 ? body.substr(1, body.size() - 2) : TextView();
-    std::size_t count = body.size();
-    if (pointIndex(body) != TextView::npos)
-        --count;
-    if (count == 0)
-        return Text();
-    return toText(static_cast<std::int64_t>(count));
-}
-
 int compareNumeralValues(TextView first, TextView second) {
     NumeralParts a = splitNumeral(first);
     NumeralParts b = splitNumeral(second);
@@ -177,10 +159,6 @@ int compareNumeralValues(TextView first, TextView second) {
         return aNegative ? -1 : 1;
     int magnitude = compareMagnitudes(a, b);
     return aNegative ? -magnitude : magnitude;
-}
-
-Text compareNumerals(TextView first, TextView second) {
-    return toText(compareNumeralValues(first, second));
 }
 
 Text roundingStep(TextView numeral) {

@@ -8,6 +8,7 @@
 #include <utf8.h>
 
 #include "cli/arguments.h"
+#include "notation/messages.h"
 #include "solver/solve.h"
 
 namespace tvime::cli {
@@ -15,7 +16,6 @@ namespace tvime::cli {
 namespace {
 
 constexpr TextView resultHeading = u"Utfall:";
-constexpr std::string_view refusalPrefix = "Feilmelding: ";
 constexpr char formFeed = '\f';
 
 // UTF-8 from outside becomes engine text; a byte sequence that is no UTF-8
@@ -82,7 +82,8 @@ TextView resultLineOf(const LineList& report) {
 }
 
 void writeRefusalLine(std::ostream& out, const Refusal& refusal) {
-    out << refusalPrefix << toUtf8(refusal.message) << '\n';
+    // A batch line of a refusal starts with the title the window gives its refusal box.
+    out << toUtf8(messages::refusalTitle) << ": " << toUtf8(refusal.message) << '\n';
 }
 
 int solveOne(const Arguments& arguments, std::ostream& out, std::ostream& err) {

@@ -36,6 +36,11 @@ Text subtractExpanded(const ExpandedCall& call, Text& working);
 /// decimal digits, equal orders added, until each order holds one digit.
 Text multiplyExpanded(const ExpandedCall& call, Text& working);
 
+/// True for the operations worked out in expanded form: '+', '-' and '·'.
+inline bool isExpandedOperation(char16_t operation) {
+    return operation == u'+' || operation == u'-' || operation == u'·';
+}
+
 /// Dispatches on '+', '-' or '·'; any other operation gives the empty text and writes nothing.
 Text calculateExpanded(char16_t operation, const ExpandedCall& call, Text& working);
 

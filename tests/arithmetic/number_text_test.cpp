@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,36 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         EXPECT_EQ(U8(cut), c.cut) << c.name;
     }
 }
+
+struct ShapeCase {
+    const char* name;
+    const char* value;
+    std::int64_t fractionDigits;
+    const char* expected;
+};
+
+// A value of the evaluator is cut, not rounded, like a final result without rounding.
+class ShapeValue : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeValue, CutsStripsAndFills) {
+    const ShapeCase& c = GetParam();
+    EXPECT_EQ(U8(cutFinalResult(T(c.value), c.fractionDigits, false)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapeValue,
+    testing::Values(ShapeCase{"fills_fraction", "+3.5", 3, "+3.500"},
+                    ShapeCase{"adds_point", "+3", 3, "+3.000"},
+                    ShapeCase{"no_fraction_digits_drops_point", "+3.5", 0, "+3"},
+                    ShapeCase{"cuts_without_rounding", "+1.23456", 3, "+1.234"},
+                    ShapeCase{"leading_zeros_before_point", "+007.5", 1, "+7.5"},
+                    ShapeCase{"keeps_one_zero_before_point", "+00.5", 1, "+0.5"},
+                    ShapeCase{"whole_zeros_keep_one", "+000", 0, "+0"},
+                    ShapeCase{"negative_tiny_value", "-0.0005", 3, "-0.000"},
+                    ShapeCase{"zero_in_the_middle_stays", "+105.0", 2, "+105.00"},
+                    ShapeCase{"two_characters_stay", "+0", 0, "+0"},
+                    ShapeCase{"carried_order_kept", "+10.00", 2, "+10.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tvime
