@@ -1,7 +1,6 @@
 #include "solver/evaluation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
