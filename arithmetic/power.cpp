@@ -153,7 +153,7 @@ void halve(Natural& a) {
 }
 
 // Quotient by a one-limb divisor, limb by limb.
-Natural divideSmall(const Natural& a, std::uint32_t divisor) {
+Natural divideSmall(const Natural& a, std::uint32_t divisor, std::uint32_t* remainder = nullptr) {
     Natural out(a.size());
     std::uint64_t rest = 0;
     for (std::size_t i = a.size(); i-- > 0;) {
@@ -162,6 +162,8 @@ Natural divideSmall(const Natural& a, std::uint32_t divisor) {
         rest %= divisor;
     }
     trim(out);
+    if (remainder != nullptr)
+        *remainder = static_cast<std::uint32_t>(rest);
     return out;
 }
 
@@ -286,6 +288,13 @@ Float quotient(const Natural& numerator, const Natural& denominator, std::int64_
     Natural q = shift >= 0 ? divide(shiftLeft(numerator, shift), denominator).first
                            : divide(numerator, shiftLeft(denominator, -shift)).first;
     return truncated({false, std::move(q), -shift}, precision);
+}
+
+Float divided(const Float& a, const Float& b, std::int64_t precision) {
+    Float q = quotient(a.m, b.m, precision);
+    q.e += a.e - b.e;
+    q.negative = a.negative != b.negative;
+    return q;
 }
 
 Float dividedBySmall(const Float& x, std::uint32_t divisor, std::int64_t precision) {
@@ -525,13 +534,52 @@ Text plainText(bool negative, const Digits& d) {
 // ---------------------------------------------------------------------------
 // The power itself.
 
-// A positive base magnitude * 10^tenExponent to the power ±numerator/denominator.
+// The whole number of the first `count` digits of a digit string.
+Natural naturalOfDigits(const std::string& digits, std::size_t count) {
+    Natural n;
+    for (std::size_t i = 0; i < count;) {
+        std::uint32_t chunk = 0;
+        std::uint32_t scale = 1;
+        for (int k = 0; k < 9 && i < count; ++k, ++i) {
+            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+            scale *= 10;
+        }
+        n = multiplySmall(n, scale, chunk);
+    }
+    return n;
+}
+
+// The order of the first significant digit: x lies in [10^order, 10^(order + 1)).
+std::int64_t leadingOrder(const ExactDecimal& x) {
+    return x.tenExponent + static_cast<std::int64_t>(x.digits.size()) - 1;
+}
+
+// log10 |x| to double precision.
+double log10Of(const ExactDecimal& x) {
+    const std::size_t count = x.digits.size() < 17 ? x.digits.size() : 17;
+    const double leading = std::stod(x.digits.substr(0, count));
+    return std::log10(leading) + static_cast<double>(leadingOrder(x)) -
+           static_cast<double>(count - 1);
+}
+
+// |x| with at most `count` significant digits (cut, not rounded): magnitude * 10^ten.
+struct Shortened {
+    Natural magnitude;
+    std::int64_t ten = 0;
+};
+
+Shortened shortened(const ExactDecimal& x, std::int64_t count) {
+    const auto size = static_cast<std::int64_t>(x.digits.size());
+    const std::int64_t kept = size < count ? size : count;
+    return {naturalOfDigits(x.digits, static_cast<std::size_t>(kept)),
+            x.tenExponent + (size - kept)};
+}
+
+// A positive base to the power ±exponent, or for a root to the power ±1/index.
 struct PowerTask {
-    const Natural& magnitude;
-    std::int64_t tenExponent;
-    bool negativeExponent;
-    Natural numerator;
-    Natural denominator;
+    const ExactDecimal& base;
+    const ExactDecimal& exponent;
+    bool root;
     bool negativeResult;
 };
 
@@ -547,42 +595,111 @@ std::optional<Text> finished(const Exact& value, const PowerTask& task, std::int
     return plainText(task.negativeResult, d);
 }
 
-// A whole exponent whose power has a manageable size is worked out exactly.
-constexpr std::int64_t exactBitsLimit = 100000;
-
+// The exponent when it is a whole number below 2^40.
 std::optional<std::uint64_t> wholeExponent(const PowerTask& task) {
-    if (bitLength(task.numerator) - bitLength(task.denominator) > 40)
+    const ExactDecimal& e = task.exponent;
+    if (!task.root) {
+        if (e.tenExponent < 0 || leadingOrder(e) > 12)
+            return std::nullopt;
+        return lowBits(naturalOfDigits(e.digits, e.digits.size())) *
+               lowBits(powerOfTen(e.tenExponent));
+    }
+    // 1 / (m * 10^t) is whole when t <= 0 and m divides 10^-t.
+    if (e.tenExponent > 0 || -e.tenExponent > 18 || e.digits.size() > 19)
         return std::nullopt;
-    const auto [q, rest] = divide(task.numerator, task.denominator);
-    if (!rest.empty())
+    const std::uint64_t m = std::stoull(e.digits);
+    const std::uint64_t ten = lowBits(powerOfTen(-e.tenExponent));
+    if (ten % m != 0)
         return std::nullopt;
-    return lowBits(q);
+    return ten / m;
+}
+
+// A whole power whose exact value has a manageable size is worked out exactly.
+constexpr double exactBitsLimit = 100000;
+
+bool exactlyWorkable(const PowerTask& task, std::uint64_t n) {
+    return static_cast<double>(n) * static_cast<double>(task.base.digits.size()) * log2Of10 <=
+           exactBitsLimit;
 }
 
 std::optional<Text> exactPower(const PowerTask& task, std::uint64_t n) {
-    const double log2Base =
-        log2Of(task.magnitude) + static_cast<double>(task.tenExponent) * log2Of10;
-    const double log2Result = log2Base * static_cast<double>(n) * (task.negativeExponent ? -1 : 1);
+    const bool negativeExponent = task.exponent.isNegative();
+    const double log2Result =
+        log10Of(task.base) * log2Of10 * static_cast<double>(n) * (negativeExponent ? -1 : 1);
     if (log2Result > 16400)
         return std::nullopt;
     if (log2Result < -16500)
         return Text(u"0");
-    const Natural raised = power(task.magnitude, n);
-    const std::int64_t ten = task.tenExponent * static_cast<std::int64_t>(n);
-    const Exact value = task.negativeExponent ? Exact{naturalOf(1), raised, 0, -ten}
-                                              : Exact{raised, naturalOf(1), 0, ten};
+    const Natural raised = power(naturalOfDigits(task.base.digits, task.base.digits.size()), n);
+    const std::int64_t ten = task.base.tenExponent * static_cast<std::int64_t>(n);
+    const Exact value = negativeExponent ? Exact{naturalOf(1), raised, 0, -ten}
+                                         : Exact{raised, naturalOf(1), 0, ten};
     return finished(value, task, -1);
+}
+
+Float ln10At(std::int64_t precision) {
+    static const Float first = logOfRatio(naturalOf(10), naturalOf(1), firstPrecision);
+    static const Float second = logOfRatio(naturalOf(10), naturalOf(1), secondPrecision);
+    if (precision == firstPrecision)
+        return first;
+    if (precision == secondPrecision)
+        return second;
+    return logOfRatio(naturalOf(10), naturalOf(1), precision);
+}
+
+// 10^k to the precision, by repeated squaring.
+Float tenToThe(std::int64_t k, std::int64_t precision) {
+    Float result = floatOf(1);
+    Float square = floatOf(10);
+    for (std::uint64_t n = static_cast<std::uint64_t>(k < 0 ? -k : k); n != 0; n >>= 1) {
+        if (n & 1)
+            result = product(result, square, precision);
+        if (n > 1)
+            square = product(square, square, precision);
+    }
+    if (k >= 0)
+        return result;
+    Float inverse = quotient(naturalOf(1), result.m, precision);
+    inverse.e -= result.e;
+    return inverse;
+}
+
+Float floatOf(const Shortened& x, std::int64_t precision) {
+    return product({false, x.magnitude, 0}, tenToThe(x.ten, precision), precision);
+}
+
+// ln of a positive b = m * 10^t: with k the nearest whole log10 of b, ln b = ln c + k ln 10
+// where c = b / 10^k lies within a factor 10^0.5 of one; c is an exact ratio of small
+// whole numbers, so a base close to one keeps its full relative precision.
+Float logOf(const Shortened& b, std::int64_t precision) {
+    const auto k = static_cast<std::int64_t>(
+        std::llround(log2Of(b.magnitude) / log2Of10 + static_cast<double>(b.ten)));
+    const std::int64_t shift = b.ten - k; // c = m * 10^shift
+    const Natural numerator = shift >= 0 ? multiply(b.magnitude, powerOfTen(shift)) : b.magnitude;
+    const Natural denominator = shift >= 0 ? naturalOf(1) : powerOfTen(-shift);
+    Float log = logOfRatio(numerator, denominator, precision);
+    if (k != 0)
+        log = sum(log, product(ln10At(precision), floatOf(k), precision), precision);
+    return log;
+}
+
+// The digits of an operand that the working precision needs: a relative error of
+// 10^-digits in the base moves the exponent's product by |exponent| times as much.
+std::int64_t digitsFor(std::int64_t precision) {
+    return precision * 30103 / 100000 + 12;
 }
 
 std::optional<Text> approximatePower(const PowerTask& task, std::int64_t precision,
                                      bool& nearMidpoint) {
-    const bool wholeBase = task.tenExponent >= 0;
-    const Natural numerator =
-        wholeBase ? multiply(task.magnitude, powerOfTen(task.tenExponent)) : task.magnitude;
-    const Natural denominator = wholeBase ? naturalOf(1) : powerOfTen(-task.tenExponent);
-    Float exponent = quotient(task.numerator, task.denominator, precision);
-    exponent.negative = task.negativeExponent;
-    const Float y = product(exponent, logOfRatio(numerator, denominator, precision), precision);
+    const std::int64_t exponentOrder = leadingOrder(task.exponent) + 1;
+    const std::int64_t scale = task.root ? -exponentOrder + 2 : exponentOrder;
+    const Shortened base = shortened(task.base, digitsFor(precision) + (scale > 0 ? scale : 0));
+    const Shortened exponent = shortened(task.exponent, digitsFor(precision));
+    const Float logBase = logOf(base, precision);
+    const Float e = floatOf(exponent, precision);
+    Float y = task.root ? divided(logBase, e, precision) : product(e, logBase, precision);
+    if (task.exponent.isNegative())
+        y = negated(y);
     // ln of the range's ends: about 11356.5 and -11399.4.
     const double estimate = doubleOf(y);
     if (estimate > 11360)
@@ -594,13 +711,10 @@ std::optional<Text> approximatePower(const PowerTask& task, std::int64_t precisi
 }
 
 std::optional<Text> powerText(const PowerTask& task) {
-    if (task.magnitude == naturalOf(1) && task.tenExponent == 0)
+    if (task.base.digits == "1" && task.base.tenExponent == 0)
         return Text(task.negativeResult ? u"-1" : u"1");
-    if (const auto n = wholeExponent(task)) {
-        if (static_cast<double>(*n) * static_cast<double>(bitLength(task.magnitude)) <=
-            static_cast<double>(exactBitsLimit))
-            return exactPower(task, *n);
-    }
+    if (const auto n = wholeExponent(task); n && exactlyWorkable(task, *n))
+        return exactPower(task, *n);
     // Far from any tie the first precision decides; a result within its margin of a
     // midpoint is worked again with more bits, and what is still that close is taken
     // for the tie it almost surely is.
@@ -611,8 +725,31 @@ std::optional<Text> powerText(const PowerTask& task) {
     return text;
 }
 
-Natural magnitudeTimesTen(const ExactDecimal& x, std::int64_t ten) {
-    return ten > 0 ? multiply(x.magnitude, powerOfTen(ten)) : x.magnitude;
+// The decimal digits of a whole number.
+std::string decimalDigits(Natural n) {
+    std::string out;
+    while (!n.empty()) {
+        std::uint32_t rest = 0;
+        n = divideSmall(n, 1000000000u, &rest);
+        for (int k = 0; k < 9; ++k, rest /= 10)
+            out.push_back(static_cast<char>('0' + rest % 10));
+    }
+    while (out.size() > 1 && out.back() == '0')
+        out.pop_back();
+    return {out.rbegin(), out.rend()};
+}
+
+// Whether x (with its first digit at order 4932) reaches the midpoint above the
+// largest finite value, by comparing digits.
+bool beyondRangeDigits(const ExactDecimal& x) {
+    static const std::string limit =
+        decimalDigits(shiftLeft({0xFFFFFFFFu, 0xFFFFFFFFu, 1u}, 16319));
+    for (std::size_t i = 0; i < limit.size(); ++i) {
+        const char digit = i < x.digits.size() ? x.digits[i] : '0';
+        if (digit != limit[i])
+            return digit > limit[i];
+    }
+    return true; // equal to the midpoint, which rounds up
 }
 
 } // namespace
@@ -646,23 +783,10 @@ std::optional<ExactDecimal> readExactDecimal(TextView numeral) {
         return out;
     const std::size_t last = digits.find_last_not_of('0');
     out.tenExponent = static_cast<std::int64_t>(digits.size() - 1 - last) - fractionDigits;
-    Natural magnitude;
-    for (std::size_t i = first; i <= last;) {
-        std::uint32_t chunk = 0;
-        std::uint32_t scale = 1;
-        for (int k = 0; k < 9 && i <= last; ++k, ++i) {
-            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-            scale *= 10;
-        }
-        magnitude = multiplySmall(magnitude, scale, chunk);
-    }
-    const auto significant = static_cast<std::int64_t>(last - first + 1);
-    if (out.tenExponent + significant > 4933)
-        return std::nullopt; // at least 10^4933
-    if (out.tenExponent + significant == 4933 &&
-        beyondRange({magnitude, naturalOf(1), 0, out.tenExponent}))
+    out.digits = digits.substr(first, last - first + 1);
+    const std::int64_t order = leadingOrder(out);
+    if (order > 4932 || (order == 4932 && beyondRangeDigits(out)))
         return std::nullopt;
-    out.magnitude = std::move(magnitude);
     return out;
 }
 
@@ -680,12 +804,9 @@ std::optional<Text> raisedText(const ExactDecimal& base, const ExactDecimal& exp
         // follows the exponent's last digit.
         if (exponent.tenExponent < 0)
             return std::nullopt;
-        negativeResult = exponent.tenExponent == 0 && (exponent.magnitude[0] & 1u) != 0;
+        negativeResult = exponent.tenExponent == 0 && (exponent.digits.back() - '0') % 2 == 1;
     }
-    const bool whole = exponent.tenExponent >= 0;
-    return powerText({base.magnitude, base.tenExponent, exponent.isNegative(),
-                      magnitudeTimesTen(exponent, exponent.tenExponent),
-                      whole ? naturalOf(1) : powerOfTen(-exponent.tenExponent), negativeResult});
+    return powerText({base, exponent, false, negativeResult});
 }
 
 std::optional<Text> rootText(const ExactDecimal& base, const ExactDecimal& index) {
@@ -696,11 +817,7 @@ std::optional<Text> rootText(const ExactDecimal& base, const ExactDecimal& index
             return std::nullopt;
         return Text(u"0");
     }
-    // base^(1/index), index = m * 10^t: the exponent is 10^-t / m.
-    const bool whole = index.tenExponent >= 0;
-    return powerText({base.magnitude, base.tenExponent, index.isNegative(),
-                      whole ? naturalOf(1) : powerOfTen(-index.tenExponent),
-                      magnitudeTimesTen(index, index.tenExponent), false});
+    return powerText({base, index, true, false});
 }
 
 } // namespace tvime

@@ -9,24 +9,23 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "notation/text.h"
 
 namespace tvime {
 
 /// A numeral of a raising or a root, kept exactly: the value is
-/// (negative ? -1 : 1) * magnitude * 10^tenExponent, with the magnitude a whole
-/// number in base 2^32, least significant limb first, empty for zero, and
-/// without a factor ten.
+/// (negative ? -1 : 1) * digits * 10^tenExponent, with `digits` the significant
+/// digits ("125" for "-0.0125"), without leading or trailing zeros, empty for zero.
 struct ExactDecimal {
     bool negative = false;
-    std::vector<std::uint32_t> magnitude;
+    std::string digits;
     std::int64_t tenExponent = 0;
 
-    bool isZero() const { return magnitude.empty(); }
+    bool isZero() const { return digits.empty(); }
     /// Below zero; "-0" is not.
-    bool isNegative() const { return negative && !magnitude.empty(); }
+    bool isNegative() const { return negative && !digits.empty(); }
 };
 
 /// Reads a decimal numeral: an optional sign, then digits with at most one point
