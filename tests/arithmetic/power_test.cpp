@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -205,11 +206,15 @@ int compareRef(RefNumber a, RefNumber b) {
 
 struct PowerCase {
     const char* name;
-    const char* base;
+    std::string base;
     char operation; // '/' raising, '\\' root
-    const char* exponent;
+    std::string exponent;
     const char* expected; // in scientific(), or nullptr for no finite result
 };
+
+void PrintTo(const PowerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PowerValueTest : public ::testing::TestWithParam<PowerCase> {};
 
@@ -260,8 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
         PowerCase{"negative_to_fraction", "-8", '/', "0.5", nullptr},
         PowerCase{"beyond_the_range", "2", '/', "16384", nullptr},
         PowerCase{"ten_beyond_the_range", "10", '/', "5000", nullptr},
-        PowerCase{"huge_exponent", "1.0000000001", '/', "1000000000000000000000000000000",
-                  nullptr}),
+        PowerCase{"huge_exponent", "1.0000000001", '/', "1000000000000000000000000000000", nullptr},
+        // (1 + 10^-4000)^(10^4000) = e^(1 - 10^-4000 / 2 + ...)
+        PowerCase{"long_base_to_a_long_power", "1." + std::string(3999, '0') + "1", '/',
+                  "1" + std::string(4000, '0'), "2.71828182845905e0"},
+        PowerCase{"half_a_million_digits", "1." + std::string(500000, '3'), '/', "2.5",
+                  "2.05280095711867e0"},
+        PowerCase{"tiny_base_to_a_small_power", "0." + std::string(99999, '0') + "1", '/', "0.01",
+                  "1e-1000"},
+        PowerCase{"tiny_exponent", "2", '/', "0." + std::string(100000, '0') + "1", "1e0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,6 +307,10 @@ struct TextCase {
     const char* exponent;
     const char* text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PowerTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -337,6 +353,10 @@ struct ReadCase {
     bool readable;
     bool negative;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadExactDecimalTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -461,6 +481,10 @@ void drawFractionRoot(std::mt19937_64& random, std::string& base, std::string& e
     const std::int64_t divisor = greatestCommonDivisor(10, tenths);
     p = 10 / divisor;
     q = static_cast<std::uint64_t>(tenths / divisor);
+}
+
+void PrintTo(const RandomFamily& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class PowerReferenceTest : public ::testing::TestWithParam<RandomFamily> {};
