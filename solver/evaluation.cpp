@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "arithmetic/division.h"
+#include "approximation/division.h"
 #include "arithmetic/positional_list.h"
 #include "arithmetic/power.h"
+#include "arithmetic/result_cutting.h"
 #include "arithmetic/settings.h"
 #include "arithmetic/sign_rule.h"
 #include "expanded/expanded_operations.h"
@@ -14,7 +15,6 @@
 #include "notation/scanning.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
-#include "solver/result_cutting.h"
 
 namespace tvime {
 
@@ -447,13 +447,13 @@ bool isSignedGroup(TextView side) {
 
 } // namespace
 
-Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options) {
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options) {
     EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
-    if (resolution.refusal) {
-        ev.out.refusal = resolution.refusal;
+    if (isolation.refusal) {
+        ev.out.refusal = isolation.refusal;
         return std::move(ev.out);
     }
-    const TextView form = resolution.finalForm;
+    const TextView form = isolation.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
         ev.out.refusal = Text(messages::noStepForForm);
@@ -461,7 +461,7 @@ Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& o
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
-    ev.rootRaisings = resolution.raisingUndoesRoot;
+    ev.rootRaisings = isolation.raisingUndoesRoot;
     ev.rootRaisings.resize(
         static_cast<std::size_t>(std::count(ev.other.begin(), ev.other.end(), u'/')), false);
     Text& list = ev.out.calculationList;

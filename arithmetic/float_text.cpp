@@ -1,4 +1,4 @@
-#include "solver/float_text.h"
+#include "arithmetic/float_text.h"
 
 #include <charconv>
 #include <cstdint>
