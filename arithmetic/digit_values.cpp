@@ -128,23 +128,16 @@ char16_t digitCharacter(int value) {
 }
 
 Text valueOfDigitText(TextView text) {
-    SignedText signedText = splitSign(text);
-    int index = letterIndex(signedText.rest);
-    if (index < 0)
-        return Text(text);
-    Text out(signedText.sign);
-    out += letterValues[index];
-    return out;
+    const SignedText signedText = splitSign(text);
+    const int index = letterIndex(signedText.rest);
+    return index < 0 ? Text(text) : Text(signedText.sign) + letterValues[index];
 }
 
 Text digitTextOfValue(TextView text) {
-    SignedText signedText = splitSign(text);
-    int index = valueIndex(signedText.rest);
-    if (index < 0)
-        return Text(text);
-    Text out(signedText.sign);
-    out.push_back(letterDigits[static_cast<std::size_t>(index)]);
-    return out;
+    const SignedText signedText = splitSign(text);
+    const int index = valueIndex(signedText.rest);
+    return index < 0 ? Text(text)
+                     : Text(signedText.sign) + letterDigits[static_cast<std::size_t>(index)];
 }
 
 int compareNumeralValues(TextView first, TextView second) {

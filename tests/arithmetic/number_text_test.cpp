@@ -1,7 +1,6 @@
 // Number texts: the cutting of results.
 
 #include <cstdint>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +40,18 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
         {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
         {"signed_zero_padded", "-0", 3, true, false, "-0.000"},
+        // The evaluator's values are cut this way too.
+        {"final_fills_fraction", "+3.5", 3, true, false, "+3.500"},
+        {"final_adds_point", "+3", 3, true, false, "+3.000"},
+        {"final_no_fraction_digits_drops_point", "+3.5", 0, true, false, "+3"},
+        {"final_cuts_without_rounding", "+1.23456", 3, true, false, "+1.234"},
+        {"final_leading_zeros_before_point", "+007.5", 1, true, false, "+7.5"},
+        {"final_keeps_one_zero_before_point", "+00.5", 1, true, false, "+0.5"},
+        {"final_whole_zeros_keep_one", "+000", 0, true, false, "+0"},
+        {"final_negative_tiny_value", "-0.0005", 3, true, false, "-0.000"},
+        {"final_zero_in_the_middle_stays", "+105.0", 2, true, false, "+105.00"},
+        {"final_two_characters_stay", "+0", 0, true, false, "+0"},
+        {"final_carried_order_kept", "+10.00", 2, true, false, "+10.00"},
     };
     for (const CutCase& c : cases) {
         const Text cut = c.final ? cutFinalResult(T(c.value), c.digits, c.round)
@@ -48,36 +59,6 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         EXPECT_EQ(U8(cut), c.cut) << c.name;
     }
 }
-
-struct ShapeCase {
-    const char* name;
-    const char* value;
-    std::int64_t fractionDigits;
-    const char* expected;
-};
-
-// A value of the evaluator is cut, not rounded, like a final result without rounding.
-class ShapeValue : public testing::TestWithParam<ShapeCase> {};
-
-TEST_P(ShapeValue, CutsStripsAndFills) {
-    const ShapeCase& c = GetParam();
-    EXPECT_EQ(U8(cutFinalResult(T(c.value), c.fractionDigits, false)), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShapeValue,
-    testing::Values(ShapeCase{"fills_fraction", "+3.5", 3, "+3.500"},
-                    ShapeCase{"adds_point", "+3", 3, "+3.000"},
-                    ShapeCase{"no_fraction_digits_drops_point", "+3.5", 0, "+3"},
-                    ShapeCase{"cuts_without_rounding", "+1.23456", 3, "+1.234"},
-                    ShapeCase{"leading_zeros_before_point", "+007.5", 1, "+7.5"},
-                    ShapeCase{"keeps_one_zero_before_point", "+00.5", 1, "+0.5"},
-                    ShapeCase{"whole_zeros_keep_one", "+000", 0, "+0"},
-                    ShapeCase{"negative_tiny_value", "-0.0005", 3, "-0.000"},
-                    ShapeCase{"zero_in_the_middle_stays", "+105.0", 2, "+105.00"},
-                    ShapeCase{"two_characters_stay", "+0", 0, "+0"},
-                    ShapeCase{"carried_order_kept", "+10.00", 2, "+10.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tvime

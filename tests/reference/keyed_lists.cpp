@@ -17,6 +17,16 @@ TextView lastEntry(TextView list) {
     return start == TextView::npos ? body : body.substr(start + 1);
 }
 
+// `text` with one character before and one after it.
+Text enclosed(char16_t before, TextView text, char16_t after) {
+    Text out;
+    out.reserve(text.size() + 2);
+    out.push_back(before);
+    out.append(text);
+    out.push_back(after);
+    return out;
+}
+
 TextView keyOf(TextView entry) {
     auto end = entry.find(keyEnd);
     return end == TextView::npos ? entry : entry.substr(0, end);
@@ -103,31 +113,20 @@ Text reverseText(TextView text) {
 }
 
 Text designatorOfValue(TextView list, TextView value) {
-    Text probe;
-    probe.reserve(value.size() + 2);
-    probe.push_back(keyEnd);
-    probe.append(value);
-    probe.push_back(entryEnd);
+    const Text probe = enclosed(keyEnd, value, entryEnd);
     TextView before = list;
     auto found = list.find(probe);
     if (found != TextView::npos)
         before = list.substr(0, found);
     auto lastHash = before.rfind(entryEnd);
     TextView key = lastHash == TextView::npos ? before : before.substr(lastHash + 1);
-    Text result = u"[";
-    result.append(key);
-    result.push_back(u']');
-    return result;
+    return enclosed(u'[', key, u']');
 }
 
 Text valueAtDesignator(TextView list, TextView designator) {
     TextView key =
         designator.size() >= 2 ? designator.substr(1, designator.size() - 2) : TextView();
-    Text probe;
-    probe.reserve(key.size() + 2);
-    probe.push_back(entryEnd);
-    probe.append(key);
-    probe.push_back(keyEnd);
+    const Text probe = enclosed(entryEnd, key, keyEnd);
     TextView rest = list;
     auto found = list.find(probe);
     if (found != TextView::npos)
