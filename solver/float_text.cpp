@@ -3,6 +3,15 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <version>
+
+// Standard libraries without floating-point charconv (libc++ 13 of the web
+// build) use the C library's conversions, which are exact there as well.
+#ifndef __cpp_lib_to_chars
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 namespace tvime {
 
@@ -19,9 +28,14 @@ struct Significand {
 
 Significand significandOf(long double value) {
     char buffer[64];
+#ifdef __cpp_lib_to_chars
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
                                        std::chars_format::scientific, significantDigits - 1);
     const std::string text(buffer, written.ptr);
+#else
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*Le", significantDigits - 1, value);
+    const std::string text(buffer, static_cast<std::size_t>(length));
+#endif
     Significand s;
     std::size_t at = 0;
     if (text[at] == '-') {
@@ -94,8 +108,19 @@ bool readDecimal(TextView text, long double& value) {
     }
     if (!digitBefore)
         return false;
+#ifdef __cpp_lib_to_chars
     const auto read = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     return read.ec == std::errc() && read.ptr == ascii.data() + ascii.size();
+#else
+    // Like from_chars: a value out of range is no reading and leaves `value` as it was.
+    char* end = nullptr;
+    errno = 0;
+    const long double read = std::strtold(ascii.c_str(), &end);
+    if (errno == ERANGE || end != ascii.data() + ascii.size())
+        return false;
+    value = read;
+    return true;
+#endif
 }
 
 } // namespace tvime
