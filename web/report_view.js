@@ -13,10 +13,7 @@ class ReportView {
     this.maximumExtent = 8000000;
     this.extent = document.createElement('div');
     this.extent.className = 'extent';
-    this.working = document.createElement('div');
-    this.working.className = 'working';
-    this.working.textContent = 'Reknar …';
-    pane.append(this.working, this.extent);
+    pane.append(this.extent);
     this.report = null;
     this.rows = new Map(); // line index → row element
     this.selection = null; // {anchor: {line, column}, focus: {line, column}}

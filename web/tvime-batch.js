@@ -9,7 +9,7 @@ const fs = require('fs');
 const path = require('path');
 
 const site = process.env.TVIME_SITE_DIR || __dirname;
-const Tvime = require(path.join(site, 'tvime.js'));
+const Tvime = require(path.resolve(site, 'tvime.js'));
 
 const switchFlags = {
   '--canonical': ['checkBox1', '1'],

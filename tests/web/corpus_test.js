@@ -56,7 +56,7 @@ for (const run of runs) {
   const wasm = spawnSync(process.execPath, [batch, ...args], { ...options, env: { ...process.env, TVIME_SITE_DIR: site } });
   let problem = null;
   if (native.status !== 0) problem = `tvime-cli exited with ${native.status}: ${native.stderr}`;
-  else if (wasm.status !== 0) problem = `the wasm run exited with ${wasm.status}: ${wasm.stderr}`;
+  else if (wasm.status !== 0) problem = `the wasm run exited with ${wasm.status}: ${String(wasm.stderr).slice(0, 800)}`;
   else if (native.stdout.length === 0) problem = 'no output';
   else if (Buffer.compare(native.stdout, wasm.stdout) !== 0) problem = firstDifference(native.stdout, wasm.stdout);
   if (problem) {
