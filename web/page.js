@@ -12,7 +12,7 @@
   const report = new ReportView(byId('RichEdit1'));
 
   const texts = {
-    outOfMemory: 'Tvime har ikkje nok minne til denne rekninga. Prøv ei mindre tvime eller slå av noko av visinga i valmenyen.',
+    outOfMemory: 'Tvime har ikkje nok minne til denne rekninga. Prøv eit mindre tvime eller vis mindre av rekninga.',
     stopped: 'Rekninga stogga med ein feil. Prøv igjen.',
   };
 
@@ -41,8 +41,12 @@
   let worker = null;
   let busy = false;
 
+  // A page address with ?memory-limit=N passes the limit on to the Worker.
+  const memoryLimit = new URLSearchParams(location.search).get('memory-limit');
+  const workerAddress = memoryLimit ? 'worker.js?memory-limit=' + encodeURIComponent(memoryLimit) : 'worker.js';
+
   function startWorker() {
-    worker = new Worker('worker.js');
+    worker = new Worker(workerAddress);
     worker.onmessage = (event) => finishSolve(event.data);
     worker.onerror = (event) => {
       event.preventDefault();

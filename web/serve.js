@@ -17,6 +17,7 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.ttf': 'font/ttf',
 };
 
 const server = http.createServer((request, response) => {

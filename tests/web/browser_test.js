@@ -130,6 +130,14 @@ class Browser {
       "const d = document.getElementById('Feilmelding');" +
         "return d.open ? document.getElementById('FeilmeldingText').textContent : null;");
   }
+  // Back to a quiet page between cases: no solve running, no message box, empty entry.
+  async reset() {
+    await until('the solve to end', 600, () => this.idle());
+    await this.script(`
+      const box = document.getElementById('Feilmelding');
+      if (box.open) box.close();
+      document.getElementById('Edit1').value = '';`);
+  }
   // Waits until a solve started and ended.
   async solved(seconds) {
     await until('the solve to end', seconds, () => this.idle());
@@ -302,15 +310,54 @@ const cases = [
       const shown = await b.script(`
         const pane = document.getElementById('RichEdit1');
         const view = window.TvimePage.reportView;
-        pane.scrollTop = 0; view.render();
-        let step = 0;
-        while (!pane.querySelector('.row[data-line="' + arguments[0] + '"]') && step++ < 100000) {
-          pane.scrollTop += pane.clientHeight; view.render();
-        }
+        pane.scrollTop = arguments[0] * view.rowHeight;
+        view.render();
         const row = pane.querySelector('.row[data-line="' + arguments[0] + '"]');
         return row ? row.textContent : null;`, middle);
       check(shown === expected[middle], `line ${middle + 1} reads ${JSON.stringify(shown)}`);
       await b.script("const p = document.getElementById('RichEdit1'); p.scrollTop = 0; document.getElementById('Edit1').value = '';");
+    },
+  },
+  {
+    name: 'a report longer than the browser lets a page be tall still reaches every line',
+    async run(b) {
+      // Three million synthetic lines "line N" put straight into the pane.
+      const result = await b.script(`
+        const count = 3000000;
+        const parts = [];
+        const ends = new Uint32Array(count);
+        let length = 0;
+        for (let i = 0; i < count; i++) {
+          const text = 'line ' + i;
+          parts.push(text);
+          length += text.length;
+          ends[i] = length;
+        }
+        const joined = parts.join('');
+        const text = new Uint16Array(length);
+        for (let i = 0; i < length; i++) text[i] = joined.charCodeAt(i);
+        const view = window.TvimePage.reportView;
+        const pane = document.getElementById('RichEdit1');
+        view.show(new Tvime.Report(text, ends));
+        const lastShown = () => {
+          const lines = [...pane.querySelectorAll('.row')].map((r) => Number(r.dataset.line));
+          return Math.max(...lines);
+        };
+        pane.scrollTop = pane.scrollHeight;
+        view.render();
+        const last = pane.querySelector('.row[data-line="' + (count - 1) + '"]');
+        const r = last && last.getBoundingClientRect(), p = pane.getBoundingClientRect();
+        pane.scrollTop = Math.floor((pane.scrollHeight - pane.clientHeight) / 2);
+        view.render();
+        const middle = lastShown();
+        pane.scrollTop = 0;
+        view.render();
+        return { last: last && last.textContent, inView: !!last && r.bottom <= p.top + pane.clientHeight + 1,
+                 middle, height: pane.scrollHeight, rows: pane.querySelectorAll('.row').length };`);
+      check(result.last === 'line 2999999', `last row ${result.last}`);
+      check(result.inView, 'last line not in view');
+      check(result.middle > 1400000 && result.middle < 1600000, `middle of the scroll shows line ${result.middle}`);
+      check(result.rows < 100, `${result.rows} rows in the page`);
     },
   },
   {
@@ -328,6 +375,30 @@ const cases = [
       check(copied.selected === want, 'selected text differs from the report');
       check(copied.all === expected.join('\n'), '"Kopier alt" text differs from the report');
       await b.clear('#Edit1');
+    },
+  },
+  {
+    name: 'out of memory in the Worker: a Nynorsk message, entry and report kept, a fresh Worker solves on',
+    async run(b, address) {
+      await b.call('POST', '/url', { url: address + '?memory-limit=32' });
+      await until('the page', 30, () => b.script("return document.readyState === 'complete';"));
+      await b.type('#Edit1', 'x+2=5' + enter);
+      await b.solved(60);
+      const before = await b.rows();
+      await b.script("document.getElementById('Edit1').value = arguments[0];", longEquation);
+      await b.click('#Button1');
+      const message = await until('the message box', 600, () => b.dialogText());
+      check(message.startsWith('Tvime har ikkje nok minne til denne rekninga.'), `message ${JSON.stringify(message)}`);
+      await b.click('#FeilmeldingOK');
+      check((await b.script("return document.getElementById('Edit1').value;")) === longEquation, 'entry changed');
+      const kept = sameLines(await b.rows(), before);
+      check(!kept, `report changed: ${kept}`);
+      await b.script("document.getElementById('Edit1').value = '';");
+      await b.type('#Edit1', '(x+1)·2=8' + enter);
+      await b.solved(60);
+      const problem = sameLines(await b.rows(), nativeReport([], '(x+1)·2=8'));
+      check(!problem, `after a fresh Worker: ${problem}`);
+      await b.call('POST', '/url', { url: address });
     },
   },
 ];
@@ -366,7 +437,7 @@ async function main() {
             args: [
               '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
               '--disable-background-networking', '--disable-component-update', '--disable-sync',
-              `--user-data-dir=${profile}`, '--window-size=900,900',
+              `--user-data-dir=${profile}`, '--window-size=1000,1100',
             ],
           },
         },
@@ -375,10 +446,12 @@ async function main() {
     const b = new Browser(driverPort, session.sessionId);
     try {
       await b.call('POST', '/url', { url: address });
-      await until('the page', 30, () => b.script("return document.readyState === 'complete';"));
+      await until('the page', 30, () => b.script("return document.readyState === 'complete' && document.fonts.status === 'loaded';"));
+      await b.call('POST', '/timeouts', { script: 300000 });
       for (const testCase of cases) {
         try {
-          await testCase.run(b);
+          await b.reset();
+          await testCase.run(b, address);
           passed++;
           console.log(`ok    ${testCase.name}`);
         } catch (error) {
