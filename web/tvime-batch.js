@@ -62,38 +62,81 @@ function resultLine(report) {
   return '';
 }
 
+// UTF-8 of a whole report, a line feed after every line, written straight
+// from its UTF-16 buffer; an unpaired surrogate becomes U+FFFD as in tvime-cli.
+function reportBytes(report) {
+  const text = report.text;
+  const ends = report.ends;
+  const bytes = Buffer.allocUnsafe(text.length * 3 + ends.length);
+  let at = 0;
+  let start = 0;
+  for (let line = 0; line < ends.length; line++) {
+    const end = ends[line];
+    for (let i = start; i < end; i++) {
+      let c = text[i];
+      if (c < 0x80) {
+        bytes[at++] = c;
+        continue;
+      }
+      if (c >= 0xd800 && c <= 0xdbff && i + 1 < end && text[i + 1] >= 0xdc00 && text[i + 1] <= 0xdfff) {
+        c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
+      } else if (c >= 0xd800 && c <= 0xdfff) {
+        c = 0xfffd;
+      }
+      if (c < 0x800) {
+        bytes[at++] = 0xc0 | (c >> 6);
+      } else if (c < 0x10000) {
+        bytes[at++] = 0xe0 | (c >> 12);
+        bytes[at++] = 0x80 | ((c >> 6) & 0x3f);
+      } else {
+        bytes[at++] = 0xf0 | (c >> 18);
+        bytes[at++] = 0x80 | ((c >> 12) & 0x3f);
+        bytes[at++] = 0x80 | ((c >> 6) & 0x3f);
+      }
+      bytes[at++] = 0x80 | (c & 0x3f);
+    }
+    bytes[at++] = 0x0a;
+    start = end;
+  }
+  return bytes.subarray(0, at);
+}
+
+function writeAll(bytes) {
+  for (let at = 0; at < bytes.length;) {
+    try {
+      at += fs.writeSync(1, bytes, at, bytes.length - at);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') throw error;
+    }
+  }
+}
+
 async function main() {
   const { settings, reports } = parse(process.argv.slice(2));
   const engine = await Tvime.load();
-  let input = fs.readFileSync(0).toString('utf8');
-  const lines = input.split('\n');
+  const lines = fs.readFileSync(0).toString('utf8').split('\n');
   if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-  input = null;
-  const out = [];
-  let pending = 0;
+  const formFeed = Buffer.from('\f\n');
+  // Answers gather into pieces of a few megabytes before they are written.
+  const pending = [];
+  let pendingBytes = 0;
+  const add = (bytes) => {
+    pending.push(bytes);
+    pendingBytes += bytes.length;
+    if (pendingBytes > 1 << 22) flush();
+  };
   const flush = () => {
-    const bytes = Buffer.from(out.join(''), 'utf8');
-    for (let at = 0; at < bytes.length;) {
-      try {
-        at += fs.writeSync(1, bytes, at, bytes.length - at);
-      } catch (error) {
-        if (error.code !== 'EAGAIN') throw error;
-      }
-    }
-    out.length = 0;
-    pending = 0;
+    writeAll(Buffer.concat(pending));
+    pending.length = 0;
+    pendingBytes = 0;
   };
   for (let line of lines) {
     if (line.endsWith('\r')) line = line.slice(0, -1);
     const outcome = engine.solve(line, settings);
-    let text;
-    if (outcome.refused) text = `Feilmelding: ${outcome.message}\n`;
-    else if (reports) text = outcome.report.lineCount ? outcome.report.joined('\n') + '\n' : '';
-    else text = resultLine(outcome.report) + '\n';
-    if (reports) text += '\f\n';
-    out.push(text);
-    pending += text.length;
-    if (pending > (1 << 22)) flush();
+    if (outcome.refused) add(Buffer.from(`Feilmelding: ${outcome.message}\n`, 'utf8'));
+    else if (reports) add(reportBytes(outcome.report));
+    else add(Buffer.from(resultLine(outcome.report) + '\n', 'utf8'));
+    if (reports) add(formFeed);
   }
   flush();
 }

@@ -34,17 +34,25 @@
       return utf16.decode(this.text.subarray(this.lineStart(index), this.ends[index]));
     }
     /** Lines first..last (inclusive), from character `fromColumn` of the first
-     *  to character `toColumn` of the last, joined by `separator`. */
+     *  to character `toColumn` of the last, joined by `separator` (one character). */
     slice(first, fromColumn, last, toColumn, separator) {
-      const parts = [];
+      const begin = this.lineStart(first) + fromColumn;
+      const end = Math.max(begin, this.lineStart(last) + toColumn);
+      // The characters are copied line by line with the separator between,
+      // then decoded in one go.
+      const joined = new Uint16Array(end - begin + (last - first));
+      const mark = separator.charCodeAt(0);
+      let at = 0;
       for (let i = first; i <= last; i++) {
-        const start = this.lineStart(i) + (i === first ? fromColumn : 0);
-        const end = i === last ? this.lineStart(i) + toColumn : this.ends[i];
-        parts.push(utf16.decode(this.text.subarray(start, Math.max(start, end))));
+        const start = i === first ? begin : this.lineStart(i);
+        const stop = i === last ? end : this.ends[i];
+        joined.set(this.text.subarray(start, stop), at);
+        at += stop - start;
+        if (i < last) joined[at++] = mark;
       }
-      return parts.join(separator);
+      return utf16.decode(joined.subarray(0, at));
     }
-    /** Every line, joined by `separator`. */
+    /** Every line, joined by `separator` (one character). */
     joined(separator) {
       if (this.lineCount === 0) return '';
       const last = this.lineCount - 1;
