@@ -289,8 +289,7 @@ void TForm1::showPanel(bool shown) {
 // bottom, right under the pane.
 void TForm1::arrangeForSize() {
     const int extraWidth = std::max(0, width() - clientWidth);
-    const int extraHeight =
-        height() - (CheckBox13->isChecked() ? unfoldedHeight : foldedHeight);
+    const int extraHeight = height() - (CheckBox13->isChecked() ? unfoldedHeight : foldedHeight);
     Edit1->resize(designEntryWidth + extraWidth, Edit1->height());
     RichEdit1->resize(designPaneSize.width() + extraWidth,
                       std::max(0, designPaneSize.height() + extraHeight));
@@ -308,10 +307,9 @@ void TForm1::previewKeys() {
 // Until its outcome is shown the window drops key presses and clicks, except
 // in the report pane, which can still be scrolled, selected and copied from.
 void TForm1::Button1Click() {
-    const bool started = solver_.start(fieldText(Edit1), currentOptions(),
-                                       [this](tvime::SolveOutcome outcome) {
-                                           showOutcome(std::move(outcome));
-                                       });
+    const bool started =
+        solver_.start(fieldText(Edit1), currentOptions(),
+                      [this](tvime::SolveOutcome outcome) { showOutcome(std::move(outcome)); });
     if (!started)
         return;
     inputGate_.close(this, RichEdit1);

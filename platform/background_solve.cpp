@@ -29,7 +29,8 @@ bool BackgroundSolve::start(Text equation, const OptionTable& options, Done done
     done_ = std::move(done);
     worker_ = std::thread([this, solve = solve_, equation = std::move(equation), options] {
         auto outcome = std::make_shared<SolveOutcome>(solve(equation, options));
-        QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
     });
     return true;
 }

@@ -39,10 +39,10 @@ QMenu* makeLineEditMenu(QLineEdit& field) {
     const bool editable = !field.isReadOnly() && field.isEnabled();
     const bool selected = field.hasSelectedText();
     const bool visibleText = field.echoMode() == QLineEdit::Normal;
-    addEntry(*menu, menuTexts::undo, QKeySequence::Undo, editable && field.isUndoAvailable(),
-             field, &QLineEdit::undo);
-    addEntry(*menu, menuTexts::redo, QKeySequence::Redo, editable && field.isRedoAvailable(),
-             field, &QLineEdit::redo);
+    addEntry(*menu, menuTexts::undo, QKeySequence::Undo, editable && field.isUndoAvailable(), field,
+             &QLineEdit::undo);
+    addEntry(*menu, menuTexts::redo, QKeySequence::Redo, editable && field.isRedoAvailable(), field,
+             &QLineEdit::redo);
     menu->addSeparator();
     addEntry(*menu, menuTexts::cut, QKeySequence::Cut, editable && selected && visibleText, field,
              &QLineEdit::cut);

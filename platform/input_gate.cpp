@@ -62,8 +62,7 @@ bool InputGate::dropped(const QObject* receiver) const {
     const auto* widget = qobject_cast<const QWidget*>(receiver);
     if (widget == nullptr || window_ == nullptr || widget->window() != window_)
         return false;
-    return stillOpen_ == nullptr ||
-           (widget != stillOpen_ && !stillOpen_->isAncestorOf(widget));
+    return stillOpen_ == nullptr || (widget != stillOpen_ && !stillOpen_->isAncestorOf(widget));
 }
 
 bool InputGate::eventFilter(QObject* watched, QEvent* event) {

@@ -100,8 +100,7 @@ struct KeyMotion {
 // The keys that move the caret; with Shift they move it and extend the selection.
 constexpr KeyMotion keyMotions[] = {
     {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::nextCharacter},
-    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-     Motion::previousCharacter},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::previousCharacter},
     {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::nextWord},
     {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::previousWord},
     {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::nextLine},
