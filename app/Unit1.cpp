@@ -42,6 +42,10 @@ constexpr PadKey padKeys[] = {
     {"Button21", 589, "("}, {"Button22", 622, ")"},
 };
 
+// The entry line's width and the report pane's size at the window's design size.
+constexpr int designEntryWidth = 835;
+constexpr QSize designPaneSize{835, 633};
+
 constexpr int padTop = 36;
 constexpr int padKeyWidth = 26;
 constexpr int padKeyHeight = 21;
@@ -89,9 +93,6 @@ constexpr Field panelFields[] = {
 };
 
 constexpr int fieldWidth = 34;
-
-constexpr int designEntryWidth = 835;
-constexpr QSize designPaneSize{835, 633};
 constexpr int fieldHeight = 21;
 
 struct Switch {
