@@ -378,6 +378,51 @@ const cases = [
     },
   },
   {
+    name: 'dragging the mouse over rows selects them and Ctrl+C copies them from the report',
+    async run(b) {
+      await b.type('#Edit1', 'x+2=5' + enter);
+      await b.solved(60);
+      const expected = nativeReport([], 'x+2=5');
+      const row = (line) => b.element(`#RichEdit1 .row[data-line="${line}"]`);
+      const width = (line) => b.script(
+        `return Math.round(document.querySelector('#RichEdit1 .row[data-line="${line}"]').getBoundingClientRect().width);`);
+      const from = await row(1);
+      const to = await row(3);
+      const fromWidth = await width(1);
+      const toWidth = await width(3);
+      await b.script("window.copiedText = null; document.addEventListener('copy', (e) => { window.copiedText = e.clipboardData.getData('text/plain'); });");
+      await b.call('POST', '/actions', {
+        actions: [
+          {
+            type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+            actions: [
+              { type: 'pointerMove', origin: { [elementKey]: from }, x: -Math.floor(fromWidth / 2) + 1, y: 0 },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerMove', origin: { [elementKey]: to }, x: Math.floor(toWidth / 2) + 40, y: 0, duration: 100 },
+              { type: 'pointerUp', button: 0 },
+            ],
+          },
+          {
+            type: 'key', id: 'keyboard',
+            actions: [
+              { type: 'pause' }, { type: 'pause' }, { type: 'pause' }, { type: 'pause' },
+              { type: 'keyDown', value: '\uE009' }, { type: 'keyDown', value: 'c' },
+              { type: 'keyUp', value: 'c' }, { type: 'keyUp', value: '\uE009' },
+            ],
+          },
+        ],
+      });
+      await b.call('DELETE', '/actions');
+      const want = expected.slice(1, 4).join('\n');
+      // The browser's own text of a selection over positioned rows has no line
+      // breaks; that is why a copy takes its text from the report instead.
+      const shown = await b.script('return window.getSelection().toString();');
+      check(shown === expected.slice(1, 4).join(''), `the page shows ${JSON.stringify(shown)} selected`);
+      const copied = await b.script('return window.copiedText;');
+      check(copied === want, `Ctrl+C copied ${JSON.stringify(copied)}`);
+    },
+  },
+  {
     name: 'out of memory in the Worker: a Nynorsk message, entry and report kept, a fresh Worker solves on',
     async run(b, address) {
       await b.call('POST', '/url', { url: address + '?memory-limit=32' });
@@ -437,6 +482,8 @@ async function main() {
             args: [
               '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+              // Containers often give /dev/shm only 64 MB; long reports would crash the tab.
+              '--disable-dev-shm-usage',
               `--user-data-dir=${profile}`, '--window-size=1000,1100',
             ],
           },
