@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks that every source is formatted as .clang-format says, builds
-# everything with warnings as errors and runs every test, then builds the
-# engine, the command line and their tests again unoptimised (Debug) under
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs those tests too:
-# the unoptimised build also catches what the optimiser hides, such as two
-# different definitions under one name. Installs missing Debian packages
-# first. Set TVIME_SKIP_SANITIZERS=1 to run the first stage only.
+# everything with warnings as errors and runs every test, then the web stage
+# (the engine and its tests under emscripten and node, the page in headless
+# Chromium), then builds the engine, the command line and their tests again
+# unoptimised (Debug) under AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs those tests too: the unoptimised build also catches what the
+# optimiser hides, such as two different definitions under one name. Installs
+# missing Debian packages first. Set TVIME_SKIP_SANITIZERS=1 to stop after the
+# web stage.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +18,7 @@ build=${TVIME_TEST_BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVIME_WARNINGS_AS_ERRORS=ON
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j 2
+scripts/test-web.sh "$build"
 
 [ "${TVIME_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
 
