@@ -1,7 +1,9 @@
 #include "solver/float_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace tvime {
@@ -37,6 +39,21 @@ Significand significandOf(long double value) {
     while (s.digits.size() > 1 && s.digits.back() == '0')
         s.digits.pop_back();
     return s;
+}
+
+// Reads a decimal text already checked to be digits with at most one point.
+// MinGW's from_chars reads a long double only to double precision; its strtold
+// reads all of it, and the Windows programs never change the C locale's point.
+bool readCheckedDecimal(const std::string& ascii, long double& value) {
+#ifdef _WIN32
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtold(ascii.c_str(), &end);
+    return end == ascii.c_str() + ascii.size() && errno != ERANGE;
+#else
+    const auto read = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    return read.ec == std::errc() && read.ptr == ascii.data() + ascii.size();
+#endif
 }
 
 } // namespace
@@ -94,8 +111,7 @@ bool readDecimal(TextView text, long double& value) {
     }
     if (!digitBefore)
         return false;
-    const auto read = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    return read.ec == std::errc() && read.ptr == ascii.data() + ascii.size();
+    return readCheckedDecimal(ascii, value);
 }
 
 } // namespace tvime

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the Windows installer under Wine (WINEPREFIX and the server already set
+# up by the caller) in folders of its own:
+#   a fresh folder: exactly Tvime.exe and Brukaravtale.txt appear beside it,
+#     byte for byte the built program and the agreement (CR LF line ends);
+#   the same folder again, over changed files: both are replaced;
+#   a read-only folder: a non-zero exit, its Nynorsk message, no file left.
+#   scripts/test-windows-installer.sh BIN_DIR
+set -uo pipefail
+bin=$(realpath "$1")
+cd "$(dirname "$0")/.."
+agreement=installer/brukaravtale.txt
+passed=0
+failed=0
+
+check() { # check NAME COMMAND...
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name"
+    fi
+}
+
+only_lines_ending_in_crlf() {
+    [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ] && [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
+}
+
+run_installer() { # run_installer FOLDER: its exit code; standard error into FOLDER/../stderr
+    wine "$1/Tvime-oppsett.exe" 2>"$1.stderr" >/dev/null
+}
+
+work=$(mktemp -d "$(dirname "$bin")/installer-test.XXXXXX")
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+
+# A fresh folder.
+fresh=$work/fresh
+mkdir "$fresh"
+cp "$bin/Tvime-oppsett.exe" "$fresh/"
+run_installer "$fresh"
+check "fresh folder: exit 0" [ $? -eq 0 ]
+check "fresh folder: exactly the two files beside the installer" \
+    [ "$(ls -A "$fresh" | sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
+check "fresh folder: Tvime.exe is the built program byte for byte" cmp -s "$fresh/Tvime.exe" "$bin/Tvime.exe"
+check "fresh folder: the agreement byte for byte" cmp -s "$fresh/Brukaravtale.txt" "$agreement"
+check "fresh folder: the agreement's lines end in CR LF" only_lines_ending_in_crlf "$fresh/Brukaravtale.txt"
+check "fresh folder: nothing on standard error" [ ! -s "$fresh.stderr" ]
+
+# The same folder again, over files that differ.
+echo "old program" >"$fresh/Tvime.exe"
+echo "old agreement" >"$fresh/Brukaravtale.txt"
+run_installer "$fresh"
+check "second run: exit 0" [ $? -eq 0 ]
+check "second run: Tvime.exe replaced" cmp -s "$fresh/Tvime.exe" "$bin/Tvime.exe"
+check "second run: the agreement replaced" cmp -s "$fresh/Brukaravtale.txt" "$agreement"
+check "second run: still exactly the two files" \
+    [ "$(ls -A "$fresh" | sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
+
+# A read-only folder. Root writes anywhere, so as root the installer runs in a
+# user namespace of its own, where the folder's permission bits hold.
+readonly_folder=$work/read-only
+mkdir "$readonly_folder"
+cp "$bin/Tvime-oppsett.exe" "$readonly_folder/"
+chmod 555 "$readonly_folder"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(unshare --user)
+fi
+"${as_user[@]}" wine "$readonly_folder/Tvime-oppsett.exe" 2>"$readonly_folder.stderr" >/dev/null
+status=$?
+check "read-only folder: non-zero exit" [ $status -ne 0 ]
+check "read-only folder: says which file it cannot write, in Nynorsk" \
+    grep -q '^Innsetting: kan ikkje skrive ".*Tvime.exe": ' "$readonly_folder.stderr"
+check "read-only folder: no file written" [ "$(ls -A "$readonly_folder")" = "Tvime-oppsett.exe" ]
+echo "installer: $(cat "$readonly_folder.stderr")"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
