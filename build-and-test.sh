@@ -12,6 +12,7 @@ build=${TVIME_TEST_BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j 2
+scripts/test-windows.sh "$build/cli/tvime-cli"
 
 [ "${TVIME_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
 

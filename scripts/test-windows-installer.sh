@@ -67,6 +67,9 @@ chmod 555 "$readonly_folder"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(unshare --user)
+    # The running wineserver opens files for its programs with root's rights;
+    # the program in the namespace must start one of its own.
+    wineserver -k >/dev/null 2>&1 || true
 fi
 "${as_user[@]}" wine "$readonly_folder/Tvime-oppsett.exe" 2>"$readonly_folder.stderr" >/dev/null
 status=$?
