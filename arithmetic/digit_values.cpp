@@ -13,10 +13,6 @@ constexpr TextView letterDigits = u"ABCDEFGHK";
 constexpr const char16_t* letterValues[] = {u"10", u"11", u"12", u"13", u"14",
                                             u"15", u"16", u"17", u"18"};
 
-bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
-}
-
 /// The sign of a text (empty when it has none) and the rest after it.
 struct SignedText {
     TextView sign;

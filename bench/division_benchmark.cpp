@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "arithmetic/division.h"
+#include "approximation/division.h"
 
 namespace {
 

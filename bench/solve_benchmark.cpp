@@ -11,8 +11,8 @@
 #include "solver/analysis.h"
 #include "solver/display_cleanup.h"
 #include "solver/evaluation.h"
+#include "solver/isolation.h"
 #include "solver/report.h"
-#include "solver/resolution.h"
 #include "solver/solve.h"
 
 namespace tvime {
@@ -165,20 +165,20 @@ BENCHMARK(writeAndTidyReport)
 struct SolvedParts {
     Text canonicalText;
     Analysis analysis;
-    Resolution resolution;
+    Isolation isolation;
     Evaluation evaluation;
     Text creationCount;
     Text calculationCount;
 
     explicit SolvedParts(TextView equation)
         : canonicalText(canonicalForm(checkEquation(equation).checkedText)),
-          analysis(analyseCanonicalText(canonicalText)), resolution(resolveUnknown(canonicalText)),
-          evaluation(evaluateOtherSide(resolution, OptionTable())),
-          creationCount(toText(resolution.creationCount)),
+          analysis(analyseCanonicalText(canonicalText)), isolation(isolateUnknown(canonicalText)),
+          evaluation(evaluateOtherSide(isolation, OptionTable())),
+          creationCount(toText(isolation.creationCount)),
           calculationCount(toText(evaluation.calculationCount)) {}
 
     ReportInputs inputs() const {
-        return ReportInputs{canonicalText, evaluation.resultLine,      resolution.creationList,
+        return ReportInputs{canonicalText, evaluation.resultLine,      isolation.creationList,
                             creationCount, evaluation.calculationList, calculationCount,
                             analysis};
     }

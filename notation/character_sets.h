@@ -34,3 +34,12 @@ inline constexpr TextView nonAdditiveOperations = u"·:/\\";
 inline constexpr TextView typedTermCharacters = u"0123456789.x";
 
 } // namespace tvime::sets
+
+namespace tvime {
+
+/// True for the two signs, "+" and "-".
+inline bool isSign(char16_t c) {
+    return c == u'+' || c == u'-';
+}
+
+} // namespace tvime

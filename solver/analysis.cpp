@@ -11,10 +11,6 @@ namespace tvime {
 
 namespace {
 
-bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
-}
-
 // Deletes the character at 1-based position `pos` when it exists.
 void deleteAt(Text& text, std::int64_t pos) {
     if (pos >= 1 && pos <= static_cast<std::int64_t>(text.size()))

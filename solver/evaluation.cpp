@@ -1,21 +1,20 @@
 #include "solver/evaluation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
-#include "arithmetic/division.h"
+#include "approximation/division.h"
 #include "arithmetic/positional_list.h"
+#include "arithmetic/power.h"
+#include "arithmetic/result_cutting.h"
 #include "arithmetic/settings.h"
 #include "arithmetic/sign_rule.h"
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 #include "notation/scanning.h"
-#include "solver/float_text.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
-#include "solver/result_cutting.h"
 
 namespace tvime {
 
@@ -191,32 +190,25 @@ Value divisionValue(EvaluationState& ev, const Calculation& c, const Switches& s
     return {std::move(outcome.value), std::nullopt};
 }
 
-// Raising and roots in floating point. A root is never negative and takes no
-// root of a negative number; a raising that undoes a root therefore has no
-// solution for a negative base.
+// Raising and roots, worked from the exact operands. A root is never negative and
+// takes no root of a negative number; a raising that undoes a root therefore has
+// no solution for a negative base.
 Value floatValue(const Calculation& c, bool undoesRoot) {
-    long double base = 0;
-    long double exponent = 0;
-    if (!readDecimal(c.first, base) || !readDecimal(c.second, exponent))
+    const std::optional<ExactDecimal> base = readExactDecimal(c.first);
+    const std::optional<ExactDecimal> exponent = readExactDecimal(c.second);
+    if (!base || !exponent)
         return refusedValue(messages::resultNotFinite);
-    long double result = 0;
-    if (c.operation == u'\\') {
-        if (base < 0)
-            return refusedValue(messages::rootOfNegative);
-        if (exponent == 0)
-            return refusedValue(messages::resultNotFinite);
-        result = std::pow(base, 1.0L / exponent);
-    } else {
-        if (undoesRoot && base < 0)
-            return refusedValue(messages::noSolutionNegativeRoot);
-        result = std::pow(base, exponent);
-    }
-    if (!std::isfinite(result))
+    if (c.operation == u'\\' && base->isNegative())
+        return refusedValue(messages::rootOfNegative);
+    if (c.operation != u'\\' && undoesRoot && base->isNegative())
+        return refusedValue(messages::noSolutionNegativeRoot);
+    std::optional<Text> text =
+        c.operation == u'\\' ? rootText(*base, *exponent) : raisedText(*base, *exponent);
+    if (!text)
         return refusedValue(messages::resultNotFinite);
-    Text text = plainDecimalText(result);
-    if (text[0] != u'-')
-        text.insert(text.begin(), u'+');
-    return {std::move(text), std::nullopt};
+    if ((*text)[0] != u'-')
+        text->insert(text->begin(), u'+');
+    return {std::move(*text), std::nullopt};
 }
 
 // The flag of the group's next "/": the first "/" after the group's opening.
@@ -376,7 +368,8 @@ bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
 }
 
 // Reads the group at `open` into its operands; false when an item is no number.
-bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items, OpenGroup& group) {
+bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items,
+               OpenGroup& group) {
     group.position = open;
     group.length = items.close - open + 1;
     group.operations = items.operations;
@@ -454,13 +447,13 @@ bool isSignedGroup(TextView side) {
 
 } // namespace
 
-Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options) {
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options) {
     EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
-    if (resolution.refusal) {
-        ev.out.refusal = resolution.refusal;
+    if (isolation.refusal) {
+        ev.out.refusal = isolation.refusal;
         return std::move(ev.out);
     }
-    const TextView form = resolution.finalForm;
+    const TextView form = isolation.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
         ev.out.refusal = Text(messages::noStepForForm);
@@ -468,7 +461,7 @@ Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& o
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
-    ev.rootRaisings = resolution.raisingUndoesRoot;
+    ev.rootRaisings = isolation.raisingUndoesRoot;
     ev.rootRaisings.resize(
         static_cast<std::size_t>(std::count(ev.other.begin(), ev.other.end(), u'/')), false);
     Text& list = ev.out.calculationList;

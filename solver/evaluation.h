@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "notation/text.h"
-#include "solver/resolution.h"
+#include "solver/isolation.h"
 #include "solver/solve_options.h"
 
 namespace tvime {
@@ -23,8 +23,8 @@ struct Evaluation {
     std::optional<Text> refusal;
 };
 
-/// Evaluates the other side of the final form of `resolution`, reading each
+/// Evaluates the other side of the final form of `isolation`, reading each
 /// setting from `options` when a calculation uses it.
-Evaluation evaluateOtherSide(const Resolution& resolution, const SolveOptions& options);
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options);
 
 } // namespace tvime

@@ -1,13 +1,14 @@
 #pragma once
 // The items of a group in canonical notation: the signed groups that stand
 // directly inside it, with the operation character before each of them.
-// The resolution loop and the evaluation of the other side both take groups
+// The isolation of the unknown and the evaluation of the other side both take groups
 // apart this way.
 
 #include <cstddef>
 #include <optional>
 #include <vector>
 
+#include "notation/character_sets.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -48,11 +49,6 @@ char16_t operationFamily(TextView operations);
 /// Merges two adjacent signs into one: "++" and "--" give "+", "+-" and "-+" give "-".
 inline char16_t mergedSign(char16_t first, char16_t second) {
     return first == second ? u'+' : u'-';
-}
-
-/// True for "+" and "-".
-inline bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
 }
 
 } // namespace tvime

@@ -7,9 +7,9 @@
 #include "checking/check_equation.h"
 #include "solver/analysis.h"
 #include "solver/evaluation.h"
+#include "solver/isolation.h"
 #include "solver/limits.h"
 #include "solver/report.h"
-#include "solver/resolution.h"
 
 namespace tvime {
 
@@ -39,17 +39,17 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
     const Text canonicalText = canonicalForm(checked.checkedText);
     const Analysis analysis = analyseCanonicalText(canonicalText);
 
-    Resolution resolution = resolveUnknown(canonicalText);
-    if (resolution.refusal)
-        return refusedWith(std::move(*resolution.refusal));
+    Isolation isolation = isolateUnknown(canonicalText);
+    if (isolation.refusal)
+        return refusedWith(std::move(*isolation.refusal));
 
-    Evaluation evaluation = evaluateOtherSide(resolution, options);
+    Evaluation evaluation = evaluateOtherSide(isolation, options);
     if (evaluation.refusal)
         return refusedWith(std::move(*evaluation.refusal));
 
-    const Text creationCount = toText(resolution.creationCount);
+    const Text creationCount = toText(isolation.creationCount);
     const Text calculationCount = toText(evaluation.calculationCount);
-    const ReportInputs inputs{canonicalText, evaluation.resultLine,      resolution.creationList,
+    const ReportInputs inputs{canonicalText, evaluation.resultLine,      isolation.creationList,
                               creationCount, evaluation.calculationList, calculationCount,
                               analysis};
     SolveOutcome outcome;

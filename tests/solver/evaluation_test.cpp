@@ -10,15 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "arithmetic/division.h"
+#include "approximation/division.h"
 #include "arithmetic/positional_list.h"
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
-#include "solver/float_text.h"
-#include "solver/resolution.h"
-#include "solver/result_cutting.h"
+#include "solver/isolation.h"
 #include "support/test_text.h"
 
 namespace tvime {
@@ -42,8 +40,8 @@ OptionTable quietOptions() {
     return options;
 }
 
-Resolution finalFormOnly(const char* form) {
-    Resolution r;
+Isolation finalFormOnly(const char* form) {
+    Isolation r;
     r.finalForm = T(form);
     return r;
 }
@@ -53,7 +51,7 @@ Evaluation evaluateForm(const char* form, const SolveOptions& options) {
 }
 
 Evaluation solveCanonical(const char* canonical, const SolveOptions& options) {
-    return evaluateOtherSide(resolveUnknown(T(canonical)), options);
+    return evaluateOtherSide(isolateUnknown(T(canonical)), options);
 }
 
 TEST(Evaluation, DifferenceWithStartupSettingsListsEveryLine) {
@@ -338,7 +336,7 @@ TEST(SoundSolve, TypedEquationsGiveTheirTrueSolution) {
         const CheckOutcome checked = checkEquation(T(c.equation));
         ASSERT_FALSE(checked.refusal) << c.equation << ": " << U8(*checked.refusal);
         const Evaluation e =
-            evaluateOtherSide(resolveUnknown(canonicalForm(checked.checkedText)), quietOptions());
+            evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), quietOptions());
         EXPECT_EQ(e.refusal ? U8(*e.refusal) : U8(e.resultLine), c.resultLine) << c.equation;
     }
 }
@@ -462,7 +460,7 @@ class ResultOfEveryShape : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ResultOfEveryShape, MatchesAnExactEvaluation) {
     const ShapeCase& c = GetParam();
-    const Resolution r = resolveUnknown(T(c.canonical));
+    const Isolation r = isolateUnknown(T(c.canonical));
     ASSERT_FALSE(r.refusal) << U8(*r.refusal);
     const Evaluation e = evaluateOtherSide(r, OptionTable());
     ASSERT_FALSE(e.refusal) << U8(*e.refusal);
@@ -508,75 +506,6 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"root_of_sum", "+(+(x)\\+(2))=+(+(1)++(2))", "+(x)=+(9.000)"},
         ShapeCase{"power_in_difference", "+(+(+(x)/+(2))-+(7))=+(9)", "+(x)=+(4.000)"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-struct PlainCase {
-    long double value;
-    const char* text;
-};
-
-TEST(PlainDecimalText, WritesPositionalDigitsWithoutExponent) {
-    const PlainCase cases[] = {
-        {3.0L, "3"},
-        {2.5L, "2.5"},
-        {-0.125L, "-0.125"},
-        {0.0L, "0"},
-        {1.0L / 3.0L, "0.333333333333333"},
-        {std::pow(2.0L, 0.5L), "1.4142135623731"},
-        {std::pow(2.0L, 100.0L), "1267650600228230000000000000000"},
-        {std::pow(2.0L, -30.0L), "0.000000000931322574615479"},
-        {1e20L, "100000000000000000000"},
-        {-123456789.123456789L, "-123456789.123457"},
-    };
-    for (const PlainCase& c : cases)
-        EXPECT_EQ(U8(plainDecimalText(c.value)), c.text);
-}
-
-TEST(ReadDecimal, ReadsNumeralsAndNothingElse) {
-    long double value = 0;
-    EXPECT_TRUE(readDecimal(u"+12.5", value));
-    EXPECT_EQ(value, 12.5L);
-    EXPECT_TRUE(readDecimal(u"-0.25", value));
-    EXPECT_EQ(value, -0.25L);
-    EXPECT_TRUE(readDecimal(u"7", value));
-    EXPECT_EQ(value, 7.0L);
-    for (const char16_t* bad : {u"", u"+", u"1,5", u"1.", u".5", u"1.2.3", u"1e5", u"+-1", u" 1"})
-        EXPECT_FALSE(readDecimal(bad, value)) << U8(bad);
-}
-
-struct CutCase {
-    const char* name;
-    const char* value;
-    std::int64_t digits;
-    bool final;
-    bool round;
-    const char* cut;
-};
-
-TEST(ResultCutting, CutsRoundsAndPads) {
-    const CutCase cases[] = {
-        {"intermediate_cut", "+3.14159", 3, false, false, "+3.141"},
-        {"intermediate_no_point_for_zero_digits", "+3.9", 0, false, false, "+3"},
-        {"intermediate_keeps_short_fraction", "+2.5", 3, false, false, "+2.5"},
-        {"leading_zeros_go", "+003.14159", 3, false, false, "+3.141"},
-        {"one_zero_stays_before_the_point", "-00.5", 3, false, false, "-0.5"},
-        {"leading_zeros_of_a_whole_number", "+0070", 3, false, false, "+70"},
-        {"short_result_untouched", "+0", 3, false, false, "+0"},
-        {"final_padded", "+3", 3, true, false, "+3.000"},
-        {"final_cut_and_padded", "+3.1", 3, true, false, "+3.100"},
-        {"final_no_point_for_zero_digits", "+3.999", 0, true, false, "+3"},
-        {"final_rounded_half_up", "+2.335", 2, true, true, "+2.34"},
-        {"final_rounded_down", "+2.3349", 2, true, true, "+2.33"},
-        {"final_rounded_carry", "+9.996", 2, true, true, "+10.00"},
-        {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
-        {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
-        {"signed_zero_padded", "-0", 3, true, false, "-0.000"},
-    };
-    for (const CutCase& c : cases) {
-        const Text cut = c.final ? cutFinalResult(T(c.value), c.digits, c.round)
-                                 : cutIntermediateResult(T(c.value), c.digits);
-        EXPECT_EQ(U8(cut), c.cut) << c.name;
-    }
-}
 
 } // namespace
 } // namespace tvime

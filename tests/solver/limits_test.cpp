@@ -15,7 +15,7 @@
 #include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
-#include "solver/resolution.h"
+#include "solver/isolation.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 #include "support/test_text.h"
@@ -448,7 +448,7 @@ TEST(StackedSigns, IsolationStartsFromTheMergedForm) {
         {"+(x)=+(+(2)+--(5))", "+(x)=+(+(2)++(5))#", "+(x)=+(+(2)++(5))"},
     };
     for (const Row& row : rows) {
-        const Resolution r = resolveUnknown(T(row.canonical));
+        const Isolation r = isolateUnknown(T(row.canonical));
         ASSERT_FALSE(r.refusal.has_value()) << row.canonical;
         EXPECT_EQ(U8(r.creationList), row.creationList) << row.canonical;
         EXPECT_EQ(r.creationCount, 0) << row.canonical;

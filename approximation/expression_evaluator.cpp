@@ -1,19 +1,16 @@
-#include "arithmetic/expression_evaluator.h"
+#include "approximation/expression_evaluator.h"
 
 #include <optional>
 #include <vector>
 
+#include "approximation/result_text.h"
 #include "arithmetic/positional_list.h"
-#include "arithmetic/result_text.h"
 #include "arithmetic/sign_rule.h"
+#include "notation/character_sets.h"
 
 namespace tvime {
 
 namespace {
-
-bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
-}
 
 bool isNumeralCharacter(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'.';
@@ -246,7 +243,7 @@ Text shapeIntermediateValue(TextView value, std::int64_t fractionDigits) {
 }
 
 ReducedExpression evaluateExpression(TextView expression, const EvaluatorSettings& settings,
-                              Text& working) {
+                                     Text& working) {
     Sides sides = splitSides(expression);
     Reduction state{sides.expression, 0};
     appendSideLine(working, sides.variable);

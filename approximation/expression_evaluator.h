@@ -25,7 +25,7 @@ struct ReducedExpression {
 
 /// Evaluates "variable side=expression side" and appends the working ("#"-ended lines).
 ReducedExpression evaluateExpression(TextView expression, const EvaluatorSettings& settings,
-                              Text& working);
+                                     Text& working);
 
 /// The text form of an evaluation: reduced side, " ", working, " ", step count.
 Text evaluateExpressionText(TextView expression, const EvaluatorSettings& settings);

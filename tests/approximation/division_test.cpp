@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "arithmetic/division.h"
-#include "arithmetic/expression_evaluator.h"
+#include "approximation/division.h"
+#include "approximation/expression_evaluator.h"
 #include "arithmetic/sign_rule.h"
 #include "notation/messages.h"
 #include "seven_by_two_working.h"

@@ -1,4 +1,4 @@
-#include "solver/resolution.h"
+#include "solver/isolation.h"
 
 #include <ostream>
 #include <string>
@@ -42,11 +42,11 @@ struct LoopCase {
     std::int64_t count;
 };
 
-class ResolutionLoop : public testing::TestWithParam<LoopCase> {};
+class IsolationLoop : public testing::TestWithParam<LoopCase> {};
 
-TEST_P(ResolutionLoop, WritesEveryFormInOrder) {
+TEST_P(IsolationLoop, WritesEveryFormInOrder) {
     const LoopCase& c = GetParam();
-    const Resolution r = resolveUnknown(T(c.canonical));
+    const Isolation r = isolateUnknown(T(c.canonical));
     ASSERT_FALSE(r.refusal) << U8(*r.refusal);
     std::vector<std::string> expected{c.canonical};
     expected.insert(expected.end(), c.laterForms.begin(), c.laterForms.end());
@@ -56,7 +56,7 @@ TEST_P(ResolutionLoop, WritesEveryFormInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WorkedExamples, ResolutionLoop,
+    WorkedExamples, IsolationLoop,
     testing::Values(
         LoopCase{"sum",
                  "+(+(x)++(2))=+(5)",
@@ -110,7 +110,7 @@ class SoundIsolation : public testing::TestWithParam<FinalCase> {};
 
 TEST_P(SoundIsolation, EndsInTheRightFinalForm) {
     const FinalCase& c = GetParam();
-    const Resolution r = resolveUnknown(T(c.canonical));
+    const Isolation r = isolateUnknown(T(c.canonical));
     ASSERT_FALSE(r.refusal) << U8(*r.refusal);
     EXPECT_EQ(U8(r.finalForm), c.finalForm);
     EXPECT_EQ(formsOf(r.creationList).back(), c.finalForm);
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundIsolation, ThreeItemQuotientWritesEveryForm) {
-    const Resolution r = resolveUnknown(T("+(+(x):+(2):+(3))=+(1)"));
+    const Isolation r = isolateUnknown(T("+(+(x):+(2):+(3))=+(1)"));
     ASSERT_FALSE(r.refusal);
     const std::vector<std::string> expected{
         "+(+(x):+(2):+(3))=+(1)",    "++(+(x):+(2))=+(+(1)·++(3))", "+(+(x):+(2))=+(+(1)·++(3))",
@@ -169,7 +169,7 @@ class RootRaisings : public testing::TestWithParam<RootFlagCase> {};
 
 TEST_P(RootRaisings, MarkEveryRaisingThatUndoesARoot) {
     const RootFlagCase& c = GetParam();
-    const Resolution r = resolveUnknown(T(c.canonical));
+    const Isolation r = isolateUnknown(T(c.canonical));
     ASSERT_FALSE(r.refusal);
     EXPECT_EQ(r.raisingUndoesRoot, c.flags) << U8(r.finalForm);
 }
@@ -196,7 +196,7 @@ class IsolationRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(IsolationRefusal, StopsWithItsMessage) {
     const RefusalCase& c = GetParam();
-    const Resolution r = resolveUnknown(T(c.canonical));
+    const Isolation r = isolateUnknown(T(c.canonical));
     ASSERT_TRUE(r.refusal) << U8(r.creationList);
     EXPECT_EQ(*r.refusal, c.message);
 }
@@ -225,12 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // x+1, nested three hundred times: one step per layer.
-TEST(ResolutionDepth, UndoesEveryLayerOfADeepNest) {
+TEST(IsolationDepth, UndoesEveryLayerOfADeepNest) {
     constexpr int depth = 300;
     Text left = u"+(x)";
     for (int i = 0; i < depth; ++i)
         left = u"+(" + left + u"++(1))";
-    const Resolution r = resolveUnknown(left + u"=+(0)");
+    const Isolation r = isolateUnknown(left + u"=+(0)");
     ASSERT_FALSE(r.refusal);
     // The first carry opens a sum beside "+(0)"; every later one joins that sum.
     Text expected = u"+(x)=+(+(0)";

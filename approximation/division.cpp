@@ -1,12 +1,13 @@
-#include "arithmetic/division.h"
+#include "approximation/division.h"
 
 #include <algorithm>
 #include <initializer_list>
 
+#include "approximation/expression_evaluator.h"
+#include "approximation/result_text.h"
 #include "arithmetic/digit_values.h"
-#include "arithmetic/expression_evaluator.h"
-#include "arithmetic/result_text.h"
 #include "arithmetic/settings.h"
+#include "notation/character_sets.h"
 #include "notation/messages.h"
 
 namespace tvime {
@@ -49,10 +50,6 @@ struct DigitTrial {
     bool overshot = false;
     bool found = false;
 };
-
-bool isSign(char16_t c) {
-    return c == u'+' || c == u'-';
-}
 
 bool isZeroMagnitude(TextView operand) {
     return compareNumeralValues(operand.substr(operand.empty() ? 0 : 1), u"0") == 0;

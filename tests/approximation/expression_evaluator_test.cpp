@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "arithmetic/expression_evaluator.h"
+#include "approximation/expression_evaluator.h"
 #include "arithmetic/positional_list.h"
 #include "support/test_text.h"
 
@@ -32,7 +32,8 @@ Text operationWorking(char16_t operation, const char* first, const char* second,
 TEST(ExpressionEvaluator, WorkedExampleLineForLine) {
     EvaluatorSettings settings = settingsWith(3, true, false);
     Text working;
-    ReducedExpression result = evaluateExpression(T("+(y)=+(+(+(100)·+(2))-+(7))"), settings, working);
+    ReducedExpression result =
+        evaluateExpression(T("+(y)=+(+(+(100)·+(2))-+(7))"), settings, working);
 
     Text expected = T("+(y)=#+(+(+(100)·+(2))-+(7))=##+(+(100)·+(2))=#");
     expected += operationWorking(u'·', "+100", "+2", u'+', settings.switches);

@@ -1,7 +1,7 @@
-#include "solver/result_cutting.h"
+#include "arithmetic/result_cutting.h"
 
 #include "arithmetic/digit_values.h"
-#include "solver/group_items.h"
+#include "notation/character_sets.h"
 
 namespace tvime {
 

@@ -10,7 +10,7 @@
 
 namespace tvime {
 
-struct Resolution {
+struct Isolation {
     /// Every form of the isolation, each followed by "#", starting with the canonical text.
     Text creationList;
     /// The number of forms written after the canonical text ("Mengde skapingar: ").
@@ -31,6 +31,6 @@ struct Resolution {
 Text mergeStackedSigns(TextView form);
 
 /// Isolates the unknown of a canonical equation text.
-Resolution resolveUnknown(TextView canonicalText);
+Isolation isolateUnknown(TextView canonicalText);
 
 } // namespace tvime

@@ -1,4 +1,4 @@
-#include "solver/resolution.h"
+#include "solver/isolation.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -360,7 +360,7 @@ std::optional<SplitForm> splitForm(const Loop& loop) {
 }
 
 // One step: undo the outermost operation around x and write the new forms.
-std::optional<Text> resolveStep(Loop& loop) {
+std::optional<Text> undoOuterStep(Loop& loop) {
     const auto split = splitForm(loop);
     if (!split)
         return Text(messages::noStepForForm);
@@ -408,7 +408,7 @@ Text mergeStackedSigns(TextView form) {
     return out;
 }
 
-Resolution resolveUnknown(TextView canonicalText) {
+Isolation isolateUnknown(TextView canonicalText) {
     Loop loop;
     loop.form = Text(canonicalText);
     listForm(loop);
@@ -420,9 +420,9 @@ Resolution resolveUnknown(TextView canonicalText) {
     }
     // Every step replaces the side with the unknown by a strictly smaller item of
     // it, or ends with the lone unknown, so the loop ends.
-    Resolution result;
+    Isolation result;
     do {
-        if (auto refusal = resolveStep(loop)) {
+        if (auto refusal = undoOuterStep(loop)) {
             result.refusal = std::move(refusal);
             return result;
         }
