@@ -28,21 +28,21 @@ only_lines_ending_in_crlf() {
     [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ] && [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
 }
 
-run_installer() { # run_installer FOLDER: its exit code; standard error into FOLDER/../stderr
+run_installer() { # run_installer FOLDER: its exit code; its standard error into FOLDER.stderr
     wine "$1/Tvime-oppsett.exe" 2>"$1.stderr" >/dev/null
 }
 
 work=$(mktemp -d "$(dirname "$bin")/installer-test.XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 
-# A fresh folder.
-fresh=$work/fresh
+# A fresh folder, its name with a space and letters beyond ASCII.
+fresh="$work/fersk mappe æøå"
 mkdir "$fresh"
 cp "$bin/Tvime-oppsett.exe" "$fresh/"
 run_installer "$fresh"
 check "fresh folder: exit 0" [ $? -eq 0 ]
 check "fresh folder: exactly the two files beside the installer" \
-    [ "$(ls -A "$fresh" | sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
+    [ "$(ls -A "$fresh" | LC_ALL=C sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
 check "fresh folder: Tvime.exe is the built program byte for byte" cmp -s "$fresh/Tvime.exe" "$bin/Tvime.exe"
 check "fresh folder: the agreement byte for byte" cmp -s "$fresh/Brukaravtale.txt" "$agreement"
 check "fresh folder: the agreement's lines end in CR LF" only_lines_ending_in_crlf "$fresh/Brukaravtale.txt"
@@ -56,7 +56,7 @@ check "second run: exit 0" [ $? -eq 0 ]
 check "second run: Tvime.exe replaced" cmp -s "$fresh/Tvime.exe" "$bin/Tvime.exe"
 check "second run: the agreement replaced" cmp -s "$fresh/Brukaravtale.txt" "$agreement"
 check "second run: still exactly the two files" \
-    [ "$(ls -A "$fresh" | sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
+    [ "$(ls -A "$fresh" | LC_ALL=C sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
 
 # A read-only folder. Root writes anywhere, so as root the installer runs in a
 # user namespace of its own, where the folder's permission bits hold.
@@ -71,13 +71,17 @@ if [ "$(id -u)" -eq 0 ]; then
     # the program in the namespace must start one of its own.
     wineserver -k >/dev/null 2>&1 || true
 fi
-"${as_user[@]}" wine "$readonly_folder/Tvime-oppsett.exe" 2>"$readonly_folder.stderr" >/dev/null
-status=$?
-check "read-only folder: non-zero exit" [ $status -ne 0 ]
-check "read-only folder: says which file it cannot write, in Nynorsk" \
-    grep -q '^Innsetting: kan ikkje skrive ".*Tvime.exe": ' "$readonly_folder.stderr"
-check "read-only folder: no file written" [ "$(ls -A "$readonly_folder")" = "Tvime-oppsett.exe" ]
-echo "installer: $(cat "$readonly_folder.stderr")"
+if [ ${#as_user[@]} -ne 0 ] && ! "${as_user[@]}" true 2>/dev/null; then
+    echo "SKIPPED: read-only folder: this machine lets root write anywhere and allows no user namespace"
+else
+    "${as_user[@]}" wine "$readonly_folder/Tvime-oppsett.exe" 2>"$readonly_folder.stderr" >/dev/null
+    status=$?
+    check "read-only folder: non-zero exit" [ $status -ne 0 ]
+    check "read-only folder: says which file it cannot write, in Nynorsk" \
+        grep -q '^Innsetting: kan ikkje skrive ".*Tvime.exe": ' "$readonly_folder.stderr"
+    check "read-only folder: no file written" [ "$(ls -A "$readonly_folder")" = "Tvime-oppsett.exe" ]
+    echo "installer in a read-only folder: $(cat "$readonly_folder.stderr")"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -59,6 +59,33 @@ else
     fail "tvime-cli.exe differs from tvime-cli over bench/corpus.txt"
 fi
 
+step "tvime-cli.exe with an equation as its argument, compared with the Linux tvime-cli"
+# Each row: the arguments, separated by "|". They reach tvime-cli.exe as UTF-16.
+argument_cases=(
+    "x+2=5"
+    "--canonical|x=2·3"
+    "--resolution|--no-tally|(2·x)-1=7"
+    "--|-x=4"
+    "x=1=2"
+    "--fraction-digits|abc|x=1"
+    "x=ø"
+)
+for row in "${argument_cases[@]}"; do
+    IFS='|' read -r -a arguments <<<"$row"
+    set +e
+    wine "$bin/tvime-cli.exe" "${arguments[@]}" >"$out/arguments-windows.out" 2>"$out/arguments-windows.err"
+    windows_status=$?
+    "$linux_cli" "${arguments[@]}" >"$out/arguments-linux.out" 2>"$out/arguments-linux.err"
+    linux_status=$?
+    set -e
+    if [ "$windows_status" -ne "$linux_status" ] ||
+        ! cmp -s "$out/arguments-windows.out" "$out/arguments-linux.out" ||
+        ! cmp -s "$out/arguments-windows.err" "$out/arguments-linux.err"; then
+        fail "tvime-cli.exe $row differs from tvime-cli"
+    fi
+done
+echo "${#argument_cases[@]} argument cases compared"
+
 step "Tvime.exe driven by window messages"
 wine "$bin/test_window.exe" "$(winepath -w "$bin/Tvime.exe")" || fail "the window test"
 

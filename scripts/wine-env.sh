@@ -8,14 +8,18 @@ wine_prepare() {
     export WINEDEBUG=-all
     # No .NET or Gecko: their installers would ask and wait.
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    if [ ! -f "$WINEPREFIX/.tvime-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.tvime-ready-2" ]; then
         echo "Making the Wine prefix $WINEPREFIX (once)"
         rm -rf "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
         # Without these "Tahoma" quietly becomes another font.
         cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-        touch "$WINEPREFIX/.tvime-ready"
+        # Xvfb has no window manager: Wine draws the captions and frames itself.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
+            </dev/null >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.tvime-ready-2"
     fi
     # A persistent server on /dev/null: each wine start is then quick, and none
     # of Wine's own services holds on to a test's output pipe.

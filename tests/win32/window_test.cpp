@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -539,6 +541,38 @@ void checkLongSolve(const RunningTvime& tvime, driver::TextReceiver& receiver) {
                 "line count of the long report");
 }
 
+// ---- The program file carries its version and its icon.
+
+struct VersionField {
+    const wchar_t* name;
+    const wchar_t* value;
+};
+
+const VersionField versionFields[] = {
+    {L"ProductName", L"Tvime"},
+    {L"OriginalFilename", L"Tvime.exe"},
+    {L"FileVersion", L"2.0.0.0"},
+};
+
+void checkProgramFile(const std::wstring& program) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    check(size > 0, "Tvime.exe has a version resource");
+    std::vector<char> info(size);
+    if (size > 0 && GetFileVersionInfoW(program.c_str(), 0, size, info.data())) {
+        for (const VersionField& field : versionFields) {
+            const std::wstring path = std::wstring(L"\\StringFileInfo\\081404B0\\") + field.name;
+            void* value = nullptr;
+            UINT length = 0;
+            const bool found = VerQueryValueW(info.data(), path.c_str(), &value, &length) != FALSE;
+            checkEqual(std::wstring(found ? static_cast<const wchar_t*>(value) : L""),
+                       std::wstring(field.value), "version " + utf8(field.name));
+        }
+    }
+    check(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0) >= 1,
+          "Tvime.exe carries an icon");
+}
+
 // ---- Closing the main window ends the program, About windows open or not.
 
 void checkClosing(RunningTvime& tvime) {
@@ -553,6 +587,7 @@ void checkClosing(RunningTvime& tvime) {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring program = argc > 1 ? argv[1] : driver::ownFolder() + L"Tvime.exe";
     driver::TextReceiver receiver;
+    checkProgramFile(program);
     {
         RunningTvime tvime(program);
         check(tvime.main() != nullptr, "Tvime.exe starts and shows its main window");
