@@ -4,6 +4,8 @@
 #   a fresh folder: exactly Tvime.exe and Brukaravtale.txt appear beside it,
 #     byte for byte the built program and the agreement (CR LF line ends);
 #   the same folder again, over changed files: both are replaced;
+#   the same folder while its Tvime.exe runs: a non-zero exit, its Nynorsk
+#     message, the running program's file kept, no temporary file left;
 #   a read-only folder: a non-zero exit, its Nynorsk message, no file left.
 #   scripts/test-windows-installer.sh BIN_DIR
 set -uo pipefail
@@ -57,6 +59,23 @@ check "second run: Tvime.exe replaced" cmp -s "$fresh/Tvime.exe" "$bin/Tvime.exe
 check "second run: the agreement replaced" cmp -s "$fresh/Brukaravtale.txt" "$agreement"
 check "second run: still exactly the two files" \
     [ "$(ls -A "$fresh" | LC_ALL=C sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
+
+# Over a Tvime.exe that is running: Windows keeps its file, and so does Wine.
+maps_program() { grep -qs -F "$1" /proc/[0-9]*/maps; }
+wine "$fresh/Tvime.exe" >/dev/null 2>&1 &
+running=$!
+for _ in $(seq 300); do maps_program "$fresh/Tvime.exe" && break; sleep 0.2; done
+check "while Tvime runs: it has started from the folder" maps_program "$fresh/Tvime.exe"
+run_installer "$fresh"
+check "while Tvime runs: non-zero exit" [ $? -ne 0 ]
+check "while Tvime runs: says which file it cannot write, in Nynorsk" \
+    grep -q '^Innsetting: kan ikkje skrive ".*Tvime.exe": ' "$fresh.stderr"
+check "while Tvime runs: the running program's file is left as it was" cmp -s "$fresh/Tvime.exe" "$bin/Tvime.exe"
+check "while Tvime runs: no temporary file left" \
+    [ "$(ls -A "$fresh" | LC_ALL=C sort | tr '\n' ' ')" = "Brukaravtale.txt Tvime-oppsett.exe Tvime.exe " ]
+echo "installer while Tvime runs: $(cat "$fresh.stderr")"
+kill "$running" 2>/dev/null
+wait "$running" 2>/dev/null
 
 # A read-only folder. Root writes anywhere, so as root the installer runs in a
 # user namespace of its own, where the folder's permission bits hold.
