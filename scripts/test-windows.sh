@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+[ -n "${TVIME_UNDER_XVFB:-}" ] || scripts/install-deps.sh
+
 # Windows draw on an X display even when only messages drive them: one Xvfb
 # for the whole run, large enough for the unfolded window and its boxes.
 if [ -z "${TVIME_UNDER_XVFB:-}" ]; then

@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+[ -n "${TVIME_UNDER_XVFB:-}" ] || scripts/install-deps.sh
+
 screenshots=
 if [ "${1:-}" = "--screenshots" ]; then
     screenshots=$(realpath -m "${2:?a folder for the pictures}")
@@ -17,7 +19,6 @@ if [ -z "${TVIME_UNDER_XVFB:-}" ] && { [ -n "$screenshots" ] || [ -z "${DISPLAY:
     exec xvfb-run -a -s "-screen 0 1280x1024x24" env TVIME_UNDER_XVFB=1 "$0" "$@"
 fi
 
-scripts/install-deps.sh
 build=${TVIME_WINDOWS_BUILD_DIR:-build/windows}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

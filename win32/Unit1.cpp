@@ -1,5 +1,6 @@
 #include "win32/Unit1.h"
 
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <thread>
@@ -280,7 +281,7 @@ void TForm1::createLabels() {
     const HGDIOBJ old = SelectObject(dc, font_);
     for (const Caption& label : labels) {
         SIZE extent{};
-        GetTextExtentPoint32W(dc, label.text, static_cast<int>(wcslen(label.text)), &extent);
+        GetTextExtentPoint32W(dc, label.text, static_cast<int>(std::wcslen(label.text)), &extent);
         createControl(L"STATIC", label.text, SS_LEFT | SS_NOPREFIX, 0, labelId(label.number),
                       {label.left, label.top, label.left + extent.cx, label.top + extent.cy});
     }
@@ -343,6 +344,8 @@ void TForm1::Button1Click() {
 void TForm1::showOutcome(SolveOutcome* delivered) {
     const std::unique_ptr<SolveOutcome> outcome(delivered);
     solving_ = false;
+    // The cursor set again where it stands makes the window under it choose its
+    // cursor anew, so the busy cursor goes at once rather than at the next move.
     POINT cursor{};
     GetCursorPos(&cursor);
     SetCursorPos(cursor.x, cursor.y);

@@ -1,5 +1,6 @@
 #include "win32/Unit2.h"
 
+#include <cwchar>
 #include <initializer_list>
 
 #include "win32/control_ids.h"
@@ -105,7 +106,7 @@ void TForm2::createPanel() {
     const HDC dc = GetDC(Panel1);
     const HGDIOBJ old = SelectObject(dc, font_);
     SIZE extent{};
-    GetTextExtentPoint32W(dc, edition, static_cast<int>(wcslen(edition)), &extent);
+    GetTextExtentPoint32W(dc, edition, static_cast<int>(std::wcslen(edition)), &extent);
     SelectObject(dc, old);
     ReleaseDC(Panel1, dc);
     Label3 =
