@@ -71,6 +71,8 @@ argument_cases=(
     "x=1=2"
     "--fraction-digits|abc|x=1"
     "x=ø"
+    "x=91.67/7.64"
+    "--fraction-digits|20|--final-fraction-digits|20|x=2\\8"
 )
 for row in "${argument_cases[@]}"; do
     IFS='|' read -r -a arguments <<<"$row"
