@@ -19,6 +19,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTVIME_WARNIN
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j 2
 scripts/test-web.sh "$build"
+scripts/test-windows.sh "$build/cli/tvime-cli"
 
 [ "${TVIME_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
 

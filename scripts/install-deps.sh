@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev fonts-wine xvfb xauth
   clang clang-format libclang-rt-14-dev
   emscripten chromium chromium-driver
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()
