@@ -75,7 +75,14 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         {"final_rounded_carry", "+9.996", 2, true, true, "+10.00"},
         {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
         {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
-        {"signed_zero_padded", "-0", 3, true, false, "-0.000"},
+        {"zero_loses_its_minus_when_padded", "-0", 3, true, false, "+0.000"},
+        {"zero_loses_its_minus_within_a_group", "-0.000", 3, false, false, "+0.000"},
+        {"value_cut_to_zero_loses_its_minus", "-0.0004", 3, false, false, "+0.000"},
+        {"final_value_cut_to_zero_loses_its_minus", "-0.0004", 3, true, false, "+0.000"},
+        {"final_value_rounded_to_zero_loses_its_minus", "-0.0004", 3, true, true, "+0.000"},
+        {"whole_zero_loses_its_minus", "-000", 0, true, false, "+0"},
+        {"negative_value_keeps_its_minus", "-0.0015", 3, true, false, "-0.001"},
+        {"short_negative_zero", "-0", 3, false, false, "+0"},
     };
     for (const CutCase& c : cases) {
         const Text cut = c.final ? cutFinalResult(T(c.value), c.digits, c.round)
