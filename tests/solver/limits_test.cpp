@@ -383,11 +383,16 @@ INSTANTIATE_TEST_SUITE_P(
             "FarTooDeep", nestedUnknownSide(100000), Settings{}, messages::nestingTooDeep, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A parenthesised signed term taken out leaves two signs in a row; they count as one.
+// A parenthesised signed term taken out leaves two signs in a row; the canonical text
+// makes them one, so neither the head line nor any form shows them and the creation list
+// starts with the canonical text.
 struct StackedCase {
     const char* name;
     const char* equation;
-    const char* merged; // the canonical text with its stacked signs merged
+    const char* canonical; // one sign for every term and group
+    const char* headLine;
+    const char* creationList;
+    std::int64_t creationCount;
     const char* resultLine;
 };
 
@@ -397,22 +402,44 @@ TEST_P(StackedSigns, MergeIntoOneAndSolve) {
     const StackedCase& c = GetParam();
     const CheckOutcome checked = checkEquation(T(c.equation));
     ASSERT_FALSE(checked.refusal.has_value());
-    EXPECT_EQ(U8(mergeStackedSigns(canonicalForm(checked.checkedText))), c.merged);
+    const Text canonical = canonicalForm(checked.checkedText);
+    EXPECT_EQ(U8(canonical), c.canonical);
+    EXPECT_EQ(mergeStackedSigns(canonical), canonical);
+    const Isolation isolation = isolateUnknown(canonical);
+    ASSERT_FALSE(isolation.refusal.has_value());
+    EXPECT_TRUE(isolation.creationList.starts_with(canonical + u"#"));
+    EXPECT_EQ(U8(isolation.creationList), c.creationList);
+    EXPECT_EQ(isolation.creationCount, c.creationCount);
     const SolveOutcome outcome = solve(T(c.equation), OptionTable{});
     ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal->message);
+    EXPECT_EQ(U8(outcome.report[1]), c.headLine);
     EXPECT_EQ(U8(outcome.report[3]), c.resultLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, StackedSigns,
     ::testing::Values(
-        StackedCase{"NegatedNegativeNumber", "x=-(-5)", "+(x)=+(5)", "x=5"},
-        StackedCase{"NegatedNegativeUnknown", "-(-x)=5", "+(x)=+(5)", "x=5"},
-        StackedCase{"NegatedPositiveNumber", "x=-(+5)", "+(x)=-(5)", "x=-5"},
-        StackedCase{"AfterAnOperation", "x=2+-(-5)", "+(x)=+(+(2)++(5))", "x=7.000"},
-        StackedCase{"AfterAProduct", "x=2·-(-5)", "+(x)=+(+(2)·+(5))", "x=10.000"},
-        StackedCase{"OperationAndSignStayApart", "3-(-x)=1", "+(+(3)--(x))=+(1)", "x=-2.000"},
-        StackedCase{"OperationThenTwoSigns", "x=2--(-5)", "+(x)=+(+(2)-+(5))", "x=-3.000"}),
+        StackedCase{"NegatedNegativeNumber", "x=-(-5)", "+(x)=+(5)", "x=5", "+(x)=+(5)#", 0, "x=5"},
+        StackedCase{"NegatedNegativeUnknown", "-(-x)=5", "+(x)=+(5)", "x=5", "+(x)=+(5)#", 0,
+                    "x=5"},
+        StackedCase{"NegatedPositiveNumber", "x=-(+5)", "+(x)=-(5)", "x=-5", "+(x)=-(5)#", 0,
+                    "x=-5"},
+        StackedCase{"AfterAnOperation", "x=2+-(-5)", "+(x)=+(+(2)++(5))", "x=2+5",
+                    "+(x)=+(+(2)++(5))#", 0, "x=7.000"},
+        StackedCase{"AfterAProduct", "x=2·-(-5)", "+(x)=+(+(2)·+(5))", "x=2·5",
+                    "+(x)=+(+(2)·+(5))#", 0, "x=10.000"},
+        StackedCase{"UnknownAfterAProduct", "2·-(-x)=4", "+(+(2)·+(x))=+(4)", "2·x=4",
+                    "+(+(2)·+(x))=+(4)#++(x)=+(+(4):++(2))#+(x)=+(+(4):++(2))#"
+                    "+(x)=+(+(4):+(2))#",
+                    3, "x=2.000"},
+        StackedCase{"OperationAndSignStayApart", "3-(-x)=1", "+(+(3)--(x))=+(1)", "3--x=1",
+                    "+(+(3)--(x))=+(1)#-+-(x)=+(+(1)-+++(3))#--(x)=+(+(1)-+++(3))#"
+                    "+(x)=+(+(1)-+++(3))#+(x)=+(+(1)-++(3))#+(x)=+(+(1)-+(3))#",
+                    5, "x=-2.000"},
+        StackedCase{"OperationThenTwoSigns", "x=2--(-5)", "+(x)=+(+(2)-+(5))", "x=2-5",
+                    "+(x)=+(+(2)-+(5))#", 0, "x=-3.000"},
+        StackedCase{"OperationThenTwoSignsOfThree", "x=2--(-3)", "+(x)=+(+(2)-+(3))", "x=2-3",
+                    "+(x)=+(+(2)-+(3))#", 0, "x=-1.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StackedSigns, MergeOnlyWhereBothAreSigns) {
