@@ -35,6 +35,9 @@ struct DivisionRun {
     char16_t base = u'A';
     bool showWorking = false;
     EvaluatorSettings evaluator;
+    std::int64_t fractionDigits = 0;         ///< of every value shown, as set
+    std::int64_t dividendFractionDigits = 0; ///< of a, trailing zeros not counted
+    std::int64_t divisorFractionDigits = 0;  ///< of b, trailing zeros not counted
     Text* working = nullptr;
     Text scratch;    ///< takes the evaluations' working when none is shown
     Text expression; ///< the trial expression, rebuilt in place
@@ -145,8 +148,33 @@ void appendTrial(Text& out, const DivisionRun& run, TextView head) {
     out.push_back(u')');
 }
 
-/// Evaluates `run.expression`, counting its steps and keeping its working when it is shown.
-ReducedExpression evaluate(DivisionRun& run) {
+/// Digits after the point of a numeral, trailing zeros not counted: "+0.250" has 2.
+std::int64_t significantFractionDigits(TextView numeral) {
+    std::size_t point = numeral.find(u'.');
+    if (point == TextView::npos)
+        return 0;
+    std::size_t end = numeral.size();
+    while (end > point + 1 && numeral[end - 1] == u'0')
+        --end;
+    return static_cast<std::int64_t>(end - point - 1);
+}
+
+// A trial at `order` is decided on its exact value: the quotient so far and the trial digit
+// reach no lower than `order`, so their product with b needs the divisor's fraction digits
+// plus the order's, and the difference with a needs a's. Where that is more than the set
+// fraction digits the trial is worked with as many, so no cut turns a remainder into zero or
+// an overshoot into a hit, and every line of its working holds a true equality. Where it is
+// not more, the trial is worked exactly as set.
+std::int64_t exactTrialDigits(const DivisionRun& run, std::int64_t order) {
+    const std::int64_t orderDigits = order < 0 ? -order : 0;
+    return std::max(
+        {run.fractionDigits, run.dividendFractionDigits, run.divisorFractionDigits + orderDigits});
+}
+
+/// Evaluates `run.expression` with `fractionDigits`, counting its steps and keeping its
+/// working when it is shown.
+ReducedExpression evaluate(DivisionRun& run, std::int64_t fractionDigits) {
+    run.evaluator.fractionDigits = fractionDigits;
     ReducedExpression evaluation;
     if (run.showWorking) {
         evaluation = evaluateExpression(run.expression, run.evaluator, *run.working);
@@ -234,7 +262,7 @@ char16_t tryOrder(DivisionRun& run, std::int64_t order) {
     appendPowerGroup(head, u'+', order);
     run.expression.clear();
     appendTrial(run.expression, run, head);
-    return relationToZero(run, evaluate(run).side);
+    return relationToZero(run, evaluate(run, exactTrialDigits(run, order)).side);
 }
 
 /// Outcome of the search for the greatest order.
@@ -318,7 +346,7 @@ char16_t tryDigit(DivisionRun& run, std::int64_t order, TextView digitGroup, Tex
     }
     run.expression.clear();
     appendTrial(run.expression, run, head);
-    return relationToZero(run, evaluate(run).side);
+    return relationToZero(run, evaluate(run, exactTrialDigits(run, order)).side);
 }
 
 // The digits 0, 1, 2, ... are tried until one overshoots; the one below it is the digit,
@@ -357,7 +385,8 @@ Text findDigit(DivisionRun& run, std::int64_t order, TextView quotient) {
     run.expression += u"·";
     run.expression += power;
     run.expression += u"))";
-    ReducedExpression sum = evaluate(run);
+    // The orders found never lie below the set fraction digits, so the sum is exact as set.
+    ReducedExpression sum = evaluate(run, run.fractionDigits);
     if (run.showWorking)
         appendEmptyLine(*run.working);
     return std::move(sum.side);
@@ -409,7 +438,9 @@ DivisionRun startRun(TextView first, TextView second, char16_t resultSign,
     run.b1 = magnitudeGroup(second);
     run.base = settings.base;
     run.showWorking = settings.approximationWorking;
-    run.evaluator.fractionDigits = limits.fractionDigits;
+    run.fractionDigits = limits.fractionDigits;
+    run.dividendFractionDigits = significantFractionDigits(first);
+    run.divisorFractionDigits = significantFractionDigits(second);
     run.evaluator.base = settings.base;
     // Working nobody sees is not written.
     run.evaluator.switches =

@@ -158,8 +158,8 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
     Text list = buildPositionalList(rule.first, rule.second, TextView(&settings.base, 1));
     ExpandedCall call{rule.first, rule.second,       rule.resultSign,
                       list,       settings.switches, settings.base};
-    Text value = cutFinalResult(calculateExpanded(rule.operation, call, working),
-                                settings.fractionDigits, false);
+    Text value = cutEvaluatorValue(calculateExpanded(rule.operation, call, working),
+                                   settings.fractionDigits);
     if (expanded) {
         appendLine(working, value);
         appendEmptyLine(working);

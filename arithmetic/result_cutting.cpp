@@ -50,10 +50,31 @@ Text padFraction(Text value, std::int64_t digits) {
     return value;
 }
 
+// A zero is written without a minus sign, whether it came out of the calculation as "-0"
+// or was cut to zero ("-0.0004" with 3 digits).
+Text withoutMinusOnZero(Text value) {
+    if (!value.empty() && value[0] == u'-' && isZeroNumeral(TextView(value).substr(1)))
+        value[0] = u'+';
+    return value;
+}
+
 } // namespace
 
+bool isZeroNumeral(TextView numeral) {
+    bool digit = false;
+    for (char16_t c : numeral) {
+        if (c >= u'1' && c <= u'9')
+            return false;
+        if (c == u'0')
+            digit = true;
+        else if (c != u'.')
+            return false;
+    }
+    return digit;
+}
+
 Text cutIntermediateResult(TextView value, std::int64_t digits) {
-    return dropLeadingZeros(keepFractionDigits(value, digits));
+    return withoutMinusOnZero(dropLeadingZeros(keepFractionDigits(value, digits)));
 }
 
 Text cutFinalResult(TextView value, std::int64_t digits, bool round) {
@@ -65,7 +86,11 @@ Text cutFinalResult(TextView value, std::int64_t digits, bool round) {
         if (value.find(u'.') != TextView::npos && fractionDigitsOf(cut) == digits + 1)
             cut = roundingStep(cut);
     }
-    return padFraction(dropLeadingZeros(std::move(cut)), digits);
+    return withoutMinusOnZero(padFraction(dropLeadingZeros(std::move(cut)), digits));
+}
+
+Text cutEvaluatorValue(TextView value, std::int64_t digits) {
+    return padFraction(dropLeadingZeros(keepFractionDigits(value, digits)), digits);
 }
 
 } // namespace tvime

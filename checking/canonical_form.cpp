@@ -66,9 +66,29 @@ Text insertSigns(TextView reducedText) {
     return out;
 }
 
+Text mergeStackedSigns(TextView form) {
+    Text out;
+    out.reserve(form.size());
+    bool signBefore = false; // the last character written acts as a sign
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const char16_t c = form[i];
+        const bool sign = isSign(c) && (i == 0 || form[i - 1] == u'(' ||
+                                        inSet(form[i - 1], sets::operationsWithEquals));
+        if (sign && signBefore) {
+            out.back() = mergedSign(out.back(), c);
+            continue;
+        }
+        out.push_back(c);
+        signBefore = sign;
+    }
+    return out;
+}
+
+// Every term and group carries exactly one sign: where taking out a pair the user put
+// around a signed term leaves that sign beside the group's own, the two become one.
 Text canonicalForm(TextView checkedText) {
     const Text wrapped = wrapTerms(wrapSides(checkedText));
-    return insertSigns(removeDoubleParentheses(wrapped));
+    return mergeStackedSigns(insertSigns(removeDoubleParentheses(wrapped)));
 }
 
 } // namespace tvime

@@ -8,7 +8,8 @@ namespace tvime {
 
 /// The canonical text of a checked equation: sides and terms wrapped in
 /// parentheses, double parentheses taken out, a "+" put before every "("
-/// that has no sign of its own.
+/// that has no sign of its own, and two signs left in a row where a pair was
+/// taken out from between them merged into one ("-(-x)" gives "+(x)").
 Text canonicalForm(TextView checkedText);
 
 /// "(" before the left side and after "=", ")" before "=" and at the end.
@@ -19,5 +20,10 @@ Text wrapTerms(TextView text);
 
 /// A "+" before every "(" that is not already preceded by a sign.
 Text insertSigns(TextView reducedText);
+
+/// Two signs in a row, as a parenthesised signed term leaves them when it is taken out,
+/// merged into one: "--" and "++" give "+", "+-" and "-+" give "-". An operation
+/// followed by its operand's sign ("+(+(3)--(x))") stays as it is.
+Text mergeStackedSigns(TextView form);
 
 } // namespace tvime

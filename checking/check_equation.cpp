@@ -295,11 +295,21 @@ Refusal requireOneFamilyPerGroup(const Equation& e) {
     return mixedOperationsIn(e.other);
 }
 
+// A sign or an operation directly before ")" leaves its right operand out: "(5+)",
+// "(x-)", a group "(-)" holding only a sign. Tested after every other rule, so an
+// equation they refuse keeps its message.
+Refusal requireOperandBeforeClosing(const Equation& e) {
+    for (std::int64_t p = 1; p < e.length(); ++p)
+        if (isOperation(e.at(p)) && e.at(p + 1) == u')')
+            return messages::parenthesisRightOfOperation;
+    return std::nullopt;
+}
+
 using Rule = Refusal (*)(const Equation&);
 
 // The rules in the order they are tested; later rules rely on the earlier
 // ones (one "=", balanced sides, parentheses opened before they close).
-constexpr std::array<Rule, 20> rules = {
+constexpr std::array<Rule, 21> rules = {
     requireOneEqualsSign,
     requireOneUnknown,
     requireANumberCharacter,
@@ -320,6 +330,7 @@ constexpr std::array<Rule, 20> rules = {
     requireBareSingleTermSides,
     requireNoDoubleParentheses,
     requireOneFamilyPerGroup,
+    requireOperandBeforeClosing,
 };
 
 } // namespace

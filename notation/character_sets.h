@@ -42,4 +42,9 @@ inline bool isSign(char16_t c) {
     return c == u'+' || c == u'-';
 }
 
+/// Merges two adjacent signs into one: "++" and "--" give "+", "+-" and "-+" give "-".
+inline char16_t mergedSign(char16_t first, char16_t second) {
+    return first == second ? u'+' : u'-';
+}
+
 } // namespace tvime

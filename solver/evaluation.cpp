@@ -250,7 +250,16 @@ void writeState(EvaluationState& ev) {
     }
 }
 
-// Two signs before the group merge into one; the merged state is written too.
+// True when the group whose "(" stands at `open` holds nothing but a numeral of zeros.
+bool holdsZero(TextView side, std::size_t open) {
+    if (open >= side.size() || side[open] != u'(')
+        return false;
+    const std::size_t close = side.find(u')', open);
+    return close != TextView::npos && isZeroNumeral(side.substr(open + 1, close - open - 1));
+}
+
+// Two signs before the group merge into one, and a zero keeps no minus sign; the merged state is
+// written too.
 void mergeSignsBefore(EvaluationState& ev, std::size_t position) {
     if (position == 0 || position >= ev.other.size())
         return;
@@ -258,6 +267,8 @@ void mergeSignsBefore(EvaluationState& ev, std::size_t position) {
         return;
     ev.other[position - 1] = mergedSign(ev.other[position - 1], ev.other[position]);
     ev.other.erase(position, 1);
+    if (holdsZero(ev.other, position))
+        ev.other[position - 1] = u'+';
     writeState(ev);
 }
 
@@ -432,6 +443,13 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
             return std::move(ev.out);
         if (layer <= 1 || ev.noResult)
             break;
+    }
+    // An other side that is a zero with a minus sign from the start (nothing calculated
+    // gave it a "+") is written once more as the zero it is.
+    if (!ev.noResult && ev.other.size() > 1 && ev.other[0] == u'-' && holdsZero(ev.other, 1) &&
+        ev.other.back() == u')' && ev.other.find(u')') == ev.other.size() - 1) {
+        ev.other[0] = u'+';
+        writeState(ev);
     }
     // The last line loses the "=" of the write-back: it is the value itself.
     dropTrailingEquals(list);

@@ -50,9 +50,4 @@ inline TextView itemText(TextView text, const GroupItem& item) {
 /// operation itself), or noChar when they are empty or mixed.
 char16_t operationFamily(TextView operations);
 
-/// Merges two adjacent signs into one: "++" and "--" give "+", "+-" and "-+" give "-".
-inline char16_t mergedSign(char16_t first, char16_t second) {
-    return first == second ? u'+' : u'-';
-}
-
 } // namespace tvime

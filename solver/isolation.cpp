@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "checking/canonical_form.h"
 #include "notation/character_sets.h"
 #include "notation/messages.h"
 #include "notation/working_lines.h"
@@ -383,30 +384,12 @@ std::optional<Text> undoOuterStep(Loop& loop) {
 
 } // namespace
 
-Text mergeStackedSigns(TextView form) {
-    Text out;
-    out.reserve(form.size());
-    bool signBefore = false; // the last character written acts as a sign
-    for (std::size_t i = 0; i < form.size(); ++i) {
-        const char16_t c = form[i];
-        const bool sign = isSign(c) && (i == 0 || form[i - 1] == u'(' ||
-                                        inSet(form[i - 1], sets::operationsWithEquals));
-        if (sign && signBefore) {
-            out.back() = mergedSign(out.back(), c);
-            continue;
-        }
-        out.push_back(c);
-        signBefore = sign;
-    }
-    return out;
-}
-
 Isolation isolateUnknown(TextView canonicalText) {
     Loop loop;
     loop.form = Text(canonicalText);
     listForm(loop);
-    // A parenthesised signed term taken out of the typed text leaves two signs in a
-    // row, for which no step is made: they become one first.
+    // The canonical form of a typed equation holds no two signs in a row; a text given
+    // with them has them merged first, for no step is made for them.
     if (Text merged = mergeStackedSigns(canonicalText); merged != canonicalText) {
         loop.form = std::move(merged);
         writeForm(loop);

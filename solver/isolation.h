@@ -25,11 +25,6 @@ struct Isolation {
     std::vector<bool> raisingUndoesRoot;
 };
 
-/// Two signs in a row, as a parenthesised signed term leaves them when it is taken out,
-/// merged into one: "--" and "++" give "+", "+-" and "-+" give "-". An operation
-/// followed by its operand's sign ("+(+(3)--(x))") stays as it is.
-Text mergeStackedSigns(TextView form);
-
 /// Isolates the unknown of a canonical equation text.
 Isolation isolateUnknown(TextView canonicalText);
 

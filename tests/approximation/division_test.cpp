@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "approximation/division.h"
 #include "approximation/expression_evaluator.h"
@@ -335,6 +339,242 @@ TEST(Division, RandomQuotientsEqualAnExactTruncation) {
         }
         ASSERT_FALSE(outcome.refusal.has_value()) << U8(*outcome.refusal);
         EXPECT_EQ(U8(outcome.value), truncatedQuotient(a, b, lowest, 4));
+    }
+}
+
+// Trials are decided on their exact values: a remainder that the set fraction digits would cut
+// to zero is still a remainder, and an overshoot hidden below the last fraction digit is still
+// an overshoot, so each quotient is the true one cut at its last order.
+struct ExactCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* fractionDigits;
+    const char* orderCount;
+    bool round;
+    const char* value;
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExactTrials : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactTrials, GiveTheTrueQuotientCutAtItsLastOrder) {
+    const ExactCase& c = GetParam();
+    DivisionSettings settings;
+    settings.intermediateFractionDigits = T(c.fractionDigits);
+    settings.orderCount = T(c.orderCount);
+    settings.round = c.round;
+    Division hidden = divide(c.first, c.second, settings);
+    ASSERT_FALSE(hidden.refusal.has_value()) << U8(*hidden.refusal);
+    EXPECT_EQ(U8(hidden.value), c.value);
+    // The working shown changes neither the value nor the count.
+    settings.approximationWorking = true;
+    Division shown = divide(c.first, c.second, settings);
+    EXPECT_EQ(shown.value, hidden.value);
+    EXPECT_EQ(shown.steps, hidden.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactTrials,
+    testing::Values(
+        ExactCase{"remainder_below_the_fraction_digits", "+0.9999", "+1", "3", "3", false,
+                  "+0.999"},
+        ExactCase{"overshoot_below_the_fraction_digits", "+0.82", "+0.913", "3", "3", false,
+                  "+0.898"},
+        ExactCase{"just_below_three", "+2", "+0.6667", "3", "3", false, "+2.990"},
+        ExactCase{"just_below_three_negative", "-2", "+0.6667", "3", "3", false, "-2.990"},
+        ExactCase{"just_below_three_rounded", "+2", "+0.6667", "3", "3", true, "+3.00"},
+        ExactCase{"rounding_decided_on_the_exact_extra_order", "+0.82", "+0.913", "3", "2", true,
+                  "+0.90"},
+        ExactCase{"rounding_down_when_the_exact_extra_order_is_below_five", "+1", "+0.6689", "3",
+                  "3", true, "+1.49"},
+        ExactCase{"long_divisor", "+1", "+0.333333", "3", "3", false, "+3.000"},
+        ExactCase{"long_divisor_just_above", "+1", "+0.3333334", "3", "3", false, "+2.990"},
+        ExactCase{"tiny_operands_below_the_fraction_digits", "+0.0005", "+0.00025", "3", "1", false,
+                  "+2.000"},
+        ExactCase{"no_fraction_digits_set", "+5", "+2.5", "0", "1", false, "+2"},
+        ExactCase{"no_fraction_digits_set_just_below", "+4.99", "+2.5", "0", "1", false, "+1"},
+        ExactCase{"whole_numbers_as_before", "+7", "+2", "3", "3", false, "+3.500"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The working of 0.9999 : 1 shows the remainder at the units as it is, and the trial there as
+// an overshoot, so the greatest order is the tenths.
+TEST(Division, ARemainderBelowTheFractionDigitsIsWrittenInFull) {
+    DivisionSettings settings = approximationOnly();
+    settings.switches = {true, false};
+    Division result = divide("+0.9999", "+1", settings);
+    const std::string working = U8(withNewlines(result.working));
+    EXPECT_NE(working.find("+(+(1.0000)-+(0.9999))=\n"), std::string::npos) << working;
+    EXPECT_NE(working.find("\n+(0.0001)\n+(y)>+(0)\n"), std::string::npos) << working;
+    EXPECT_NE(working.find("Størsteart:\n(A)/-(1)\n"), std::string::npos) << working;
+    EXPECT_EQ(U8(result.value), "+0.999");
+}
+
+// The trial 0.899 · 0.913 overshoots 0.82 by 0.000787, which the working writes as it is and
+// not as a hit.
+TEST(Division, AnOvershootBelowTheFractionDigitsIsWrittenInFull) {
+    Division result = divide("+0.82", "+0.913", approximationOnly());
+    const std::string working = U8(withNewlines(result.working));
+    EXPECT_NE(working.find("\n+(+(+(0.899000)·+(0.913))-+(0.82))=\n"), std::string::npos)
+        << working;
+    EXPECT_NE(working.find("\n+(0.000787)\n+(y)>+(0)\n"), std::string::npos) << working;
+    EXPECT_EQ(working.find("+(y)=+(0)\n"), std::string::npos) << working;
+    EXPECT_EQ(U8(result.value), "+0.898");
+}
+
+/// FNV-1a over the working's UTF-16 units: a short fingerprint of a long text.
+std::uint64_t fingerprint(TextView text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (char16_t c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+struct RecordedDivision {
+    std::string first, second, fractionDigits, smallestOrder, orderCount;
+    bool round = false, approximation = false, expanded = false, tally = false;
+    std::string value;
+    std::int64_t steps = 0;
+    std::uint64_t workingHash = 0;
+    std::string line;
+};
+
+std::vector<RecordedDivision> readRecordedDivisions() {
+    std::vector<RecordedDivision> cases;
+    std::ifstream in(TVIME_APPROXIMATION_DATA_DIR "/recorded_divisions.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        RecordedDivision c;
+        std::string bar, hash;
+        fields >> c.first >> c.second >> c.fractionDigits >> c.smallestOrder >> c.orderCount >>
+            c.round >> c.approximation >> c.expanded >> c.tally >> bar >> c.value >> c.steps >>
+            hash;
+        c.workingHash = std::stoull(hash, nullptr, 16);
+        c.line = line;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// Where no trial's exact value needs more fraction digits than set, the division is byte for
+// byte what it was before trials were decided exactly: value, count and the whole working.
+TEST(Division, TrialsThatFitTheFractionDigitsWriteWhatTheyWroteBefore) {
+    const std::vector<RecordedDivision> cases = readRecordedDivisions();
+    ASSERT_GE(cases.size(), 300U);
+    for (const RecordedDivision& c : cases) {
+        SCOPED_TRACE(c.line);
+        DivisionSettings settings;
+        settings.intermediateFractionDigits = T(c.fractionDigits);
+        settings.smallestOrder = T(c.smallestOrder);
+        settings.orderCount = T(c.orderCount);
+        settings.round = c.round;
+        settings.approximationWorking = c.approximation;
+        settings.switches = {c.expanded, c.tally};
+        Division result = divide(c.first.c_str(), c.second.c_str(), settings);
+        EXPECT_EQ(result.refusal ? std::string("Stogging") : U8(result.value), c.value);
+        EXPECT_EQ(result.steps, c.steps);
+        EXPECT_EQ(fingerprint(result.working), c.workingHash);
+    }
+}
+
+// Whole numbers wide enough for the exact reference; a compiler extension, hence the marker.
+__extension__ typedef __int128 Wide;
+
+/// A decimal numeral with `fractionDigits` after the point as a whole number of units of
+/// 10^-scale: "12.5" with scale 3 gives 12500.
+Wide scaledNumeral(const std::string& numeral, int scale) {
+    Wide value = 0;
+    int fraction = -1;
+    for (char c : numeral) {
+        if (c == '.') {
+            fraction = 0;
+            continue;
+        }
+        value = value * 10 + (c - '0');
+        if (fraction >= 0)
+            ++fraction;
+    }
+    for (int i = std::max(fraction, 0); i < scale; ++i)
+        value *= 10;
+    return value;
+}
+
+std::string randomNumeral(std::mt19937_64& random, int wholeDigits, int fractionDigits) {
+    std::string text = std::to_string(1 + random() % 9);
+    for (int i = 1; i < wholeDigits; ++i)
+        text.push_back(static_cast<char>('0' + random() % 10));
+    if (random() % 3 == 0)
+        text = "0";
+    if (fractionDigits > 0) {
+        text.push_back('.');
+        for (int i = 0; i < fractionDigits; ++i)
+            text.push_back(static_cast<char>('0' + random() % 10));
+    }
+    return text;
+}
+
+// Operands with more fraction digits than set, and divisors whose products reach below the
+// set fraction digits: the quotient is floor(a / b) at its last order, found here by whole
+// numbers without any trial.
+TEST(Division, FractionalOperandsGiveTheExactTruncation) {
+    std::mt19937_64 random(151220261);
+    constexpr int scale = 12;
+    DivisionSettings settings;
+    for (int round = 0; round < 150; ++round) {
+        const std::string a = randomNumeral(random, 1 + random() % 4, random() % 6);
+        const std::string b = randomNumeral(random, 1 + random() % 3, random() % 5);
+        const Wide exactA = scaledNumeral(a, scale);
+        const Wide exactB = scaledNumeral(b, scale);
+        if (exactA == 0 || exactB == 0)
+            continue;
+        SCOPED_TRACE(a + " : " + b);
+        // The greatest order k with 10^k b <= a, then three orders from it.
+        int k = 6;
+        auto fits = [&](int order) {
+            Wide left = exactB;
+            Wide right = exactA;
+            for (int i = 0; i < order; ++i)
+                left *= 10;
+            for (int i = 0; i < -order; ++i)
+                right *= 10;
+            return left <= right;
+        };
+        while (!fits(k))
+            --k;
+        const int lowest = k - 2;
+        Division result = divide(("+" + a).c_str(), ("+" + b).c_str(), settings);
+        if (k < -2 || lowest < -3) {
+            EXPECT_TRUE(result.refusal.has_value());
+            continue;
+        }
+        ASSERT_FALSE(result.refusal.has_value()) << U8(*result.refusal);
+        // floor(a / b / 10^lowest), written with three digits after the point.
+        Wide numerator = exactA;
+        Wide denominator = exactB;
+        for (int i = 0; i < -lowest; ++i)
+            numerator *= 10;
+        for (int i = 0; i < lowest; ++i)
+            denominator *= 10;
+        Wide units = numerator / denominator;
+        for (int i = 0; i < lowest + 3; ++i)
+            units *= 10;
+        std::string digits;
+        do {
+            digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(units % 10)));
+            units /= 10;
+        } while (units != 0);
+        while (digits.size() < 4)
+            digits.insert(digits.begin(), '0');
+        EXPECT_EQ(U8(result.value), "+" + digits.substr(0, digits.size() - 3) + "." +
+                                        digits.substr(digits.size() - 3));
     }
 }
 

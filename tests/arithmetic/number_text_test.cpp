@@ -39,8 +39,14 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         {"final_rounded_carry", "+9.996", 2, true, true, "+10.00"},
         {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
         {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
-        {"signed_zero_padded", "-0", 3, true, false, "-0.000"},
-        // The evaluator's values are cut this way too.
+        {"zero_loses_its_minus_when_padded", "-0", 3, true, false, "+0.000"},
+        {"zero_loses_its_minus_within_a_group", "-0.000", 3, false, false, "+0.000"},
+        {"value_cut_to_zero_loses_its_minus", "-0.0004", 3, false, false, "+0.000"},
+        {"final_value_cut_to_zero_loses_its_minus", "-0.0004", 3, true, false, "+0.000"},
+        {"final_value_rounded_to_zero_loses_its_minus", "-0.0004", 3, true, true, "+0.000"},
+        {"whole_zero_loses_its_minus", "-000", 0, true, false, "+0"},
+        {"negative_value_keeps_its_minus", "-0.0015", 3, true, false, "-0.001"},
+        {"short_negative_zero", "-0", 3, false, false, "+0"},
         {"final_fills_fraction", "+3.5", 3, true, false, "+3.500"},
         {"final_adds_point", "+3", 3, true, false, "+3.000"},
         {"final_no_fraction_digits_drops_point", "+3.5", 0, true, false, "+3"},
@@ -48,7 +54,6 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         {"final_leading_zeros_before_point", "+007.5", 1, true, false, "+7.5"},
         {"final_keeps_one_zero_before_point", "+00.5", 1, true, false, "+0.5"},
         {"final_whole_zeros_keep_one", "+000", 0, true, false, "+0"},
-        {"final_negative_tiny_value", "-0.0005", 3, true, false, "-0.000"},
         {"final_zero_in_the_middle_stays", "+105.0", 2, true, false, "+105.00"},
         {"final_two_characters_stay", "+0", 0, true, false, "+0"},
         {"final_carried_order_kept", "+10.00", 2, true, false, "+10.00"},
@@ -58,6 +63,20 @@ TEST(ResultCutting, CutsRoundsAndPads) {
                                  : cutIntermediateResult(T(c.value), c.digits);
         EXPECT_EQ(U8(cut), c.cut) << c.name;
     }
+}
+
+// The approximation's evaluator shapes its values the same way, but keeps the sign a
+// calculation gave its zero: its working lines show the "-0" of the digit operations.
+TEST(ResultCutting, EvaluatorValuesKeepTheSignOfTheirZero) {
+    const CutCase cases[] = {
+        {"fills_fraction", "+3.5", 3, true, false, "+3.500"},
+        {"negative_tiny_value", "-0.0005", 3, true, false, "-0.000"},
+        {"negative_zero", "-0", 3, true, false, "-0.000"},
+        {"leading_zeros_go", "+007.5", 1, true, false, "+7.5"},
+        {"no_point_for_zero_digits", "+3.5", 0, true, false, "+3"},
+    };
+    for (const CutCase& c : cases)
+        EXPECT_EQ(U8(cutEvaluatorValue(T(c.value), c.digits)), c.cut) << c.name;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +258,151 @@ TEST(Batch, OfNoLinesPrintsNothing) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "");
 }
+
+// Divisions through the program: each result line must be the true quotient cut at the
+// last order the division finds, worked out here with whole numbers and no trials.
+struct DivisionSettingsCase {
+    const char* name;
+    int fractionDigits; // intermediate and final alike
+    int orderCount;
+    int smallestOrder;
+};
+
+void PrintTo(const DivisionSettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+__extension__ typedef __int128 Whole;
+
+/// Operand digits, a sign and the value in units of 10^-scale.
+struct Operand {
+    std::string typed; // as typed, sign included
+    bool negative = false;
+    Whole scaled = 0;
+};
+
+constexpr int operandScale = 3; // no operand has more fraction digits
+
+Operand randomOperand(std::mt19937_64& random, int maxWholeDigits) {
+    Operand operand;
+    std::string digits;
+    const int wholeDigits = 1 + static_cast<int>(random() % maxWholeDigits);
+    digits.push_back(static_cast<char>('1' + random() % 9));
+    for (int i = 1; i < wholeDigits; ++i)
+        digits.push_back(static_cast<char>('0' + random() % 10));
+    if (random() % 4 == 0)
+        digits = "0";
+    const int fractionDigits = static_cast<int>(random() % (operandScale + 1));
+    std::string fraction;
+    for (int i = 0; i < fractionDigits; ++i)
+        fraction.push_back(static_cast<char>('0' + random() % 10));
+    if (random() % 40 == 0) { // now and then a zero
+        digits = "0";
+        fraction.assign(fraction.size(), '0');
+    }
+    for (char c : digits)
+        operand.scaled = operand.scaled * 10 + (c - '0');
+    for (int i = 0; i < operandScale; ++i)
+        operand.scaled = operand.scaled * 10 + (i < fractionDigits ? fraction[i] - '0' : 0);
+    operand.negative = random() % 3 == 0;
+    operand.typed =
+        (operand.negative ? "-" : "") + digits + (fraction.empty() ? "" : "." + fraction);
+    return operand;
+}
+
+Whole powerOfTen(int n) {
+    Whole p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+/// The result line the program must print for a : b with these settings.
+std::string expectedDivisionLine(const Operand& a, const Operand& b,
+                                 const DivisionSettingsCase& settings) {
+    if (b.scaled == 0)
+        return "x=Ingen utfall.";
+    const int f = settings.fractionDigits;
+    const std::string zeroFraction =
+        f > 0 ? "." + std::string(static_cast<std::size_t>(f), '0') : "";
+    if (a.scaled == 0)
+        return "x=0" + zeroFraction;
+    // The greatest order k with 10^k |b| <= |a|.
+    auto fits = [&](int order) {
+        return order >= 0 ? b.scaled * powerOfTen(order) <= a.scaled
+                          : b.scaled <= a.scaled * powerOfTen(-order);
+    };
+    int k = 0;
+    while (!fits(k))
+        --k;
+    while (fits(k + 1))
+        ++k;
+    if (k < settings.smallestOrder)
+        return "Feilmelding: Minstearten valt for tilnærminga er for stor.";
+    const int lowest = k - settings.orderCount + 1;
+    if (lowest < -f)
+        return "Feilmelding: Det må minst vere like mange tidelingar i utfallsarten ved "
+               "mellomrekning som i mengde artar ved tilnærminga. Det er trong for éin art i "
+               "tillegg når avrunding er valt for tilnærminga.";
+    // floor(|a| / |b| / 10^lowest), then written with f digits after the point.
+    const Whole numerator = lowest < 0 ? a.scaled * powerOfTen(-lowest) : a.scaled;
+    const Whole denominator = lowest > 0 ? b.scaled * powerOfTen(lowest) : b.scaled;
+    Whole units = numerator / denominator * powerOfTen(lowest + f);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(units % 10)));
+        units /= 10;
+    } while (units != 0);
+    while (static_cast<int>(digits.size()) <= f)
+        digits.insert(digits.begin(), '0');
+    const std::size_t point = digits.size() - static_cast<std::size_t>(f);
+    std::string line = "x=";
+    if (a.negative != b.negative)
+        line += "-";
+    line += digits.substr(0, point);
+    if (f > 0)
+        line += "." + digits.substr(point);
+    return line;
+}
+
+class BatchDivisions : public testing::TestWithParam<DivisionSettingsCase> {};
+
+TEST_P(BatchDivisions, GiveTheExactQuotientCutAtItsLastOrder) {
+    const DivisionSettingsCase& c = GetParam();
+    std::mt19937_64 random(20261215 + static_cast<unsigned>(c.fractionDigits));
+    std::string input;
+    std::vector<std::string> equations;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const Operand a = randomOperand(random, 7);
+        const Operand b = randomOperand(random, 4);
+        const std::string equation = "x=" + a.typed + ":" + b.typed;
+        equations.push_back(equation);
+        expected.push_back(expectedDivisionLine(a, b, c));
+        input += equation + "\n";
+    }
+    const std::string digits = std::to_string(c.fractionDigits);
+    const RunResult run = runProgram({"--batch", "--no-expanded", "--no-tally", "--fraction-digits",
+                                      digits, "--final-fraction-digits", digits, "--order-count",
+                                      std::to_string(c.orderCount), "--smallest-order",
+                                      std::to_string(c.smallestOrder)},
+                                     input);
+    ASSERT_EQ(run.exitCode, 0);
+    std::istringstream lines(run.out);
+    std::string line;
+    for (std::size_t i = 0; i < equations.size(); ++i) {
+        ASSERT_TRUE(std::getline(lines, line)) << "no line for " << equations[i];
+        EXPECT_EQ(line, expected[i]) << equations[i];
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BatchDivisions,
+                         testing::Values(DivisionSettingsCase{"start_values", 3, 3, -2},
+                                         DivisionSettingsCase{"more_digits_and_orders", 6, 5, -4},
+                                         DivisionSettingsCase{"whole_numbers_only", 0, 2, 0},
+                                         DivisionSettingsCase{"one_order", 2, 1, -2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tvime

@@ -337,6 +337,53 @@ TEST(SoundSolve, TypedEquationsGiveTheirTrueSolution) {
     }
 }
 
+// A zero is written back and shown as the result without a minus sign, however it came
+// about: a sum, a product or quotient with a negative operand, a minus sign before a group
+// that gives zero, or a zero with a minus sign from the start.
+struct ZeroCase {
+    const char* name;
+    const char* equation;
+    const char* list;
+    std::int64_t count;
+    const char* resultLine;
+};
+
+class ZeroResult : public testing::TestWithParam<ZeroCase> {};
+
+TEST_P(ZeroResult, HasNoMinusSign) {
+    const ZeroCase& c = GetParam();
+    const CheckOutcome checked = checkEquation(T(c.equation));
+    ASSERT_FALSE(checked.refusal) << U8(*checked.refusal);
+    const Evaluation e =
+        evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), quietOptions());
+    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
+    EXPECT_EQ(U8(e.calculationList), c.list);
+    EXPECT_EQ(e.calculationCount, c.count);
+    EXPECT_EQ(U8(e.resultLine), c.resultLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZeroResult,
+    testing::Values(
+        ZeroCase{"sum_of_opposites", "x=-0.5+0.5", "+(x)=#+(-(0.5)++(0.5))=#++(0.000)=#+(0.000)#",
+                 2, "+(x)=+(0.000)"},
+        ZeroCase{"whole_opposites", "x=-1+1", "+(x)=#+(-(1)++(1))=#++(0.000)=#+(0.000)#", 2,
+                 "+(x)=+(0.000)"},
+        ZeroCase{"zero_by_negative", "x=0:-5", "+(x)=#+(+(0):-(5))=#++(0.000)=#+(0.000)#", 2,
+                 "+(x)=+(0.000)"},
+        ZeroCase{"zero_times_negative", "x=0·-5", "+(x)=#+(+(0)·-(5))=#++(0.000)=#+(0.000)#", 2,
+                 "+(x)=+(0.000)"},
+        ZeroCase{"minus_before_a_zero_group", "x=-(1-1)",
+                 "+(x)=#-(+(1)-+(1))=#-+(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
+        ZeroCase{"negated_unknown_equal_to_zero", "-x=0", "+(x)=#-(0)=#+(0)#", 1, "+(x)=+(0)"},
+        ZeroCase{"typed_negative_zero", "x=-0.00", "+(x)=#-(0.00)=#+(0.00)#", 1, "+(x)=+(0.00)"},
+        ZeroCase{"zero_inside_a_longer_sum", "x=-0.5+0.5+2",
+                 "+(x)=#+(-(0.5)++(0.5)++(2))=#+(+(0.0)++(2))=#++(2.000)=#+(2.000)#", 3,
+                 "+(x)=+(2.000)"},
+        ZeroCase{"negative_value_keeps_its_sign", "x=-0.5+0.4",
+                 "+(x)=#+(-(0.5)++(0.4))=#+-(0.100)=#-(0.100)#", 2, "+(x)=-(0.100)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An exact evaluation of a canonical other side with the start-up settings,
 // written apart from the engine: values in thousandths, every calculated
 // result cut toward zero to three fraction digits, a quotient found to three

@@ -75,44 +75,56 @@ TEST_P(CalculationBound, RefusesExactlyBeyondTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, CalculationBound,
-    ::testing::Values(BoundCase{"NumberOfMostDigitsIsCalculated", u'+', sevens(maxNumberDigits),
-                                u"+1", noWorking, 0, std::nullopt},
-                      BoundCase{"OneDigitMoreIsRefused", u'+', sevens(maxNumberDigits + 1), u"+1",
-                                noWorking, 0, messages::numberTooLong},
-                      BoundCase{"SecondOperandCountsToo", u'·', u"+2", sevens(maxNumberDigits + 1),
-                                noWorking, 0, messages::numberTooLong},
-                      BoundCase{"PointAndSignAreNoDigits", u'-', sevens(maxNumberDigits, 3), u"+1",
-                                noWorking, 0, std::nullopt},
-                      BoundCase{"DivisionOfLongNumbersIsRefused", u':', sevens(maxNumberDigits + 1),
-                                u"+7", noWorking, 0, messages::numberTooLong},
-                      BoundCase{"LongestDivision", u':', sevens(maxDivisionDigits),
-                                sevens(maxDivisionDigits), noWorking, 0, std::nullopt},
-                      BoundCase{"DividendTooLong", u':', sevens(maxDivisionDigits + 1), u"+7",
-                                noWorking, 0, messages::divisionNumberTooLong},
-                      BoundCase{"DivisorTooLong", u':', u"+7", sevens(maxDivisionDigits + 1),
-                                noWorking, 0, messages::divisionNumberTooLong},
-                      BoundCase{"SmallProductWithAllWorking", u'·', u"+12", u"+34", allWorking, 0,
-                                std::nullopt},
-                      BoundCase{"TwentyDigitSquareWithAllWorking", u'·', sevens(20), sevens(20),
-                                allWorking, 0, std::nullopt},
-                      BoundCase{"FortyDigitSquareWithAllWorking", u'·', sevens(40), sevens(40),
-                                allWorking, 0, messages::workingTooLong},
-                      BoundCase{"FortyDigitSquareWithTallyOnly", u'·', sevens(40), sevens(40),
-                                tallyOnly, 0, std::nullopt},
-                      BoundCase{"LongestProductWithoutWorking", u'·', sevens(maxNumberDigits),
-                                sevens(maxNumberDigits), noWorking, 0, std::nullopt},
-                      BoundCase{"LongSumWithAllWorking", u'+', sevens(2000), sevens(2000),
-                                allWorking, 0, messages::workingTooLong},
-                      BoundCase{"HundredDigitSumWithAllWorking", u'+', sevens(100), sevens(100),
-                                allWorking, 0, std::nullopt},
-                      BoundCase{"LongDivisionWithApproximationWorking", u':', sevens(100), u"+7",
-                                allWorking, 0, messages::workingTooLong},
-                      BoundCase{"LongDivisionWithoutApproximationWorking", u':', sevens(100), u"+7",
-                                ShownWorking{true, true, false}, 0, std::nullopt},
-                      BoundCase{"FullListRefusesEvenASmallSum", u'+', u"+12", u"+34", allWorking,
-                                maxCalculationCharacters - 10, messages::workingTooLong},
-                      BoundCase{"FullListTakesACalculationWithoutWorking", u'+', u"+12", u"+34",
-                                noWorking, maxCalculationCharacters, std::nullopt}),
+    ::testing::Values(
+        BoundCase{"NumberOfMostDigitsIsCalculated", u'+', sevens(maxNumberDigits), u"+1", noWorking,
+                  0, std::nullopt},
+        BoundCase{"OneDigitMoreIsRefused", u'+', sevens(maxNumberDigits + 1), u"+1", noWorking, 0,
+                  messages::numberTooLong},
+        BoundCase{"SecondOperandCountsToo", u'·', u"+2", sevens(maxNumberDigits + 1), noWorking, 0,
+                  messages::numberTooLong},
+        BoundCase{"PointAndSignAreNoDigits", u'-', sevens(maxNumberDigits, 3), u"+1", noWorking, 0,
+                  std::nullopt},
+        BoundCase{"DivisionOfLongNumbersIsRefused", u':', sevens(maxNumberDigits + 1), u"+7",
+                  noWorking, 0, messages::numberTooLong},
+        BoundCase{"LongestDivision", u':', sevens(maxDivisionDigits), sevens(maxDivisionDigits),
+                  noWorking, 0, std::nullopt},
+        BoundCase{"DividendTooLong", u':', sevens(maxDivisionDigits + 1), u"+7", noWorking, 0,
+                  messages::divisionNumberTooLong},
+        BoundCase{"DivisorTooLong", u':', u"+7", sevens(maxDivisionDigits + 1), noWorking, 0,
+                  messages::divisionNumberTooLong},
+        BoundCase{"SmallProductWithAllWorking", u'·', u"+12", u"+34", allWorking, 0, std::nullopt},
+        BoundCase{"TwentyDigitSquareWithAllWorking", u'·', sevens(20), sevens(20), allWorking, 0,
+                  std::nullopt},
+        BoundCase{"FortyDigitSquareWithAllWorking", u'·', sevens(40), sevens(40), allWorking, 0,
+                  messages::workingTooLong},
+        BoundCase{"FortyDigitSquareWithTallyOnly", u'·', sevens(40), sevens(40), tallyOnly, 0,
+                  std::nullopt},
+        BoundCase{"LongestProductWithoutWorking", u'·', sevens(maxNumberDigits),
+                  sevens(maxNumberDigits), noWorking, 0, std::nullopt},
+        BoundCase{"LongSumWithAllWorking", u'+', sevens(2000), sevens(2000), allWorking, 0,
+                  messages::workingTooLong},
+        BoundCase{"HundredDigitSumWithAllWorking", u'+', sevens(100), sevens(100), allWorking, 0,
+                  std::nullopt},
+        BoundCase{"LongDivisionWithApproximationWorking", u':', sevens(100), u"+7", allWorking, 0,
+                  messages::workingTooLong},
+        BoundCase{"LongDivisionWithoutApproximationWorking", u':', sevens(100), u"+7",
+                  ShownWorking{true, true, false}, 0, std::nullopt},
+        BoundCase{"SumOf289NinesWithAllWorking", u'+', u"+" + repeated(u"9", 289),
+                  u"+" + repeated(u"9", 289), allWorking, 0, std::nullopt},
+        BoundCase{"SumOf450NinesWithAllWorking", u'+', u"+" + repeated(u"9", 450),
+                  u"+" + repeated(u"9", 450), allWorking, 0, std::nullopt},
+        BoundCase{"SumOf500NinesWithAllWorking", u'+', u"+" + repeated(u"9", 500),
+                  u"+" + repeated(u"9", 500), allWorking, 0, messages::workingTooLong},
+        BoundCase{"SquareOf316DigitsWithTallyOnly", u'·', sevens(316), sevens(316), tallyOnly, 0,
+                  messages::workingTooLong},
+        BoundCase{"ProductOf2000By45DigitsWithTallyOnly", u'·', sevens(2000), sevens(45), tallyOnly,
+                  0, messages::workingTooLong},
+        BoundCase{"SquareOf200DigitsWithTallyOnly", u'·', sevens(200), sevens(200), tallyOnly, 0,
+                  std::nullopt},
+        BoundCase{"FullListRefusesEvenASmallSum", u'+', u"+12", u"+34", allWorking,
+                  maxCalculationCharacters - 10, messages::workingTooLong},
+        BoundCase{"FullListTakesACalculationWithoutWorking", u'+', u"+12", u"+34", noWorking,
+                  maxCalculationCharacters, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The estimate must never fall below the working a calculation really writes, or
@@ -170,6 +182,64 @@ INSTANTIATE_TEST_SUITE_P(
                      u"+" + repeated(u"81", 30),
                      u"+" + repeated(u"19", 30),
                      {true, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// For the digits that make the most working (nines carry at every order; a power of ten
+// less nines borrows at every order) the estimate stays within twice the working really
+// written, however long the operands grow, so nothing that fits is refused on its account.
+enum class Digits { nines, powerLessNines };
+
+struct TrackCase {
+    const char* name;
+    char16_t operation;
+    Digits digits;
+    WorkingSwitches switches;
+    std::vector<std::pair<std::size_t, std::size_t>> lengths;
+};
+
+void PrintTo(const TrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkingEstimateTracks : public ::testing::TestWithParam<TrackCase> {};
+
+TEST_P(WorkingEstimateTracks, TheWorkingWrittenWithinAFactorOfTwo) {
+    const TrackCase& c = GetParam();
+    for (const auto& [firstLength, secondLength] : c.lengths) {
+        const Text first = c.digits == Digits::nines ? u"+" + repeated(u"9", firstLength)
+                                                     : u"+1" + repeated(u"0", firstLength);
+        const Text second = u"+" + repeated(u"9", secondLength);
+        const Text list = buildPositionalList(first, second, u"A");
+        const ExpandedCall call{first, second, u'+', list, c.switches, u'A'};
+        Text working;
+        calculateExpanded(c.operation, call, working);
+        const ShownWorking shown{c.switches.expanded, c.switches.tally, false};
+        const std::uint64_t estimate =
+            estimatedWorking(c.operation, digitCount(first), digitCount(second), shown);
+        SCOPED_TRACE(std::to_string(digitCount(first)) + " by " +
+                     std::to_string(digitCount(second)) + " digits");
+        EXPECT_GE(estimate, working.size());
+        EXPECT_LE(estimate, 2 * working.size());
+    }
+}
+
+using Lengths = std::vector<std::pair<std::size_t, std::size_t>>;
+const Lengths sumLengths{{1, 1}, {4, 1}, {4, 4}, {16, 1}, {16, 16}, {64, 1}, {64, 64}, {128, 128}};
+const Lengths productLengths{{1, 1}, {4, 1}, {4, 4}, {16, 1}, {8, 8}, {64, 1}, {12, 12}};
+const Lengths productTallyLengths{{1, 1}, {4, 1}, {4, 4}, {16, 1}, {16, 16}, {64, 1}, {64, 64}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WorkingEstimateTracks,
+    ::testing::Values(
+        TrackCase{"SumExpanded", u'+', Digits::nines, {true, false}, sumLengths},
+        TrackCase{"SumTally", u'+', Digits::nines, {false, true}, sumLengths},
+        TrackCase{"SumBoth", u'+', Digits::nines, {true, true}, sumLengths},
+        TrackCase{"DifferenceExpanded", u'-', Digits::powerLessNines, {true, false}, sumLengths},
+        TrackCase{"DifferenceTally", u'-', Digits::powerLessNines, {false, true}, sumLengths},
+        TrackCase{"DifferenceBoth", u'-', Digits::powerLessNines, {true, true}, sumLengths},
+        TrackCase{"ProductExpanded", u'·', Digits::nines, {true, false}, productLengths},
+        TrackCase{"ProductTally", u'·', Digits::nines, {false, true}, productTallyLengths},
+        TrackCase{"ProductBoth", u'·', Digits::nines, {true, true}, productLengths}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
@@ -380,11 +450,16 @@ INSTANTIATE_TEST_SUITE_P(
             "FarTooDeep", nestedUnknownSide(100000), Settings{}, messages::nestingTooDeep, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A parenthesised signed term taken out leaves two signs in a row; they count as one.
+// A parenthesised signed term taken out leaves two signs in a row; the canonical text
+// makes them one, so neither the head line nor any form shows them and the creation list
+// starts with the canonical text.
 struct StackedCase {
     const char* name;
     const char* equation;
-    const char* merged; // the canonical text with its stacked signs merged
+    const char* canonical; // one sign for every term and group
+    const char* headLine;
+    const char* creationList;
+    std::int64_t creationCount;
     const char* resultLine;
 };
 
@@ -394,22 +469,44 @@ TEST_P(StackedSigns, MergeIntoOneAndSolve) {
     const StackedCase& c = GetParam();
     const CheckOutcome checked = checkEquation(T(c.equation));
     ASSERT_FALSE(checked.refusal.has_value());
-    EXPECT_EQ(U8(mergeStackedSigns(canonicalForm(checked.checkedText))), c.merged);
+    const Text canonical = canonicalForm(checked.checkedText);
+    EXPECT_EQ(U8(canonical), c.canonical);
+    EXPECT_EQ(mergeStackedSigns(canonical), canonical);
+    const Isolation isolation = isolateUnknown(canonical);
+    ASSERT_FALSE(isolation.refusal.has_value());
+    EXPECT_TRUE(isolation.creationList.starts_with(canonical + u"#"));
+    EXPECT_EQ(U8(isolation.creationList), c.creationList);
+    EXPECT_EQ(isolation.creationCount, c.creationCount);
     const SolveOutcome outcome = solve(T(c.equation), OptionTable{});
     ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal->message);
+    EXPECT_EQ(U8(outcome.report[1]), c.headLine);
     EXPECT_EQ(U8(outcome.report[3]), c.resultLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, StackedSigns,
     ::testing::Values(
-        StackedCase{"NegatedNegativeNumber", "x=-(-5)", "+(x)=+(5)", "x=5"},
-        StackedCase{"NegatedNegativeUnknown", "-(-x)=5", "+(x)=+(5)", "x=5"},
-        StackedCase{"NegatedPositiveNumber", "x=-(+5)", "+(x)=-(5)", "x=-5"},
-        StackedCase{"AfterAnOperation", "x=2+-(-5)", "+(x)=+(+(2)++(5))", "x=7.000"},
-        StackedCase{"AfterAProduct", "x=2·-(-5)", "+(x)=+(+(2)·+(5))", "x=10.000"},
-        StackedCase{"OperationAndSignStayApart", "3-(-x)=1", "+(+(3)--(x))=+(1)", "x=-2.000"},
-        StackedCase{"OperationThenTwoSigns", "x=2--(-5)", "+(x)=+(+(2)-+(5))", "x=-3.000"}),
+        StackedCase{"NegatedNegativeNumber", "x=-(-5)", "+(x)=+(5)", "x=5", "+(x)=+(5)#", 0, "x=5"},
+        StackedCase{"NegatedNegativeUnknown", "-(-x)=5", "+(x)=+(5)", "x=5", "+(x)=+(5)#", 0,
+                    "x=5"},
+        StackedCase{"NegatedPositiveNumber", "x=-(+5)", "+(x)=-(5)", "x=-5", "+(x)=-(5)#", 0,
+                    "x=-5"},
+        StackedCase{"AfterAnOperation", "x=2+-(-5)", "+(x)=+(+(2)++(5))", "x=2+5",
+                    "+(x)=+(+(2)++(5))#", 0, "x=7.000"},
+        StackedCase{"AfterAProduct", "x=2·-(-5)", "+(x)=+(+(2)·+(5))", "x=2·5",
+                    "+(x)=+(+(2)·+(5))#", 0, "x=10.000"},
+        StackedCase{"UnknownAfterAProduct", "2·-(-x)=4", "+(+(2)·+(x))=+(4)", "2·x=4",
+                    "+(+(2)·+(x))=+(4)#++(x)=+(+(4):++(2))#+(x)=+(+(4):++(2))#"
+                    "+(x)=+(+(4):+(2))#",
+                    3, "x=2.000"},
+        StackedCase{"OperationAndSignStayApart", "3-(-x)=1", "+(+(3)--(x))=+(1)", "3--x=1",
+                    "+(+(3)--(x))=+(1)#-+-(x)=+(+(1)-+++(3))#--(x)=+(+(1)-+++(3))#"
+                    "+(x)=+(+(1)-+++(3))#+(x)=+(+(1)-++(3))#+(x)=+(+(1)-+(3))#",
+                    5, "x=-2.000"},
+        StackedCase{"OperationThenTwoSigns", "x=2--(-5)", "+(x)=+(+(2)-+(5))", "x=2-5",
+                    "+(x)=+(+(2)-+(5))#", 0, "x=-3.000"},
+        StackedCase{"OperationThenTwoSignsOfThree", "x=2--(-3)", "+(x)=+(+(2)-+(3))", "x=2-3",
+                    "+(x)=+(+(2)-+(3))#", 0, "x=-1.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StackedSigns, MergeOnlyWhereBothAreSigns) {
