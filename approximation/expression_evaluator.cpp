@@ -175,11 +175,18 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
         rule.operation != group.operation || rule.first != first || rule.second != second;
     if (expanded && changed)
         appendOperationLine(working, rule.resultSign, rule.first, rule.operation, rule.second);
-    Text list = buildPositionalList(rule.first, rule.second, TextView(&settings.base, 1));
-    ExpandedCall call{rule.first, rule.second,       rule.resultSign,
-                      list,       settings.switches, settings.base};
-    Text value = shapeIntermediateValue(calculateExpanded(rule.operation, call, working),
-                                        settings.fractionDigits);
+    // Without working only the value counts: it is found on the digits at once.
+    std::optional<Text> direct;
+    if (!expanded && !settings.switches.tally)
+        direct = expandedValueOnly(rule.operation, rule.first, rule.second, rule.resultSign,
+                                   settings.base);
+    if (!direct) {
+        Text list = buildPositionalList(rule.first, rule.second, TextView(&settings.base, 1));
+        ExpandedCall call{rule.first, rule.second,       rule.resultSign,
+                          list,       settings.switches, settings.base};
+        direct = calculateExpanded(rule.operation, call, working);
+    }
+    Text value = shapeIntermediateValue(*direct, settings.fractionDigits);
     if (expanded) {
         working += value;
         working += u"##";

@@ -160,6 +160,13 @@ struct EvaluationState {
 
 Value expandedValue(EvaluationState& ev, const Calculation& c, const Switches& switches) {
     const SignRuleResult& s = c.signed_;
+    // Without working only the value counts: it is found on the digits at once.
+    if (!switches.expanded && !switches.tally && ev.options.finalBase() == u"A") {
+        std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
+                                                      baseCharacter(ev.options.intermediateBase()));
+        if (value)
+            return {std::move(*value), std::nullopt};
+    }
     const Text positionalList = buildPositionalList(s.first, s.second, ev.options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,

@@ -37,7 +37,10 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
         return refusedWith(Text(*tooDeep));
 
     const Text canonicalText = canonicalForm(checked.checkedText);
-    const Analysis analysis = analyseCanonicalText(canonicalText);
+    // The analysis only feeds the resolution section; without it the work is skipped.
+    const ReportSwitches switches = reportSwitchesFrom(options);
+    const Analysis analysis =
+        switches.showResolution ? analyseCanonicalText(canonicalText) : Analysis();
 
     Isolation isolation = isolateUnknown(canonicalText);
     if (isolation.refusal)
@@ -53,7 +56,7 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
                               creationCount, evaluation.calculationList, calculationCount,
                               analysis};
     SolveOutcome outcome;
-    outcome.report = writeReport(inputs, reportSwitchesFrom(options));
+    outcome.report = writeReport(inputs, switches);
     return outcome;
 }
 
