@@ -14,7 +14,6 @@ namespace tvime::cli {
 
 namespace {
 
-constexpr TextView resultHeading = u"Utfall:";
 constexpr std::string_view refusalPrefix = "Feilmelding: ";
 constexpr char formFeed = '\f';
 
@@ -73,14 +72,6 @@ void writeReport(std::ostream& out, const LineList& report) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The line under the last "Utfall:" of a report.
-TextView resultLineOf(const LineList& report) {
-    for (std::size_t i = report.size(); i-- > 0;)
-        if (report[i] == resultHeading && i + 1 < report.size())
-            return report[i + 1];
-    return TextView();
-}
-
 void writeRefusalLine(std::ostream& out, const Refusal& refusal) {
     out << refusalPrefix << toUtf8(refusal.message) << '\n';
 }
@@ -108,15 +99,21 @@ int solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) 
     const bool wholeReports = arguments.mode == Mode::batchReports;
     std::string line;
     while (readLine(in, line)) {
-        const SolveOutcome outcome = solve(fromUtf8(line), arguments.options);
-        if (outcome.refused())
-            writeRefusalLine(out, *outcome.refusal);
-        else if (wholeReports)
-            writeReport(out, outcome.report);
-        else
-            out << toUtf8(resultLineOf(outcome.report)) << '\n';
-        if (wholeReports)
+        if (!wholeReports) {
+            // Only the result line is printed, so no report is built.
+            const ResultOutcome outcome = solveResult(fromUtf8(line), arguments.options);
+            if (outcome.refused())
+                writeRefusalLine(out, *outcome.refusal);
+            else
+                out << toUtf8(outcome.resultLine) << '\n';
+        } else {
+            const SolveOutcome outcome = solve(fromUtf8(line), arguments.options);
+            if (outcome.refused())
+                writeRefusalLine(out, *outcome.refusal);
+            else
+                writeReport(out, outcome.report);
             out << formFeed << '\n';
+        }
         // Each answer goes out at once, so a script can feed and read line by line.
         out.flush();
     }

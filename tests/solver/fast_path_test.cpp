@@ -138,6 +138,28 @@ Text resultOrRefusal(const SolveOutcome& outcome) {
                              : lastResultLine(outcome.report);
 }
 
+class ResultOnlySolve : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(ResultOnlySolve, GivesTheReportsResultLineOrItsRefusal) {
+    const OptionTable& options = GetParam().options;
+    std::mt19937 random(20261215);
+    std::vector<std::string> mismatches;
+    for (int k = 0; k < 400; ++k) {
+        const Text equation = randomEquation(random, 4, 3);
+        const SolveOutcome whole = solve(equation, options);
+        const ResultOutcome result = solveResult(equation, options);
+        ASSERT_EQ(whole.refused(), result.refused()) << readable(equation);
+        const bool same = whole.refused() ? whole.refusal->message == result.refusal->message
+                                          : lastResultLine(whole.report) == result.resultLine;
+        if (!same)
+            mismatches.push_back(readable(equation));
+    }
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ResultOnlySolve, ::testing::ValuesIn(settings()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A magnitude with up to `wholeDigits` digits before the point (leading zeros now and then)
 // and up to `fractionDigits` after it.
 Text randomMagnitude(std::mt19937& random, int wholeDigits, int fractionDigits) {
