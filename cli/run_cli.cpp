@@ -30,12 +30,16 @@ Text fromUtf8(std::string_view bytes) {
 }
 
 // Engine text goes out as UTF-8; an unpaired surrogate (which no solve of
-// UTF-8 input produces) becomes U+FFFD.
+// UTF-8 input produces) becomes U+FFFD. Room for the longest form is made at
+// once and the bytes written straight into it: a report is mostly ASCII.
 void appendUtf8(std::string& out, TextView text) {
+    const std::size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* to = out.data() + start;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *to++ = static_cast<char>(c);
             continue;
         }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -45,8 +49,10 @@ void appendUtf8(std::string& out, TextView text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
-        utf8::unchecked::append(c, std::back_inserter(out));
+        // A pair of surrogates (two units) gives four bytes, within the room of two units.
+        to = utf8::unchecked::append(c, to);
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string toUtf8(TextView text) {
