@@ -1,13 +1,12 @@
 #include "solver/evaluation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "approximation/division.h"
-#include "arithmetic/float_text.h"
 #include "arithmetic/positional_list.h"
+#include "arithmetic/power.h"
 #include "arithmetic/result_cutting.h"
 #include "arithmetic/settings.h"
 #include "arithmetic/sign_rule.h"
@@ -198,32 +197,25 @@ Value divisionValue(EvaluationState& ev, const Calculation& c, const Switches& s
     return {std::move(outcome.value), std::nullopt};
 }
 
-// Raising and roots in floating point. A root is never negative and takes no
-// root of a negative number; a raising that undoes a root therefore has no
-// solution for a negative base.
+// Raising and roots, worked from the exact operands. A root is never negative and
+// takes no root of a negative number; a raising that undoes a root therefore has
+// no solution for a negative base.
 Value floatValue(const Calculation& c, bool undoesRoot) {
-    long double base = 0;
-    long double exponent = 0;
-    if (!readDecimal(c.first, base) || !readDecimal(c.second, exponent))
+    const std::optional<ExactDecimal> base = readExactDecimal(c.first);
+    const std::optional<ExactDecimal> exponent = readExactDecimal(c.second);
+    if (!base || !exponent)
         return refusedValue(messages::resultNotFinite);
-    long double result = 0;
-    if (c.operation == u'\\') {
-        if (base < 0)
-            return refusedValue(messages::rootOfNegative);
-        if (exponent == 0)
-            return refusedValue(messages::resultNotFinite);
-        result = std::pow(base, 1.0L / exponent);
-    } else {
-        if (undoesRoot && base < 0)
-            return refusedValue(messages::noSolutionNegativeRoot);
-        result = std::pow(base, exponent);
-    }
-    if (!std::isfinite(result))
+    if (c.operation == u'\\' && base->isNegative())
+        return refusedValue(messages::rootOfNegative);
+    if (c.operation != u'\\' && undoesRoot && base->isNegative())
+        return refusedValue(messages::noSolutionNegativeRoot);
+    std::optional<Text> text =
+        c.operation == u'\\' ? rootText(*base, *exponent) : raisedText(*base, *exponent);
+    if (!text)
         return refusedValue(messages::resultNotFinite);
-    Text text = plainDecimalText(result);
-    if (text[0] != u'-')
-        text.insert(text.begin(), u'+');
-    return {std::move(text), std::nullopt};
+    if ((*text)[0] != u'-')
+        text->insert(text->begin(), u'+');
+    return {std::move(*text), std::nullopt};
 }
 
 // The flag of the group's next "/": the first "/" after the group's opening.

@@ -1,11 +1,9 @@
-// Number texts: the plain decimal form of raisings and roots and the cutting of results.
+// Number texts: the cutting of results.
 
-#include <cmath>
 #include <cstdint>
 
 #include <gtest/gtest.h>
 
-#include "arithmetic/float_text.h"
 #include "arithmetic/result_cutting.h"
 #include "support/test_text.h"
 
@@ -14,40 +12,6 @@ namespace {
 
 using test::T;
 using test::U8;
-
-struct PlainCase {
-    long double value;
-    const char* text;
-};
-
-TEST(PlainDecimalText, WritesPositionalDigitsWithoutExponent) {
-    const PlainCase cases[] = {
-        {3.0L, "3"},
-        {2.5L, "2.5"},
-        {-0.125L, "-0.125"},
-        {0.0L, "0"},
-        {1.0L / 3.0L, "0.333333333333333"},
-        {std::pow(2.0L, 0.5L), "1.4142135623731"},
-        {std::pow(2.0L, 100.0L), "1267650600228230000000000000000"},
-        {std::pow(2.0L, -30.0L), "0.000000000931322574615479"},
-        {1e20L, "100000000000000000000"},
-        {-123456789.123456789L, "-123456789.123457"},
-    };
-    for (const PlainCase& c : cases)
-        EXPECT_EQ(U8(plainDecimalText(c.value)), c.text);
-}
-
-TEST(ReadDecimal, ReadsNumeralsAndNothingElse) {
-    long double value = 0;
-    EXPECT_TRUE(readDecimal(u"+12.5", value));
-    EXPECT_EQ(value, 12.5L);
-    EXPECT_TRUE(readDecimal(u"-0.25", value));
-    EXPECT_EQ(value, -0.25L);
-    EXPECT_TRUE(readDecimal(u"7", value));
-    EXPECT_EQ(value, 7.0L);
-    for (const char16_t* bad : {u"", u"+", u"1,5", u"1.", u".5", u"1.2.3", u"1e5", u"+-1", u" 1"})
-        EXPECT_FALSE(readDecimal(bad, value)) << U8(bad);
-}
 
 struct CutCase {
     const char* name;
