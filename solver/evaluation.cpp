@@ -155,7 +155,14 @@ struct EvaluationState {
     Evaluation out;
     bool noResult = false;
     std::size_t stateCharacters = 0; // of the list, what the states of the other side take
+    bool writeStates = true;
+    std::size_t unwritten = 0; // characters of the states counted but not written
 };
+
+// The length of the calculation list, the states not written included.
+std::size_t listSize(const EvaluationState& ev) {
+    return ev.out.calculationList.size() + ev.unwritten;
+}
 
 Value expandedValue(EvaluationState& ev, const Calculation& c, const Switches& switches) {
     const SignRuleResult& s = c.signed_;
@@ -186,7 +193,9 @@ Value divisionValue(EvaluationState& ev, const Calculation& c, const Switches& s
     settings.approximationWorking = switches.approximation;
     settings.switches = {switches.expanded, switches.tally};
     settings.base = baseCharacter(ev.options.intermediateBase());
-    settings.workingLimit = maxCalculationCharacters;
+    // The division sees only the list as written; the states not written count against it.
+    settings.workingLimit =
+        ev.unwritten < maxCalculationCharacters ? maxCalculationCharacters - ev.unwritten : 0;
     settings.workingLimitMessage = messages::workingTooLong;
     const SignRuleResult& s = c.signed_;
     DivisionOutcome outcome = divideByApproximation(
@@ -245,7 +254,7 @@ std::optional<TextView> boundRefusal(const EvaluationState& ev, const Calculatio
         return std::nullopt;
     return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second,
                               {switches.expanded, switches.tally, switches.approximation},
-                              ev.out.calculationList.size());
+                              listSize(ev));
 }
 
 Value calculatedValue(EvaluationState& ev, const Calculation& c, const Switches& switches,
@@ -279,11 +288,15 @@ Value cutValue(const EvaluationState& ev, const Calculation& c, const Text& valu
 // bound stops the evaluation: when the states fill most of it, only a shorter equation
 // helps; otherwise less working does.
 void writeState(EvaluationState& ev) {
-    ev.out.calculationList.append(ev.other);
-    appendLine(ev.out.calculationList, u"=");
+    if (ev.writeStates) {
+        ev.out.calculationList.append(ev.other);
+        appendLine(ev.out.calculationList, u"=");
+    } else {
+        ev.unwritten += ev.other.size() + 2;
+    }
     ++ev.out.calculationCount;
     ev.stateCharacters += ev.other.size() + 2;
-    if (ev.out.calculationList.size() > maxCalculationCharacters && !ev.out.refusal) {
+    if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
         ev.out.refusal = Text(statesFill ? messages::equationTooLong : messages::workingTooLong);
     }
@@ -454,8 +467,10 @@ bool isSignedGroup(TextView side) {
 
 } // namespace
 
-Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options) {
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
+                             EvaluationOutput output) {
     EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
+    ev.writeStates = output == EvaluationOutput::WholeList;
     if (isolation.refusal) {
         ev.out.refusal = isolation.refusal;
         return std::move(ev.out);
@@ -483,6 +498,12 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
             return std::move(ev.out);
         if (layer <= 1 || ev.noResult)
             break;
+    }
+    // The last line written is always a state of the other side: the other side as it
+    // stands now.
+    if (!ev.writeStates) {
+        ev.out.resultLine = Text(unknownSide) + u"=" + ev.other;
+        return std::move(ev.out);
     }
     closeLastLine(list);
     ev.out.resultLine = Text(unknownSide) + u"=" + Text(lastLine(list));

@@ -35,7 +35,7 @@ struct Solved {
 
 // Checking, canonical form, isolation of the unknown and evaluation of the other
 // side, in this order; the first refusal ends the solve.
-Solved solveUpToReport(TextView equation, const SolveOptions& options) {
+Solved solveUpToReport(TextView equation, const SolveOptions& options, EvaluationOutput output) {
     Solved solved;
     CheckOutcome checked = checkEquation(equation);
     if (checked.refusal) {
@@ -52,7 +52,7 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options) {
         solved.refusal = std::move(*solved.isolation.refusal);
         return solved;
     }
-    solved.evaluation = evaluateOtherSide(solved.isolation, options);
+    solved.evaluation = evaluateOtherSide(solved.isolation, options, output);
     if (solved.evaluation.refusal)
         solved.refusal = std::move(*solved.evaluation.refusal);
     return solved;
@@ -63,7 +63,7 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options) {
 // The stages, then the report. The analysis only feeds the resolution section, so it
 // runs only when that section is shown.
 SolveOutcome solve(TextView equation, const SolveOptions& options) {
-    const Solved solved = solveUpToReport(equation, options);
+    const Solved solved = solveUpToReport(equation, options, EvaluationOutput::WholeList);
     if (solved.refusal)
         return refusedWith(*solved.refusal);
     const ReportSwitches switches = reportSwitchesFrom(options);
@@ -86,7 +86,7 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
 // The result line stands last in the report, under the last "Utfall:", and no tidying
 // pass removes it or its heading; only the clean-up pass changes it.
 ResultOutcome solveResult(TextView equation, const SolveOptions& options) {
-    Solved solved = solveUpToReport(equation, options);
+    Solved solved = solveUpToReport(equation, options, EvaluationOutput::ResultOnly);
     ResultOutcome outcome;
     if (solved.refusal) {
         outcome.refusal = Refusal{std::move(*solved.refusal)};

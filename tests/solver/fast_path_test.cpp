@@ -160,6 +160,63 @@ TEST_P(ResultOnlySolve, GivesTheReportsResultLineOrItsRefusal) {
 INSTANTIATE_TEST_SUITE_P(Settings, ResultOnlySolve, ::testing::ValuesIn(settings()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Solves that reach the bounds of the calculation list: the result-only solve counts the
+// states it does not write, so it must stop with the same message, or get through, exactly
+// where the whole solve does.
+struct BoundCase {
+    const char* name;
+    Text equation;
+    OptionTable options;
+};
+
+Text sumOfOnes(std::size_t terms) {
+    Text sum = u"1";
+    for (std::size_t k = 1; k < terms; ++k)
+        sum.append(u"+1");
+    return sum;
+}
+
+OptionTable switches(const char16_t* expanded, const char16_t* tally,
+                     const char16_t* approximation) {
+    OptionTable options;
+    options.checkBox3 = expanded;
+    options.checkBox7 = tally;
+    options.checkBox10 = approximation;
+    return options;
+}
+
+std::vector<BoundCase> boundCases() {
+    return {
+        {"StatesFillTheListWithoutWorking", u"x=" + sumOfOnes(20000), switches(u"0", u"0", u"0")},
+        {"StatesFillTheListWithWorking", u"x=" + sumOfOnes(20000), switches(u"1", u"1", u"0")},
+        {"SumThatFits", u"x=" + sumOfOnes(300), switches(u"1", u"1", u"0")},
+        {"WorkingTooLong", u"(92/26)·(61/62)·(36/7)=x", switches(u"1", u"1", u"0")},
+        {"DivisionWorkingTooLong", u"x=(9/110):7", switches(u"0", u"0", u"1")},
+        // The states of the sum fill most of the list, then the division's working comes on top:
+        // the first gets through, the others are stopped.
+        {"StatesThenDivisionThatFits", u"x=(" + sumOfOnes(6200) + u")·((9/12):7)",
+         switches(u"0", u"0", u"1")},
+        {"StatesThenDivisionTooLong", u"x=(" + sumOfOnes(6250) + u")·((9/11):7)",
+         switches(u"0", u"0", u"1")},
+        {"StatesThenLongerDivision", u"x=(" + sumOfOnes(6300) + u")·((9/10):7)",
+         switches(u"0", u"0", u"1")},
+    };
+}
+
+class ResultOnlyAtTheBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(ResultOnlyAtTheBounds, StopsWhereTheWholeSolveStops) {
+    const BoundCase& c = GetParam();
+    const Text whole = resultOrRefusal(solve(c.equation, c.options));
+    const ResultOutcome result = solveResult(c.equation, c.options);
+    EXPECT_EQ(
+        readable(result.refused() ? u"Feilmelding: " + result.refusal->message : result.resultLine),
+        readable(whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultOnlyAtTheBounds, ::testing::ValuesIn(boundCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A magnitude with up to `wholeDigits` digits before the point (leading zeros now and then)
 // and up to `fractionDigits` after it.
 Text randomMagnitude(std::mt19937& random, int wholeDigits, int fractionDigits) {
