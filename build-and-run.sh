@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tvime (installing missing Debian packages first) and opens its window.
+# Builds Tvime and tvime-cli (installing missing Debian packages first) and
+# opens the window.
 # Without a display it says so and runs the window on a virtual one (xvfb-run).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,7 +9,9 @@ scripts/install-deps.sh
 
 build=${TVIME_BUILD_DIR:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build"
+# Only what this script runs: the program and the command line. The tests and
+# benchmarks are built by ./build-and-test.sh.
+cmake --build "$build" --target Tvime tvime-cli
 program="$build/app/Tvime"
 echo "Built in $build."
 

@@ -10,9 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "app/Unit2.h"
+#include "app/program_icon.h"
 #include "platform/application.h"
+#include "platform/context_menus.h"
 #include "platform/qt_text.h"
 #include "platform/refusal_box.h"
 #include "platform/report_lines.h"
@@ -38,6 +41,10 @@ constexpr PadKey padKeys[] = {
     {"Button16", 492, "8"}, {"Button17", 525, "9"}, {"Button18", 557, "."},
     {"Button21", 589, "("}, {"Button22", 622, ")"},
 };
+
+// The entry line's width and the report pane's size at the window's design size.
+constexpr int designEntryWidth = 835;
+constexpr QSize designPaneSize{835, 633};
 
 constexpr int padTop = 36;
 constexpr int padKeyWidth = 26;
@@ -152,52 +159,34 @@ bool isEnter(const QKeyEvent* event) {
 
 } // namespace
 
-Text PanelOptions::finalFractionDigits() const {
-    return fieldText(form_.Edit2);
+tvime::OptionTable TForm1::currentOptions() const {
+    tvime::OptionTable options;
+    options.edit2 = fieldText(Edit2);
+    options.edit3 = fieldText(Edit3);
+    options.edit6 = fieldText(Edit6);
+    options.edit7 = fieldText(Edit7);
+    options.edit18 = fieldText(Edit18);
+    options.edit19 = fieldText(Edit19);
+    options.edit20 = fieldText(Edit20);
+    options.checkBox1 = switchText(CheckBox1);
+    options.checkBox3 = switchText(CheckBox3);
+    options.checkBox5 = switchText(CheckBox5);
+    options.checkBox7 = switchText(CheckBox7);
+    options.checkBox10 = switchText(CheckBox10);
+    options.checkBox11 = switchText(CheckBox11);
+    options.checkBox12 = switchText(CheckBox12);
+    return options;
 }
-Text PanelOptions::finalBase() const {
-    return fieldText(form_.Edit3);
-}
-Text PanelOptions::intermediateFractionDigits() const {
-    return fieldText(form_.Edit6);
-}
-Text PanelOptions::intermediateBase() const {
-    return fieldText(form_.Edit7);
-}
-Text PanelOptions::smallestOrder() const {
-    return fieldText(form_.Edit18);
-}
-Text PanelOptions::greatestOrder() const {
-    return fieldText(form_.Edit19);
-}
-Text PanelOptions::orderCount() const {
-    return fieldText(form_.Edit20);
-}
-Text PanelOptions::keepCanonical() const {
-    return switchText(form_.CheckBox1);
-}
-Text PanelOptions::expandedWorking() const {
-    return switchText(form_.CheckBox3);
-}
-Text PanelOptions::showResolution() const {
-    return switchText(form_.CheckBox5);
-}
-Text PanelOptions::tallyWorking() const {
-    return switchText(form_.CheckBox7);
-}
-Text PanelOptions::approximationWorking() const {
-    return switchText(form_.CheckBox10);
-}
-Text PanelOptions::roundDivision() const {
-    return switchText(form_.CheckBox11);
-}
-Text PanelOptions::roundFinal() const {
-    return switchText(form_.CheckBox12);
+
+void TForm1::setSolveFunction(tvime::BackgroundSolve::SolveFunction solve) {
+    solver_.setSolveFunction(std::move(solve));
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tvime"));
+    setWindowIcon(programIcon());
+    setMinimumSize(clientWidth, foldedHeight);
     resize(clientWidth, foldedHeight);
     createUpperPart();
     createInputPad();
@@ -205,6 +194,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     arrangeTabOrder();
     paintButtonFace();
     previewKeys();
+    useNynorskMenus();
+    showPanel(false);
 }
 
 void TForm1::createUpperPart() {
@@ -236,12 +227,14 @@ void TForm1::createOptionPanel() {
         label->setContentsMargins(0, baselineDrop(*label), 0, 0);
         label->move(caption.left, caption.top);
         label->adjustSize();
+        panel_.emplace_back(label, label->geometry());
     }
     for (const Field& field : panelFields) {
         auto* edit = place(new QLineEdit(QString::fromUtf8(field.text), this), field.name,
                            {field.left, field.top, fieldWidth, fieldHeight});
         edit->setEnabled(field.editable);
         this->*field.member = edit;
+        panel_.emplace_back(edit, edit->geometry());
     }
     for (const Switch& option : panelSwitches) {
         auto* box = place(new QCheckBox(QString::fromUtf8(option.text), this), option.name,
@@ -249,6 +242,7 @@ void TForm1::createOptionPanel() {
         box->setChecked(option.checked);
         widenToCaption(*box);
         this->*option.member = box;
+        panel_.emplace_back(box, box->geometry());
     }
 }
 
@@ -279,19 +273,58 @@ void TForm1::paintButtonFace() {
     }
 }
 
+void TForm1::useNynorskMenus() {
+    for (QLineEdit* field : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        tvime::useNynorskMenu(*field);
+}
+
+// Folded away, the panel's controls are hidden: they take no focus, so Tab
+// cannot reach them, and an enlarged window does not show them.
+void TForm1::showPanel(bool shown) {
+    for (const auto& [control, designPlace] : panel_)
+        control->setVisible(shown);
+}
+
+// Extra width goes to the entry line and the report pane, extra height to the
+// pane; the pad and the buttons stay where they are and the panel stays at the
+// bottom, right under the pane.
+void TForm1::arrangeForSize() {
+    const int extraWidth = std::max(0, width() - clientWidth);
+    const int extraHeight = height() - (CheckBox13->isChecked() ? unfoldedHeight : foldedHeight);
+    Edit1->resize(designEntryWidth + extraWidth, Edit1->height());
+    RichEdit1->resize(designPaneSize.width() + extraWidth,
+                      std::max(0, designPaneSize.height() + extraHeight));
+    for (const auto& [control, designPlace] : panel_)
+        control->move(designPlace.left(), designPlace.top() + extraHeight);
+}
+
 // Every control shows its key presses to the window first.
 void TForm1::previewKeys() {
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         control->installEventFilter(this);
 }
 
+// The settings are read now, on this thread, and the solve works on that copy.
+// Until its outcome is shown the window drops key presses and clicks, except
+// in the report pane, which can still be scrolled, selected and copied from.
 void TForm1::Button1Click() {
-    tvime::SolveOutcome outcome = tvime::solve(fieldText(Edit1), options_);
-    if (outcome.refused()) {
-        tvime::showRefusal(this, outcome.refusal->message);
+    const bool started =
+        solver_.start(fieldText(Edit1), currentOptions(),
+                      [this](tvime::SolveOutcome outcome) { showOutcome(std::move(outcome)); });
+    if (!started)
         return;
-    }
-    RichEdit1->fill(std::move(outcome.report));
+    inputGate_.close(this, RichEdit1);
+    emit solveStarted();
+}
+
+// A refusal leaves the entry line and the report pane as they were.
+void TForm1::showOutcome(tvime::SolveOutcome outcome) {
+    inputGate_.open();
+    if (outcome.refused())
+        tvime::showRefusal(this, outcome.refusal->message);
+    else
+        RichEdit1->fill(std::move(outcome.report));
+    emit solveFinished();
 }
 
 void TForm1::padButtonClick(const QPushButton* button) {
@@ -301,14 +334,24 @@ void TForm1::padButtonClick(const QPushButton* button) {
     Edit1->deselect();
 }
 
+// Each About window belongs to the main window, so the desktop keeps it above
+// the main window; the newest opens on top of those before it.
 void TForm1::Button20Click() {
-    auto* about = new TForm2();
+    auto* about = new TForm2(this);
     about->setEnabled(true);
     about->show();
+    about->raise();
+    about->activateWindow();
 }
 
 void TForm1::CheckBox13Click() {
-    resize(width(), CheckBox13->isChecked() ? unfoldedHeight : foldedHeight);
+    const bool unfolded = CheckBox13->isChecked();
+    const int panelHeight = unfoldedHeight - foldedHeight;
+    const int newHeight = unfolded ? height() + panelHeight : height() - panelHeight;
+    setMinimumSize(clientWidth, unfolded ? unfoldedHeight : foldedHeight);
+    resize(width(), std::max(newHeight, minimumHeight()));
+    showPanel(unfolded);
+    arrangeForSize();
 }
 
 void TForm1::FormKeyDown(const QKeyEvent* event) {
@@ -340,4 +383,11 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Resizes made while the controls are still being built wait for them.
+    if (CheckBox13 != nullptr)
+        arrangeForSize();
 }

@@ -1,9 +1,17 @@
 #pragma once
 // The main window: entry line, input pad, solve button, report pane and the
-// option panel that folds out below them.
+// option panel that folds out below them. A solve runs on a worker thread;
+// meanwhile the window keeps painting and takes no input that could change
+// the entry line or the settings, or start another solve.
 
+#include <QRect>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
+#include "platform/background_solve.h"
+#include "platform/input_gate.h"
 #include "solver/solve_options.h"
 
 class QCheckBox;
@@ -16,32 +24,6 @@ namespace tvime {
 class ReportLines;
 }
 
-class TForm1;
-
-/// The settings of a solve, read from the option panel each time one is asked for.
-class PanelOptions final : public tvime::SolveOptions {
-  public:
-    explicit PanelOptions(const TForm1& form) : form_(form) {}
-
-    tvime::Text finalFractionDigits() const override;
-    tvime::Text finalBase() const override;
-    tvime::Text intermediateFractionDigits() const override;
-    tvime::Text intermediateBase() const override;
-    tvime::Text smallestOrder() const override;
-    tvime::Text greatestOrder() const override;
-    tvime::Text orderCount() const override;
-    tvime::Text keepCanonical() const override;
-    tvime::Text expandedWorking() const override;
-    tvime::Text showResolution() const override;
-    tvime::Text tallyWorking() const override;
-    tvime::Text approximationWorking() const override;
-    tvime::Text roundDivision() const override;
-    tvime::Text roundFinal() const override;
-
-  private:
-    const TForm1& form_;
-};
-
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -51,6 +33,13 @@ class TForm1 : public QWidget {
     static constexpr int unfoldedHeight = 863;
 
     explicit TForm1(QWidget* parent = nullptr);
+
+    /// The settings of the option panel as they stand now, for one solve.
+    tvime::OptionTable currentOptions() const;
+    /// True while a solve is running, from its start until its outcome is shown.
+    bool isSolving() const { return solver_.busy(); }
+    /// Puts in the solve that the button runs, for tests and tools; the engine's by default.
+    void setSolveFunction(tvime::BackgroundSolve::SolveFunction solve);
 
     // Entry line, solve button and report pane.
     QLineEdit* Edit1 = nullptr;
@@ -75,23 +64,32 @@ class TForm1 : public QWidget {
     QLineEdit* Edit19 = nullptr;
     QLineEdit* Edit20 = nullptr;
 
-    /// Solves the equation of the entry line and shows its report, or its refusal.
+    /// Starts solving the equation of the entry line with the settings of this
+    /// moment; its report or its refusal is shown when it ends. Does nothing
+    /// while a solve is running.
     void Button1Click();
     /// Appends the caption of a pad button to the entry line.
     void padButtonClick(const QPushButton* button);
     /// Opens a new About window beside this one.
     void Button20Click();
-    /// Folds the option panel out or away.
+    /// Folds the option panel out or away; the window grows or shrinks by the
+    /// panel's height, so the report pane keeps its size.
     void CheckBox13Click();
     /// Enter, from the main keyboard or the keypad, clicks the solve button.
     void FormKeyDown(const QKeyEvent* event);
     /// Closing the main window ends the program.
     void FormClose();
 
+  signals:
+    void solveStarted();
+    /// The outcome of a solve has been shown (a refusal box also answered).
+    void solveFinished();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void createUpperPart();
@@ -100,8 +98,15 @@ class TForm1 : public QWidget {
     void arrangeTabOrder();
     void paintButtonFace();
     void previewKeys();
+    void useNynorskMenus();
+    void showPanel(bool shown);
+    void arrangeForSize();
+    void showOutcome(tvime::SolveOutcome outcome);
 
-    PanelOptions options_{*this};
+    tvime::BackgroundSolve solver_;
+    tvime::InputGate inputGate_;
+    // The option panel's controls with their places at the window's design size.
+    std::vector<std::pair<QWidget*, QRect>> panel_;
     // The key press last previewed on its way to a control, so that the same
     // press does not count again when it travels on to the window itself.
     const QEvent* previewedKey_ = nullptr;

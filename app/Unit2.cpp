@@ -1,5 +1,7 @@
 #include "app/Unit2.h"
 
+#include "app/program_icon.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +11,7 @@
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Om"));
+    setWindowIcon(programIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(clientWidth, clientHeight);
 
@@ -39,7 +42,8 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::centreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
     const QRect area = screen->geometry();

@@ -14,7 +14,8 @@ class TForm2 : public QWidget {
     static constexpr int clientWidth = 319;
     static constexpr int clientHeight = 176;
 
-    /// A new About window, centred on the screen and disabled until its opener enables it.
+    /// A new About window, centred on the screen and disabled until its opener
+    /// enables it. Given the main window as `parent`, it stays above it.
     explicit TForm2(QWidget* parent = nullptr);
 
     QFrame* Panel1 = nullptr;

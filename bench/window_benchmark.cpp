@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,14 +23,18 @@ QApplication& offscreenApplication() {
     return application;
 }
 
-// One solve through the button, then the events that lay out and paint the pane.
+// One solve through the button, waiting for its outcome, then the events that
+// lay out and paint the pane.
 void solveThroughTheButton(benchmark::State& state, const QString& equation) {
     offscreenApplication();
     TForm1 form;
     form.show();
     form.Edit1->setText(equation);
+    QEventLoop untilShown;
+    QObject::connect(&form, &TForm1::solveFinished, &untilShown, &QEventLoop::quit);
     for (auto _ : state) {
         form.Button1->click();
+        untilShown.exec();
         QApplication::processEvents();
         benchmark::DoNotOptimize(form.RichEdit1->lineCount());
     }

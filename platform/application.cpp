@@ -6,9 +6,15 @@ namespace tvime {
 
 Application::Application(int& argc, char** argv) : app_(argc, argv) {}
 
+// Only the name is set: a display name set on its own is appended by the
+// desktop to every window title that does not already end with it, which would
+// turn "Feilmelding" into "Feilmelding — Tvime". Unset, it reads as the name.
 void setApplicationTitle(TextView title) {
     QApplication::setApplicationName(toQString(title));
-    QApplication::setApplicationDisplayName(toQString(title));
+}
+
+void setApplicationIcon(const QIcon& icon) {
+    QApplication::setWindowIcon(icon);
 }
 
 int Application::run() {

@@ -2,6 +2,7 @@
 // The application object: one per program, it owns the message loop.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "notation/text.h"
 
@@ -20,6 +21,9 @@ class Application {
 
 /// Names the program as the desktop shows it.
 void setApplicationTitle(TextView title);
+
+/// The icon of every window that has none of its own, message boxes included.
+void setApplicationIcon(const QIcon& icon);
 
 /// Ends the message loop, whatever windows are still open.
 void terminateApplication();

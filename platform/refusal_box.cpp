@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "notation/messages.h"
 #include "platform/qt_text.h"
@@ -37,6 +39,8 @@ void showRefusal(QWidget* parent, TextView message) {
 QMessageBox* makeRefusalBox(QWidget* parent, const QString& title, const QString& text) {
     auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    // Some styles put a tick on the OK button; the box shows its word alone.
+    box->button(QMessageBox::Ok)->setIcon(QIcon());
     return box;
 }
 

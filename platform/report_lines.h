@@ -4,13 +4,18 @@
 // million lines is shown in one go instead of being laid out line by line.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPoint>
 #include <QString>
 
 #include "notation/line_list.h"
 #include "notation/text.h"
+
+class QMenu;
 
 namespace tvime {
 
@@ -48,6 +53,14 @@ class ReportLines : public QAbstractScrollArea {
     /// Puts the selected text on the clipboard.
     void copy() const;
 
+    /// Line and column of the caret, the end of the selection that moves.
+    std::size_t caretLine() const { return caret_.line; }
+    std::size_t caretColumn() const { return caret_.column; }
+
+    /// A new right-click menu with "Kopier" and "Merk alt", each enabled only
+    /// when it would do something. The caller owns it.
+    QMenu* makeContextMenu();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +69,11 @@ class ReportLines : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -79,7 +97,21 @@ class ReportLines : public QAbstractScrollArea {
     int visibleLineCount() const;
     int xOfColumn(const QString& line, std::size_t column) const;
     Place placeAt(QPoint point) const;
+    std::size_t columnAtX(std::size_t line, int x) const;
+    int caretX() const;
     void paintLine(QPainter& painter, std::size_t index, int top, const Selection& selection);
+    void paintCaretAndFocus(QPainter& painter);
+
+    bool moveByKey(const QKeyEvent* event);
+    std::optional<Place> movedCaret(const QKeyEvent* event, bool& extend) const;
+    Place lineAbove(Place place, std::size_t lines) const;
+    Place lineBelow(Place place, std::size_t lines) const;
+    Place nextWord(Place place) const;
+    Place previousWord(Place place) const;
+    void selectWordAt(Place place);
+    void ensureCaretVisible();
+    void scrollTowards(QPoint point);
+    void setClipboardSelection() const;
 
     LineList lines_;
     int contentWidth_ = 0;
@@ -88,6 +120,9 @@ class ReportLines : public QAbstractScrollArea {
     Place anchor_;
     Place caret_;
     bool selecting_ = false;
+    // While a drag is held outside the pane, this keeps it scrolling.
+    QBasicTimer autoScroll_;
+    QPoint dragPoint_;
 };
 
 } // namespace tvime

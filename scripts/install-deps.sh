@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libutfcpp-dev
-  qt6-base-dev libgl1-mesa-dev fonts-wine xvfb xauth
+  qt6-base-dev qt6-svg-dev libgl1-mesa-dev fonts-wine xvfb xauth
   clang libclang-rt-14-dev
 )
 

@@ -4,20 +4,28 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "app/program_icon.h"
 #include "app/startup.h"
+#include "notation/messages.h"
 #include "platform/program_font.h"
+#include "platform/refusal_box.h"
 
 namespace {
 
@@ -72,6 +80,10 @@ class AboutWindowTest : public QObject {
     void lukkClosesOnlyItsOwnWindow_data();
     void lukkClosesOnlyItsOwnWindow();
     void closingTheMainWindowEndsTheProgram();
+    void aboutWindowsStayAboveTheMainWindow();
+    void titlesAreExact();
+    void refusalBoxHasOneOkButtonWithoutIcon();
+    void windowsCarryTheProgramIcon();
 };
 
 void AboutWindowTest::cleanup() {
@@ -103,7 +115,8 @@ void AboutWindowTest::omOpensAModelessCentredWindow() {
     QVERIFY(!TForm2().isEnabled());
     QVERIFY(about->isEnabled());
     QVERIFY(about->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QVERIFY(about->parentWidget() == nullptr);
+    QVERIFY(about->isWindow());
+    QCOMPARE(about->parentWidget(), &form);
     QCOMPARE(about->size(), QSize(319, 176));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QVERIFY(qAbs(about->geometry().center().x() - screen.center().x()) <= 1);
@@ -172,6 +185,117 @@ void AboutWindowTest::closingTheMainWindowEndsTheProgram() {
     QVERIFY(!gaveUp);
     QCOMPARE(exitCode, 0);
     QVERIFY(!form.isVisible());
+}
+
+void AboutWindowTest::aboutWindowsStayAboveTheMainWindow() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QList<QPointer<TForm2>> opened = pressOm(form, 2);
+    QCOMPARE(opened.size(), 2);
+    for (const QPointer<TForm2>& about : opened) {
+        // Owned by the main window: the desktop keeps it above that window.
+        QCOMPARE(about->parentWidget(), &form);
+        QVERIFY(about->windowHandle() != nullptr);
+        QCOMPARE(about->windowHandle()->transientParent(), form.windowHandle());
+        QVERIFY(about->windowFlags().testFlag(Qt::Window));
+    }
+    QVERIFY(opened[0]->isVisible() && opened[1]->isVisible());
+
+    // A click into the main window leaves both open and visible.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.Edit1, Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
+    QVERIFY(opened[0]->isVisible() && opened[1]->isVisible());
+    QCOMPARE(openAboutWindows().size(), 2);
+}
+
+// The desktop appends an application display name that was set on its own to
+// every window title not already ending with it; so none is set, and the
+// display name follows the application's name.
+void AboutWindowTest::titlesAreExact() {
+    const auto form = startProgram();
+    const QString name = QApplication::applicationName();
+    QApplication::setApplicationName(QStringLiteral("probe"));
+    const QString followed = QApplication::applicationDisplayName();
+    QApplication::setApplicationName(name);
+    QCOMPARE(followed, QStringLiteral("probe"));
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Tvime"));
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("Tvime"));
+    const QList<QPointer<TForm2>> opened = pressOm(*form, 1);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.front()->windowTitle(), QStringLiteral("Om"));
+    QCOMPARE(opened.front()->windowHandle()->title(), QStringLiteral("Om"));
+
+    QString title;
+    QString handleTitle;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr)
+            return;
+        title = box->windowTitle();
+        handleTitle = box->windowHandle()->title();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    tvime::showRefusal(form.get(), tvime::messages::oneEqualsSign);
+    QCOMPARE(title, QStringLiteral("Feilmelding"));
+    QCOMPARE(handleTitle, QStringLiteral("Feilmelding"));
+}
+
+void AboutWindowTest::refusalBoxHasOneOkButtonWithoutIcon() {
+    TForm1 form;
+    form.show();
+    QStringList texts;
+    QList<QAbstractButton*> buttons;
+    bool buttonIconNull = false;
+    bool boxIconNone = false;
+    // The box opens once the solve has ended; it is answered as soon as it shows.
+    QTimer lookOut;
+    QObject::connect(&lookOut, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        lookOut.stop();
+        texts.append(box->text());
+        buttons = box->buttons();
+        buttonIconNull = box->button(QMessageBox::Ok) != nullptr &&
+                         box->button(QMessageBox::Ok)->icon().isNull();
+        boxIconNone = box->icon() == QMessageBox::NoIcon;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    lookOut.start(1);
+    // The box of a refused solve, opened by Enter in an empty entry line.
+    QSignalSpy finished(&form, &TForm1::solveFinished);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QVERIFY(finished.wait());
+    QCOMPARE(texts, QStringList{"Tvimet skal ha eitt likheitsteikn."});
+    QCOMPARE(buttons.size(), 1);
+    QVERIFY(buttonIconNull);
+    QVERIFY(boxIconNone);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void AboutWindowTest::windowsCarryTheProgramIcon() {
+    QVERIFY(QFile::exists(programIconPath()));
+    QVERIFY(QSvgRenderer(programIconPath()).isValid());
+    const QIcon icon = programIcon();
+    QVERIFY(!icon.isNull());
+    for (const int side : {16, 32, 48, 256})
+        QVERIFY(icon.availableSizes().contains(QSize(side, side)));
+    const QImage expected = icon.pixmap(32).toImage();
+    // Not a blank square: the picture has more than one colour.
+    QVERIFY(expected.pixel(16, 4) != expected.pixel(16, 28) ||
+            expected.pixel(4, 16) != expected.pixel(28, 16));
+
+    const auto form = startProgram();
+    QCOMPARE(QApplication::windowIcon().pixmap(32).toImage(), expected);
+    QCOMPARE(form->windowIcon().pixmap(32).toImage(), expected);
+    const QList<QPointer<TForm2>> opened = pressOm(*form, 1);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.front()->windowIcon().pixmap(32).toImage(), expected);
 }
 
 int runAboutWindowTests(int argc, char** argv) {

@@ -1,12 +1,21 @@
 // The main window: its layout and start values, the input pad, the solve
 // through the button and the Enter key, refusals, and the option panel.
 
+#include <future>
+#include <initializer_list>
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/Unit1.h"
 #include "platform/qt_text.h"
@@ -23,6 +32,13 @@ QStringList toStringList(const LineList& lines) {
     QStringList list;
     for (std::size_t i = 0; i < lines.size(); ++i)
         list.append(tvime::toQString(lines[i]));
+    return list;
+}
+
+LineList lineList(std::initializer_list<tvime::TextView> lines) {
+    LineList list;
+    for (const tvime::TextView line : lines)
+        list.append(line);
     return list;
 }
 
@@ -52,6 +68,96 @@ void showActive(TForm1& form) {
     QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
+// Waits for the solve that `trigger` starts to show its outcome.
+template <typename Trigger> bool solveAndWait(TForm1& form, Trigger trigger) {
+    QSignalSpy finished(&form, &TForm1::solveFinished);
+    trigger();
+    return finished.wait(60000) && !form.isSolving();
+}
+
+bool clickSolve(TForm1& form) {
+    return solveAndWait(form, [&form] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+}
+
+void unfoldPanel(TForm1& form) {
+    if (!form.CheckBox13->isChecked())
+        QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
+    QVERIFY(form.CheckBox13->isChecked());
+}
+
+// A solve held at its start until the test lets it go, so that what the window
+// does meanwhile can be tried without any race; then it runs the engine's solve.
+class HeldSolve {
+  public:
+    tvime::BackgroundSolve::SolveFunction function() {
+        return [future = released_.get_future().share()](tvime::TextView equation,
+                                                         const tvime::SolveOptions& options) {
+            future.wait();
+            return tvime::solve(equation, options);
+        };
+    }
+    void release() {
+        if (!done_)
+            released_.set_value();
+        done_ = true;
+    }
+    ~HeldSolve() { release(); }
+
+  private:
+    std::promise<void> released_;
+    bool done_ = false;
+};
+
+// The keys Tab reaches, in order, starting from the entry line.
+QStringList walkWithTab(TForm1& form, int presses) {
+    form.Edit1->setFocus();
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == form.Edit1)
+            break;
+        walked.append(QApplication::focusWidget()->objectName());
+    }
+    return walked;
+}
+
+struct MenuEntry {
+    QString text;
+    bool enabled;
+    QKeySequence shortcut;
+};
+
+// Right-clicks `target` at `position`, reads the menu that opens and chooses
+// `choice` in it with the keyboard (or closes it with Escape).
+QList<MenuEntry> rightClick(QWidget* target, QPoint position, const QString& choice = {}) {
+    QList<MenuEntry> entries;
+    QTimer::singleShot(0, [&entries, choice] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries.append({action->text(), action->isEnabled(), action->shortcut()});
+            if (action->text() == choice)
+                chosen = action;
+        }
+        if (chosen != nullptr)
+            menu->setActiveAction(chosen);
+        QTest::keyClick(menu, chosen != nullptr ? Qt::Key_Return : Qt::Key_Escape);
+        // A disabled choice leaves the menu open; the test then fails, not hangs.
+        if (menu->isVisible())
+            menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, target->mapToGlobal(position));
+    QCoreApplication::sendEvent(target, &event);
+    return entries;
+}
+
+const QStringList entryMenuTexts{"Angre",   "Gjer om", "Klipp ut", "Kopier",
+                                 "Lim inn", "Slett",   "Merk alt"};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -77,6 +183,22 @@ class MainWindowTest : public QObject {
     void panelFoldsOutAndAway();
     void otherKeysDoNotSolve_data();
     void otherKeysDoNotSolve();
+    void solveLeavesTheWindowLive();
+    void inputDuringASolveIsDropped_data();
+    void inputDuringASolveIsDropped();
+    void reportPaneStaysUsableDuringASolve();
+    void settingsAreReadWhenTheSolveStarts();
+    void closingDuringASolveEndsTheProgram();
+    void tabSkipsTheFoldedPanel_data();
+    void tabSkipsTheFoldedPanel();
+    void windowKeepsItsDesignSizeAtLeast_data();
+    void windowKeepsItsDesignSizeAtLeast();
+    void enlargedWindowGivesTheRoomToThePane_data();
+    void enlargedWindowGivesTheRoomToThePane();
+    void entryMenusAreNynorsk_data();
+    void entryMenusAreNynorsk();
+    void entryMenuEntriesDoTheirWork_data();
+    void entryMenuEntriesDoTheirWork();
 };
 
 void MainWindowTest::windowHasItsCaptionAndClientArea() {
@@ -291,7 +413,8 @@ void MainWindowTest::enterWithAnEmptyLineIsRefused() {
     QSignalSpy entered(form.Edit1, &QLineEdit::returnPressed);
 
     RefusalRecorder refusals;
-    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(solveAndWait(
+        form, [&] { QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); }));
 
     QCOMPARE(refusals.titles, QStringList{"Feilmelding"});
     QCOMPARE(refusals.texts, QStringList{"Tvimet skal ha eitt likheitsteikn."});
@@ -303,14 +426,14 @@ void MainWindowTest::enterWithAnEmptyLineIsRefused() {
 void MainWindowTest::refusedEquationLeavesEntryAndReport() {
     TForm1 form;
     form.Edit1->setText(QStringLiteral("x+2=5"));
-    form.Button1->click();
+    QVERIFY(clickSolve(form));
     const QStringList report = paneLines(form);
     QVERIFY(!report.isEmpty());
 
     for (const char* refused : {"x+2", "x+2=5=7", "y+2=5", "x+(2=5"}) {
         RefusalRecorder refusals;
         form.Edit1->setText(QString::fromLatin1(refused));
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(clickSolve(form));
         QCOMPARE(refusals.titles.size(), 1);
         QCOMPARE(form.Edit1->text(), QString::fromLatin1(refused));
         QCOMPARE(paneLines(form), report);
@@ -330,12 +453,14 @@ void MainWindowTest::solveFillsTheReport() {
     showActive(form);
     form.Edit1->setText(QStringLiteral("x + 2 = 5"));
     RefusalRecorder refusals;
-    if (how == "button")
-        QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
-    else if (how == "return")
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
-    else
-        QTest::keyClick(form.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(solveAndWait(form, [&] {
+        if (how == "button")
+            QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        else if (how == "return")
+            QTest::keyClick(form.Edit1, Qt::Key_Return);
+        else
+            QTest::keyClick(form.Edit1, Qt::Key_Enter, Qt::KeypadModifier);
+    }));
 
     QVERIFY(refusals.texts.isEmpty());
     const QStringList lines = paneLines(form);
@@ -373,10 +498,15 @@ void MainWindowTest::panelSettingsReachTheSolve() {
     QFETCH(QString, value);
     QFETCH(QString, lastLine);
     TForm1 form;
+    showActive(form);
+    unfoldPanel(form);
     OptionTable options;
     const tvime::Text setting = tvime::fromQString(value);
     if (auto* field = form.findChild<QLineEdit*>(control)) {
-        field->setText(value);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, value);
+        QCOMPARE(field->text(), value);
         options.edit2 = setting;
     } else {
         auto* box = form.findChild<QCheckBox*>(control);
@@ -389,7 +519,7 @@ void MainWindowTest::panelSettingsReachTheSolve() {
                                   : options.checkBox3) = setting;
     }
     form.Edit1->setText(QStringLiteral("x+2=5"));
-    form.Button1->click();
+    QVERIFY(clickSolve(form));
 
     const QStringList lines = paneLines(form);
     QCOMPARE(lines, engineReport(u"x+2=5", options));
@@ -426,10 +556,434 @@ void MainWindowTest::otherKeysDoNotSolve() {
     showActive(form);
     form.RichEdit1->fill(LineList{});
     RefusalRecorder refusals;
+    QSignalSpy started(&form, &TForm1::solveStarted);
     QTest::keyClick(form.Edit1, Qt::Key(key));
+    QCOMPARE(started.count(), 0);
+    QVERIFY(!form.isSolving());
     QVERIFY(refusals.texts.isEmpty());
     QCOMPARE(form.Edit1->text(), typed);
     QCOMPARE(form.RichEdit1->lineCount(), std::size_t{0});
+}
+
+// Counts the paint events a widget receives.
+class PaintWatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit PaintWatcher(QWidget* widget) { widget->installEventFilter(this); }
+
+  signals:
+    void painted();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            emit painted();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void MainWindowTest::solveLeavesTheWindowLive() {
+    TForm1 form;
+    showActive(form);
+    HeldSolve held;
+    form.setSolveFunction(held.function());
+    form.Edit1->setText(QStringLiteral("x+2=5"));
+    QSignalSpy started(&form, &TForm1::solveStarted);
+    QSignalSpy finished(&form, &TForm1::solveFinished);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    QVERIFY(form.isSolving());
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    // The event loop runs on: the window repaints while the solve works.
+    PaintWatcher watcher(form.RichEdit1->viewport());
+    QSignalSpy painted(&watcher, &PaintWatcher::painted);
+    form.RichEdit1->viewport()->update();
+    QVERIFY(painted.wait());
+    QVERIFY(form.isSolving());
+    QCOMPARE(finished.count(), 0);
+
+    held.release();
+    QVERIFY(finished.wait());
+    QVERIFY(!form.isSolving());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(paneLines(form), engineReport(u"x+2=5", OptionTable{}));
+}
+
+void MainWindowTest::inputDuringASolveIsDropped_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("action");
+    const char* equations[] = {"x+2=5", "x+2"};
+    const char* actions[] = {"typing_in_the_entry_line",
+                             "pad_button",
+                             "second_return",
+                             "second_click",
+                             "option_switch",
+                             "option_field",
+                             "panel_toggle",
+                             "return_in_the_report_pane"};
+    for (const char* equation : equations)
+        for (const char* action : actions)
+            QTest::addRow("%s_%s", equation[3] == '=' ? "solved" : "refused", action)
+                << QString::fromLatin1(equation) << QString::fromLatin1(action);
+}
+
+void MainWindowTest::inputDuringASolveIsDropped() {
+    QFETCH(QString, equation);
+    QFETCH(QString, action);
+    TForm1 form;
+    showActive(form);
+    unfoldPanel(form);
+    form.RichEdit1->fill(lineList({u"an earlier report"}));
+    const QStringList before = paneLines(form);
+    form.Edit1->setText(equation);
+    form.Edit1->setFocus();
+    HeldSolve held;
+    form.setSolveFunction(held.function());
+    RefusalRecorder refusals;
+    QSignalSpy started(&form, &TForm1::solveStarted);
+    QSignalSpy finished(&form, &TForm1::solveFinished);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QVERIFY(form.isSolving());
+
+    if (action == "typing_in_the_entry_line") {
+        QTest::keyClicks(form.Edit1, QStringLiteral("77"));
+        QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+    } else if (action == "pad_button") {
+        QTest::mouseClick(form.findChild<QPushButton*>("Button12"), Qt::LeftButton);
+    } else if (action == "second_return") {
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+    } else if (action == "second_click") {
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+    } else if (action == "option_switch") {
+        QTest::mouseClick(form.CheckBox7, Qt::LeftButton);
+    } else if (action == "option_field") {
+        QTest::keyClicks(form.Edit2, QStringLiteral("0"));
+    } else if (action == "panel_toggle") {
+        QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
+    } else {
+        QTest::keyClick(form.RichEdit1, Qt::Key_Return);
+    }
+    QCOMPARE(started.count(), 1);
+
+    held.release();
+    QVERIFY(finished.wait());
+    // Nothing typed or clicked meanwhile arrives afterwards either.
+    QCoreApplication::processEvents();
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(form.Edit1->text(), equation);
+    QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
+    QVERIFY(form.CheckBox7->isChecked());
+    QVERIFY(form.CheckBox13->isChecked());
+    const tvime::SolveOutcome outcome = tvime::solve(tvime::fromQString(equation), OptionTable{});
+    if (outcome.refused()) {
+        QCOMPARE(refusals.texts, QStringList{tvime::toQString(outcome.refusal->message)});
+        QCOMPARE(paneLines(form), before);
+    } else {
+        QVERIFY(refusals.texts.isEmpty());
+        QCOMPARE(paneLines(form), toStringList(outcome.report));
+    }
+
+    // Afterwards the window takes input again.
+    QTest::mouseClick(form.findChild<QPushButton*>("Button12"), Qt::LeftButton);
+    QCOMPARE(form.Edit1->text(), equation + "4");
+}
+
+void MainWindowTest::reportPaneStaysUsableDuringASolve() {
+    TForm1 form;
+    showActive(form);
+    form.RichEdit1->fill(lineList({u"Tvime:", u"x+2=5"}));
+    form.Edit1->setText(QStringLiteral("x+2=5"));
+    HeldSolve held;
+    form.setSolveFunction(held.function());
+    QSignalSpy finished(&form, &TForm1::solveFinished);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.isSolving());
+
+    form.RichEdit1->setFocus();
+    QTest::keyClick(form.RichEdit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Tvime:\nx+2=5"));
+
+    held.release();
+    QVERIFY(finished.wait());
+    QCOMPARE(paneLines(form), engineReport(u"x+2=5", OptionTable{}));
+}
+
+void MainWindowTest::settingsAreReadWhenTheSolveStarts() {
+    TForm1 form;
+    showActive(form);
+    unfoldPanel(form);
+    form.Edit2->setFocus();
+    form.Edit2->selectAll();
+    QTest::keyClicks(form.Edit2, QStringLiteral("0"));
+    form.Edit1->setText(QStringLiteral("x+2=5"));
+    HeldSolve held;
+    form.setSolveFunction(held.function());
+    QSignalSpy finished(&form, &TForm1::solveFinished);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    // A change made behind the window's back reaches no solve already started.
+    form.Edit2->setText(QStringLiteral("5"));
+    held.release();
+    QVERIFY(finished.wait());
+
+    OptionTable options;
+    options.edit2 = tvime::Text(1, u'0');
+    QCOMPARE(paneLines(form), engineReport(u"x+2=5", options));
+    QCOMPARE(paneLines(form).last(), QStringLiteral("x=3"));
+}
+
+void MainWindowTest::closingDuringASolveEndsTheProgram() {
+    TForm1 form;
+    form.show();
+    HeldSolve held;
+    form.setSolveFunction(held.function());
+    form.Edit1->setText(QStringLiteral("x+2=5"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(form.isSolving());
+
+    QTimer::singleShot(0, &form, [&form] { form.close(); });
+    bool gaveUp = false;
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [&gaveUp] {
+        gaveUp = true;
+        QCoreApplication::exit(1);
+    });
+    safetyNet.start(10000);
+    const int exitCode = QApplication::exec();
+    safetyNet.stop();
+    held.release();
+    QVERIFY(!gaveUp);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!form.isVisible());
+}
+
+void MainWindowTest::tabSkipsTheFoldedPanel_data() {
+    QTest::addColumn<bool>("unfolded");
+    QTest::addColumn<QStringList>("walked");
+    const QStringList upper{"Edit1",    "Button1",  "RichEdit1", "Button2",  "Button3",  "Button4",
+                            "Button5",  "Button6",  "Button7",   "Button8",  "Button9",  "Button10",
+                            "Button11", "Button12", "Button13",  "Button14", "Button15", "Button16",
+                            "Button17", "Button18", "Button19"};
+    QTest::newRow("folded") << false
+                            << upper +
+                                   QStringList{"Button20", "Button21", "Button22", "CheckBox13"};
+    // The two "Grunntal" fields are disabled and so take no focus.
+    QTest::newRow("unfolded") << true
+                              << upper + QStringList{
+                                             "CheckBox1", "Button20",   "Button21",   "Button22",
+                                             "Edit2",     "CheckBox3",  "Edit6",      "CheckBox5",
+                                             "CheckBox7", "CheckBox10", "Edit18",     "Edit19",
+                                             "Edit20",    "CheckBox11", "CheckBox12", "CheckBox13"};
+}
+
+void MainWindowTest::tabSkipsTheFoldedPanel() {
+    QFETCH(bool, unfolded);
+    QFETCH(QStringList, walked);
+    TForm1 form;
+    showActive(form);
+    // Folded out and back again: the panel leaves the tab order once more.
+    QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
+    if (!unfolded)
+        QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
+    QCOMPARE(form.CheckBox13->isChecked(), unfolded);
+    QCOMPARE(walkWithTab(form, 60), walked);
+}
+
+void MainWindowTest::windowKeepsItsDesignSizeAtLeast_data() {
+    QTest::addColumn<bool>("unfolded");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("given");
+    QTest::newRow("folded_smaller") << false << QSize(400, 300) << QSize(851, 706);
+    QTest::newRow("folded_narrower_only") << false << QSize(600, 800) << QSize(851, 800);
+    QTest::newRow("unfolded_smaller") << true << QSize(400, 300) << QSize(851, 863);
+    QTest::newRow("unfolded_lower_only") << true << QSize(1000, 706) << QSize(1000, 863);
+}
+
+void MainWindowTest::windowKeepsItsDesignSizeAtLeast() {
+    QFETCH(bool, unfolded);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, given);
+    TForm1 form;
+    showActive(form);
+    if (unfolded)
+        unfoldPanel(form);
+    form.resize(asked);
+    QCOMPARE(form.size(), given);
+    QCOMPARE(form.minimumSize(), QSize(851, unfolded ? 863 : 706));
+    for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+}
+
+void MainWindowTest::enlargedWindowGivesTheRoomToThePane_data() {
+    QTest::addColumn<bool>("unfolded");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("folded_design_size") << false << QSize(851, 706);
+    QTest::newRow("unfolded_design_size") << true << QSize(851, 863);
+    QTest::newRow("folded_enlarged") << false << QSize(1200, 900);
+    QTest::newRow("unfolded_enlarged") << true << QSize(1200, 1000);
+    QTest::newRow("folded_taller_only") << false << QSize(851, 1000);
+}
+
+void MainWindowTest::enlargedWindowGivesTheRoomToThePane() {
+    QFETCH(bool, unfolded);
+    QFETCH(QSize, size);
+    TForm1 form;
+    showActive(form);
+    const QMap<QString, QRect> designPlaces = [&form] {
+        QMap<QString, QRect> places;
+        for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            places.insert(control->objectName(), control->geometry());
+        return places;
+    }();
+    if (unfolded)
+        unfoldPanel(form);
+    form.resize(size);
+    QCOMPARE(form.size(), size);
+    const int extraWidth = size.width() - 851;
+    const int extraHeight = size.height() - (unfolded ? 863 : 706);
+
+    QCOMPARE(form.Edit1->geometry(), QRect(8, 8, 835 + extraWidth, 21));
+    QCOMPARE(form.RichEdit1->geometry(), QRect(8, 63, 835 + extraWidth, 633 + extraHeight));
+    for (const char* name :
+         {"Button1", "Button2", "Button12", "Button22", "Button20", "CheckBox13"})
+        QCOMPARE(form.findChild<QWidget*>(name)->geometry(), designPlaces.value(name));
+
+    const int paneBottom = form.RichEdit1->geometry().bottom();
+    for (const char* name : {"Label1", "CheckBox1", "CheckBox5", "Edit2", "Edit19", "CheckBox12"}) {
+        const auto* control = form.findChild<QWidget*>(name);
+        QCOMPARE(control->isVisible(), unfolded);
+        if (!unfolded)
+            continue;
+        const QRect design = designPlaces.value(name);
+        QCOMPARE(control->geometry(), design.translated(0, extraHeight));
+        QVERIFY(control->y() > paneBottom);
+        QVERIFY(control->geometry().bottom() < form.height());
+    }
+
+    // Folding and unfolding again adds and takes back just the panel's height.
+    QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
+    QCOMPARE(form.height(), size.height() + (unfolded ? -157 : 157));
+    QTest::mouseClick(form.CheckBox13, Qt::LeftButton);
+    QCOMPARE(form.size(), size);
+    QCOMPARE(form.RichEdit1->height(), 633 + extraHeight);
+}
+
+void MainWindowTest::entryMenusAreNynorsk_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QList<bool>>("enabled");
+    // Angre, Gjer om, Klipp ut, Kopier, Lim inn, Slett, Merk alt.
+    QTest::newRow("empty_entry_line")
+        << "Edit1"
+        << "empty" << QList<bool>{false, false, false, false, true, false, false};
+    QTest::newRow("typed_nothing_selected")
+        << "Edit1"
+        << "typed" << QList<bool>{true, false, false, false, true, false, true};
+    QTest::newRow("typed_part_selected")
+        << "Edit1"
+        << "part_selected" << QList<bool>{true, false, true, true, true, true, true};
+    QTest::newRow("typed_all_selected")
+        << "Edit1"
+        << "all_selected" << QList<bool>{true, false, true, true, true, true, false};
+    QTest::newRow("typed_then_undone")
+        << "Edit1"
+        << "undone" << QList<bool>{false, true, false, false, true, false, false};
+    QTest::newRow("option_field") << "Edit19"
+                                  << "start"
+                                  << QList<bool>{false, false, false, false, true, false, true};
+}
+
+void MainWindowTest::entryMenusAreNynorsk() {
+    QFETCH(QString, field);
+    QFETCH(QString, state);
+    QFETCH(QList<bool>, enabled);
+    TForm1 form;
+    showActive(form);
+    unfoldPanel(form);
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    auto* edit = form.findChild<QLineEdit*>(field);
+    edit->setFocus();
+    if (state != "empty" && state != "start")
+        QTest::keyClicks(edit, QStringLiteral("x+2=5"));
+    if (state == "part_selected")
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    if (state == "all_selected")
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (state == "undone")
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+
+    const QList<MenuEntry> entries = rightClick(edit, edit->rect().center());
+    QStringList texts;
+    QList<bool> enabledNow;
+    for (const MenuEntry& entry : entries) {
+        texts.append(entry.text);
+        enabledNow.append(entry.enabled);
+        QVERIFY2(!entry.shortcut.isEmpty(), qPrintable(entry.text));
+    }
+    QCOMPARE(texts, entryMenuTexts);
+    QCOMPARE(enabledNow, enabled);
+    QCOMPARE(entries[0].shortcut, QKeySequence(QKeySequence::Undo));
+    QCOMPARE(entries[3].shortcut, QKeySequence(QKeySequence::Copy));
+    QCOMPARE(entries[6].shortcut, QKeySequence(QKeySequence::SelectAll));
+}
+
+void MainWindowTest::entryMenuEntriesDoTheirWork_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    // The line holds "x+2=5" with "=5" selected, the clipboard "7".
+    QTest::newRow("angre") << "Angre"
+                           << ""
+                           << ""
+                           << "7";
+    QTest::newRow("klipp_ut") << "Klipp ut"
+                              << "x+2"
+                              << ""
+                              << "=5";
+    QTest::newRow("kopier") << "Kopier"
+                            << "x+2=5"
+                            << "=5"
+                            << "=5";
+    QTest::newRow("lim_inn") << "Lim inn"
+                             << "x+27"
+                             << ""
+                             << "7";
+    QTest::newRow("slett") << "Slett"
+                           << "x+2"
+                           << ""
+                           << "7";
+    QTest::newRow("merk_alt") << "Merk alt"
+                              << "x+2=5"
+                              << "x+2=5"
+                              << "7";
+}
+
+void MainWindowTest::entryMenuEntriesDoTheirWork() {
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    TForm1 form;
+    showActive(form);
+    form.Edit1->setFocus();
+    QTest::keyClicks(form.Edit1, QStringLiteral("x+2="));
+    QTest::keyClicks(form.Edit1, QStringLiteral("5"));
+    QTest::keyClick(form.Edit1, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(form.Edit1, Qt::Key_Left, Qt::ShiftModifier);
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+
+    const QList<MenuEntry> entries = rightClick(form.Edit1, form.Edit1->rect().center(), entry);
+    QCOMPARE(entries.size(), entryMenuTexts.size());
+    QCOMPARE(form.Edit1->text(), text);
+    QCOMPARE(form.Edit1->selectedText(), selected);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
 int runMainWindowTests(int argc, char** argv) {

@@ -1,0 +1,48 @@
+#pragma once
+// Runs one solve on a worker thread and hands its outcome back on the thread
+// that started it, so the window keeps painting while a long solve works.
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <QObject>
+
+#include "notation/text.h"
+#include "solver/solve.h"
+#include "solver/solve_options.h"
+
+namespace tvime {
+
+class BackgroundSolve : public QObject {
+  public:
+    /// The solve to run: the engine's own unless a test or tool puts another in.
+    using SolveFunction = std::function<SolveOutcome(TextView equation, const SolveOptions&)>;
+    /// Called on the starting thread with the outcome, once the worker has ended.
+    using Done = std::function<void(SolveOutcome outcome)>;
+
+    explicit BackgroundSolve(QObject* parent = nullptr);
+    /// Waits for a running solve to end: a solve cannot be cancelled.
+    ~BackgroundSolve() override;
+    BackgroundSolve(const BackgroundSolve&) = delete;
+    BackgroundSolve& operator=(const BackgroundSolve&) = delete;
+
+    void setSolveFunction(SolveFunction solve);
+
+    /// True from a successful start until `done` has been called.
+    bool busy() const { return busy_; }
+
+    /// Solves `equation` with a copy of the settings on a worker thread and
+    /// calls `done` through the event loop. Refuses (false) while busy.
+    bool start(Text equation, const OptionTable& options, Done done);
+
+  private:
+    void finish(const std::shared_ptr<SolveOutcome>& outcome);
+
+    SolveFunction solve_;
+    Done done_;
+    std::thread worker_;
+    bool busy_ = false;
+};
+
+} // namespace tvime
