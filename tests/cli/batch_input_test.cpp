@@ -88,6 +88,10 @@ struct PiecesCase {
     std::vector<std::size_t> answeredAtEachWait;
 };
 
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BatchInPieces : public ::testing::TestWithParam<PiecesCase> {};
 
 TEST_P(BatchInPieces, AnswersEveryWholeLineBeforeWaiting) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ struct Setting {
     const char* name;
     OptionTable options;
 };
+
+void PrintTo(const Setting& s, std::ostream* os) {
+    *os << s.name;
+}
 
 std::vector<Setting> settings() {
     std::vector<Setting> all;
@@ -169,6 +174,10 @@ struct BoundCase {
     OptionTable options;
 };
 
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Text sumOfOnes(std::size_t terms) {
     Text sum = u"1";
     for (std::size_t k = 1; k < terms; ++k)
@@ -235,6 +244,10 @@ struct OperandSize {
     int fractionDigits;
 };
 
+void PrintTo(const OperandSize& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class ValueOnlyArithmetic : public ::testing::TestWithParam<OperandSize> {};
 
 // Signed operands through the sign rule, then the value without working both ways: on the
@@ -288,6 +301,10 @@ struct LeftToTheExpandedCalculation {
     const char16_t* second;
     char16_t base;
 };
+
+void PrintTo(const LeftToTheExpandedCalculation& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ValueOnlyRefuses : public ::testing::TestWithParam<LeftToTheExpandedCalculation> {};
 
