@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, then builds the engine, the
-# command line and their tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs those tests too. Installs missing
-# Debian packages first. Set TVIME_SKIP_SANITIZERS=1 to run the first stage only.
+# Builds everything and runs every test, then the web stage (the engine and
+# its tests under emscripten and node, the page in headless Chromium), then
+# builds the engine, the command line and their tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs those tests too.
+# Installs missing Debian packages first. Set TVIME_SKIP_SANITIZERS=1 to stop
+# after the web stage.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +14,8 @@ build=${TVIME_TEST_BUILD_DIR:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j 2
+scripts/test-web.sh "$build"
+scripts/test-windows.sh "$build/cli/tvime-cli"
 
 [ "${TVIME_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
 

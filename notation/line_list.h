@@ -124,6 +124,12 @@ class LineList {
     /// Total characters of all lines.
     std::size_t characterCount() const { return buffer_.size(); }
 
+    /// All lines' characters back to back, without terminators.
+    TextView characters() const { return buffer_; }
+    /// Where each line ends in characters(): line i runs from the end of line
+    /// i - 1 (0 for the first) to lineEnds()[i].
+    const std::vector<std::size_t>& lineEnds() const { return ends_; }
+
   private:
     Text buffer_;
     std::vector<std::size_t> ends_;

@@ -1,0 +1,94 @@
+// The web page's door to the engine: plain C functions over wasm memory.
+// Texts come in as UTF-16; a solve leaves its report as one buffer of
+// characters and a table of where each line ends, which the caller reads
+// straight out of memory until the next solve or tvime_release.
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include <emscripten/emscripten.h>
+
+#include "solver/solve.h"
+#include "solver/solve_options.h"
+
+namespace {
+
+tvime::OptionTable options;
+tvime::SolveOutcome outcome;
+
+// The settings in the order of tvime_set_option's index.
+tvime::Text tvime::OptionTable::*const settings[] = {
+    &tvime::OptionTable::edit2,      &tvime::OptionTable::edit3,
+    &tvime::OptionTable::edit6,      &tvime::OptionTable::edit7,
+    &tvime::OptionTable::edit18,     &tvime::OptionTable::edit19,
+    &tvime::OptionTable::edit20,     &tvime::OptionTable::checkBox1,
+    &tvime::OptionTable::checkBox3,  &tvime::OptionTable::checkBox5,
+    &tvime::OptionTable::checkBox7,  &tvime::OptionTable::checkBox10,
+    &tvime::OptionTable::checkBox11, &tvime::OptionTable::checkBox12,
+};
+constexpr int settingCount = static_cast<int>(sizeof settings / sizeof settings[0]);
+
+tvime::TextView textAt(const char16_t* characters, std::size_t length) {
+    return length == 0 ? tvime::TextView() : tvime::TextView(characters, length);
+}
+
+} // namespace
+
+// Marks the module as out of memory before it aborts, so the caller can tell
+// that apart from any other stop.
+EM_JS(void, tvime_mark_out_of_memory, (), { Module["outOfMemory"] = true; });
+
+namespace {
+
+[[noreturn]] void outOfMemory() {
+    tvime_mark_out_of_memory();
+    std::abort();
+}
+
+} // namespace
+
+extern "C" {
+
+/// Sets setting `index` (edit2, edit3, edit6, edit7, edit18, edit19, edit20,
+/// checkBox1, 3, 5, 7, 10, 11, 12) to `length` characters; 0 when no such setting.
+EMSCRIPTEN_KEEPALIVE int tvime_set_option(int index, const char16_t* text, std::size_t length) {
+    if (index < 0 || index >= settingCount)
+        return 0;
+    options.*settings[index] = tvime::Text(textAt(text, length));
+    return 1;
+}
+
+/// Solves `length` characters of equation with the settings set so far.
+/// Returns 1 when the solve gave a report, 0 when it was refused.
+EMSCRIPTEN_KEEPALIVE int tvime_solve(const char16_t* equation, std::size_t length) {
+    std::set_new_handler(outOfMemory);
+    outcome = tvime::SolveOutcome();
+    outcome = tvime::solve(textAt(equation, length), options);
+    return outcome.refused() ? 0 : 1;
+}
+
+/// The report's characters, or the refusal's message.
+EMSCRIPTEN_KEEPALIVE const char16_t* tvime_text() {
+    return outcome.refused() ? outcome.refusal->message.data() : outcome.report.characters().data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_text_length() {
+    return outcome.refused() ? outcome.refusal->message.size() : outcome.report.characters().size();
+}
+
+/// Where each report line ends in tvime_text(), one entry per line.
+EMSCRIPTEN_KEEPALIVE const std::size_t* tvime_line_ends() {
+    return outcome.report.lineEnds().data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_line_count() {
+    return outcome.report.lineEnds().size();
+}
+
+/// Frees the last outcome.
+EMSCRIPTEN_KEEPALIVE void tvime_release() {
+    outcome = tvime::SolveOutcome();
+}
+
+} // extern "C"

@@ -1,0 +1,222 @@
+// The report pane as a virtual list: only the rows in view exist in the page,
+// so a report of a million lines shows and scrolls at once. Selection is kept
+// as line and column positions in the report, so it survives scrolling and a
+// copy takes the selected text from the report itself.
+'use strict';
+
+class ReportView {
+  constructor(pane) {
+    this.pane = pane;
+    this.rowHeight = 13;
+    // Browsers cap an element's height; longer reports map the scroll range
+    // onto their lines instead of giving every line its own pixels.
+    this.maximumExtent = 8000000;
+    this.extent = document.createElement('div');
+    this.extent.className = 'extent';
+    pane.append(this.extent);
+    this.report = null;
+    this.rows = new Map(); // line index → row element
+    this.selection = null; // {anchor: {line, column}, focus: {line, column}}
+    this.dragging = false;
+    this.measure = document.createElement('canvas').getContext('2d');
+
+    pane.addEventListener('scroll', () => this.render());
+    pane.addEventListener('mousedown', (event) => this.mouseDown(event));
+    document.addEventListener('mousemove', (event) => this.mouseMove(event));
+    document.addEventListener('mouseup', () => {
+      this.dragging = false;
+    });
+    pane.addEventListener('keydown', (event) => this.keyDown(event));
+    document.addEventListener('copy', (event) => this.copy(event));
+  }
+
+  get lineCount() {
+    return this.report ? this.report.lineCount : 0;
+  }
+
+  /** Shows a whole report (a Tvime.Report), scrolled to its top. */
+  show(report) {
+    this.report = report;
+    this.selection = null;
+    for (const row of this.rows.values()) row.remove();
+    this.rows.clear();
+    const natural = report.lineCount * this.rowHeight;
+    this.extent.style.height = Math.min(natural, this.maximumExtent) + 'px';
+    this.extent.style.width = this.widestLine() + 'px';
+    this.pane.dataset.lineCount = String(report.lineCount);
+    this.pane.scrollTop = 0;
+    this.pane.scrollLeft = 0;
+    this.render();
+  }
+
+  // The width of the longest line in the pane's font, for the horizontal scroll bar.
+  widestLine() {
+    const report = this.report;
+    let longest = -1;
+    let length = -1;
+    for (let i = 0; i < report.lineCount; i++) {
+      const size = report.ends[i] - report.lineStart(i);
+      if (size > length) {
+        length = size;
+        longest = i;
+      }
+    }
+    if (longest < 0) return 0;
+    this.measure.font = getComputedStyle(this.pane).font;
+    return Math.ceil(this.measure.measureText(report.line(longest)).width) + 8;
+  }
+
+  // The (fractional) line at the top of the view.
+  topLine() {
+    const pane = this.pane;
+    const scrollRange = this.extent.offsetHeight - pane.clientHeight;
+    const lineRange = this.lineCount - pane.clientHeight / this.rowHeight;
+    if (this.lineCount * this.rowHeight <= this.maximumExtent || scrollRange <= 0)
+      return pane.scrollTop / this.rowHeight;
+    return (pane.scrollTop / scrollRange) * Math.max(0, lineRange);
+  }
+
+  render() {
+    if (!this.report) return;
+    const top = this.topLine();
+    const first = Math.max(0, Math.floor(top));
+    const visible = Math.ceil(this.pane.clientHeight / this.rowHeight) + 1;
+    const last = Math.min(this.lineCount - 1, first + visible);
+    for (const [line, row] of this.rows)
+      if (line < first || line > last) {
+        row.remove();
+        this.rows.delete(line);
+      }
+    for (let line = first; line <= last; line++) {
+      let row = this.rows.get(line);
+      if (!row) {
+        row = document.createElement('div');
+        row.className = 'row';
+        row.dataset.line = String(line);
+        row.textContent = this.report.line(line);
+        this.rows.set(line, row);
+        this.extent.append(row);
+      }
+      row.style.top = this.pane.scrollTop + (line - top) * this.rowHeight + 'px';
+    }
+    this.paintSelection();
+  }
+
+  // The report position under a mouse event: its line from the height, its
+  // column from the text under the pointer.
+  positionAt(event) {
+    const bounds = this.pane.getBoundingClientRect();
+    const y = Math.min(Math.max(event.clientY, bounds.top), bounds.top + this.pane.clientHeight - 1);
+    const line = Math.min(
+      this.lineCount - 1,
+      Math.max(0, Math.floor(this.topLine() + (y - bounds.top - this.pane.clientTop) / this.rowHeight)));
+    const length = this.report.ends[line] - this.report.lineStart(line);
+    const row = this.rows.get(line);
+    let column = event.clientX < bounds.left ? 0 : length;
+    const caret = document.caretRangeFromPoint ? document.caretRangeFromPoint(event.clientX, y) : null;
+    if (row && caret && row.contains(caret.startContainer))
+      column = caret.startContainer === row.firstChild ? caret.startOffset : caret.startOffset ? length : 0;
+    return { line, column };
+  }
+
+  mouseDown(event) {
+    if (event.button !== 0 || !this.report || event.target === this.pane) return;
+    event.preventDefault();
+    this.pane.focus({ preventScroll: true });
+    const at = this.positionAt(event);
+    if (event.shiftKey && this.selection) this.selection.focus = at;
+    else this.selection = { anchor: at, focus: at };
+    this.dragging = true;
+    this.paintSelection();
+  }
+
+  mouseMove(event) {
+    if (!this.dragging || !this.report) return;
+    // Past the top or bottom of the pane the drag scrolls it.
+    const bounds = this.pane.getBoundingClientRect();
+    if (event.clientY < bounds.top) this.pane.scrollTop -= bounds.top - event.clientY;
+    else if (event.clientY > bounds.bottom) this.pane.scrollTop += event.clientY - bounds.bottom;
+    this.selection.focus = this.positionAt(event);
+    this.render();
+  }
+
+  keyDown(event) {
+    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && this.report) {
+      event.preventDefault();
+      this.selectAll();
+    }
+  }
+
+  selectAll() {
+    const last = this.lineCount - 1;
+    if (last < 0) return;
+    this.selection = {
+      anchor: { line: 0, column: 0 },
+      focus: { line: last, column: this.report.ends[last] - this.report.lineStart(last) },
+    };
+    this.paintSelection();
+  }
+
+  // The selection with its start before its end, or null when it is empty.
+  orderedSelection() {
+    const s = this.selection;
+    if (!s) return null;
+    const before = (a, b) => a.line < b.line || (a.line === b.line && a.column < b.column);
+    if (before(s.anchor, s.focus)) return [s.anchor, s.focus];
+    if (before(s.focus, s.anchor)) return [s.focus, s.anchor];
+    return null;
+  }
+
+  // Shows the part of the selection that lies on rendered rows.
+  paintSelection() {
+    const selected = this.orderedSelection();
+    const browser = window.getSelection();
+    if (!selected) {
+      if (this.pane.contains(browser.anchorNode)) browser.removeAllRanges();
+      return;
+    }
+    const [start, end] = selected;
+    const lines = [...this.rows.keys()];
+    const firstShown = Math.min(...lines);
+    const lastShown = Math.max(...lines);
+    if (end.line < firstShown || start.line > lastShown) {
+      browser.removeAllRanges();
+      return;
+    }
+    // Ends beyond the rendered rows clamp to the first or last row shown.
+    const point = (position) => {
+      if (position.line < firstShown) return [this.rows.get(firstShown), 0];
+      if (position.line > lastShown) {
+        const row = this.rows.get(lastShown);
+        return [row, row.childNodes.length];
+      }
+      const row = this.rows.get(position.line);
+      if (!row.firstChild) return [row, 0];
+      return [row.firstChild, Math.min(position.column, row.firstChild.length)];
+    };
+    const [startNode, startOffset] = point(start);
+    const [endNode, endOffset] = point(end);
+    browser.setBaseAndExtent(startNode, startOffset, endNode, endOffset);
+  }
+
+  /** The selected text, lines joined by a line feed; empty when nothing is selected. */
+  selectedText() {
+    const selected = this.orderedSelection();
+    if (!selected || !this.report) return '';
+    const [start, end] = selected;
+    return this.report.slice(start.line, start.column, end.line, end.column, '\n');
+  }
+
+  /** The whole report, lines joined by a line feed. */
+  allText() {
+    return this.report ? this.report.joined('\n') : '';
+  }
+
+  copy(event) {
+    if (!this.pane.contains(document.activeElement) && document.activeElement !== this.pane) return;
+    const text = this.selectedText();
+    if (!text) return;
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  }
+}

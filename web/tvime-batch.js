@@ -1,0 +1,147 @@
+#!/usr/bin/env node
+// Solves one equation per line of standard input with the WebAssembly engine
+// and prints what `tvime-cli --batch` prints: each result line, or with
+// --reports each whole report followed by a line holding only a form feed.
+// Takes the command line's flags.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const site = process.env.TVIME_SITE_DIR || __dirname;
+const Tvime = require(path.resolve(site, 'tvime.js'));
+
+const switchFlags = {
+  '--canonical': ['checkBox1', '1'],
+  '--resolution': ['checkBox5', '1'],
+  '--no-expanded': ['checkBox3', '0'],
+  '--no-tally': ['checkBox7', '0'],
+  '--approximation': ['checkBox10', '1'],
+  '--round-division': ['checkBox11', '1'],
+  '--round': ['checkBox12', '1'],
+};
+const valueFlags = {
+  '--fraction-digits': 'edit6',
+  '--final-fraction-digits': 'edit2',
+  '--greatest-order': 'edit19',
+  '--smallest-order': 'edit18',
+  '--order-count': 'edit20',
+};
+
+function usage(message) {
+  process.stderr.write(`tvime-batch: ${message}\n` +
+    'Usage: tvime-batch.js [flags] --batch [--reports] < equations\n');
+  process.exit(2);
+}
+
+function parse(args) {
+  const settings = Object.assign({}, Tvime.startSettings);
+  let batch = false;
+  let reports = false;
+  for (let i = 0; i < args.length; i++) {
+    const arg = args[i];
+    const equals = arg.indexOf('=');
+    const name = equals < 0 ? arg : arg.slice(0, equals);
+    if (arg === '--batch') batch = true;
+    else if (arg === '--reports') reports = true;
+    else if (switchFlags[arg]) settings[switchFlags[arg][0]] = switchFlags[arg][1];
+    else if (valueFlags[name]) {
+      if (equals >= 0) settings[valueFlags[name]] = arg.slice(equals + 1);
+      else if (i + 1 < args.length) settings[valueFlags[name]] = args[++i];
+      else usage(`${name} needs a value`);
+    } else usage(`unknown option ${arg}`);
+  }
+  if (!batch) usage('only --batch is served here');
+  return { settings, reports };
+}
+
+// The line under the last "Utfall:" of a report.
+function resultLine(report) {
+  for (let i = report.lineCount - 1; i >= 0; i--)
+    if (report.line(i) === 'Utfall:' && i + 1 < report.lineCount) return report.line(i + 1);
+  return '';
+}
+
+// UTF-8 of a whole report, a line feed after every line, written straight
+// from its UTF-16 buffer; an unpaired surrogate becomes U+FFFD as in tvime-cli.
+function reportBytes(report) {
+  const text = report.text;
+  const ends = report.ends;
+  const bytes = Buffer.allocUnsafe(text.length * 3 + ends.length);
+  let at = 0;
+  let start = 0;
+  for (let line = 0; line < ends.length; line++) {
+    const end = ends[line];
+    for (let i = start; i < end; i++) {
+      let c = text[i];
+      if (c < 0x80) {
+        bytes[at++] = c;
+        continue;
+      }
+      if (c >= 0xd800 && c <= 0xdbff && i + 1 < end && text[i + 1] >= 0xdc00 && text[i + 1] <= 0xdfff) {
+        c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
+      } else if (c >= 0xd800 && c <= 0xdfff) {
+        c = 0xfffd;
+      }
+      if (c < 0x800) {
+        bytes[at++] = 0xc0 | (c >> 6);
+      } else if (c < 0x10000) {
+        bytes[at++] = 0xe0 | (c >> 12);
+        bytes[at++] = 0x80 | ((c >> 6) & 0x3f);
+      } else {
+        bytes[at++] = 0xf0 | (c >> 18);
+        bytes[at++] = 0x80 | ((c >> 12) & 0x3f);
+        bytes[at++] = 0x80 | ((c >> 6) & 0x3f);
+      }
+      bytes[at++] = 0x80 | (c & 0x3f);
+    }
+    bytes[at++] = 0x0a;
+    start = end;
+  }
+  return bytes.subarray(0, at);
+}
+
+function writeAll(bytes) {
+  for (let at = 0; at < bytes.length;) {
+    try {
+      at += fs.writeSync(1, bytes, at, bytes.length - at);
+    } catch (error) {
+      if (error.code !== 'EAGAIN') throw error;
+    }
+  }
+}
+
+async function main() {
+  const { settings, reports } = parse(process.argv.slice(2));
+  const engine = await Tvime.load();
+  const lines = fs.readFileSync(0).toString('utf8').split('\n');
+  if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+  const formFeed = Buffer.from('\f\n');
+  // Answers gather into pieces of a few megabytes before they are written.
+  const pending = [];
+  let pendingBytes = 0;
+  const add = (bytes) => {
+    pending.push(bytes);
+    pendingBytes += bytes.length;
+    if (pendingBytes > 1 << 22) flush();
+  };
+  const flush = () => {
+    writeAll(Buffer.concat(pending));
+    pending.length = 0;
+    pendingBytes = 0;
+  };
+  for (let line of lines) {
+    if (line.endsWith('\r')) line = line.slice(0, -1);
+    const outcome = engine.solve(line, settings);
+    if (outcome.refused) add(Buffer.from(`Feilmelding: ${outcome.message}\n`, 'utf8'));
+    else if (reports) add(reportBytes(outcome.report));
+    else add(Buffer.from(resultLine(outcome.report) + '\n', 'utf8'));
+    if (reports) add(formFeed);
+  }
+  flush();
+}
+
+main().catch((error) => {
+  process.stderr.write(`tvime-batch: ${error && error.stack ? error.stack : error}\n`);
+  process.exit(1);
+});

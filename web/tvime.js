@@ -1,0 +1,151 @@
+// Tvime's engine for JavaScript: load the WebAssembly module, solve an
+// equation, read the report. The same file serves a page, a Worker (after
+// importScripts) and node (require).
+(function (root) {
+  'use strict';
+
+  // The settings in the binding's order, with the window's start values.
+  const settingNames = [
+    'edit2', 'edit3', 'edit6', 'edit7', 'edit18', 'edit19', 'edit20',
+    'checkBox1', 'checkBox3', 'checkBox5', 'checkBox7', 'checkBox10', 'checkBox11', 'checkBox12',
+  ];
+  const startSettings = Object.freeze({
+    edit2: '3', edit3: 'A', edit6: '3', edit7: 'A', edit18: '-2', edit19: '20', edit20: '3',
+    checkBox1: '0', checkBox3: '1', checkBox5: '0', checkBox7: '1', checkBox10: '0',
+    checkBox11: '0', checkBox12: '0',
+  });
+
+  const utf16 = new TextDecoder('utf-16le');
+
+  // A whole report: its characters in one buffer and where each line ends.
+  class Report {
+    constructor(text, ends) {
+      this.text = text; // Uint16Array
+      this.ends = ends; // Uint32Array, one entry per line
+    }
+    get lineCount() {
+      return this.ends.length;
+    }
+    lineStart(index) {
+      return index === 0 ? 0 : this.ends[index - 1];
+    }
+    /** Line `index` (0 is the first) as a string. */
+    line(index) {
+      return utf16.decode(this.text.subarray(this.lineStart(index), this.ends[index]));
+    }
+    /** Lines first..last (inclusive), from character `fromColumn` of the first
+     *  to character `toColumn` of the last, joined by `separator` (one character). */
+    slice(first, fromColumn, last, toColumn, separator) {
+      const begin = this.lineStart(first) + fromColumn;
+      const end = Math.max(begin, this.lineStart(last) + toColumn);
+      // The characters are copied line by line with the separator between,
+      // then decoded in one go.
+      const joined = new Uint16Array(end - begin + (last - first));
+      const mark = separator.charCodeAt(0);
+      let at = 0;
+      for (let i = first; i <= last; i++) {
+        const start = i === first ? begin : this.lineStart(i);
+        const stop = i === last ? end : this.ends[i];
+        joined.set(this.text.subarray(start, stop), at);
+        at += stop - start;
+        if (i < last) joined[at++] = mark;
+      }
+      return utf16.decode(joined.subarray(0, at));
+    }
+    /** Every line, joined by `separator` (one character). */
+    joined(separator) {
+      if (this.lineCount === 0) return '';
+      const last = this.lineCount - 1;
+      return this.slice(0, 0, last, this.ends[last] - this.lineStart(last), separator);
+    }
+  }
+
+  // One loaded module. A solve copies its outcome out of wasm memory, so the
+  // result stays valid (and transferable) after the next solve.
+  class Engine {
+    constructor(module) {
+      this.module = module;
+    }
+
+    // `length` UTF-16 units of `text` in a fresh block of wasm memory.
+    place(text) {
+      const m = this.module;
+      const pointer = m._malloc(Math.max(2, text.length * 2));
+      if (pointer === 0) throw new Error('out of memory');
+      const units = new Uint16Array(m.HEAPU16.buffer, pointer, text.length);
+      for (let i = 0; i < text.length; i++) units[i] = text.charCodeAt(i);
+      return pointer;
+    }
+
+    setOption(index, text) {
+      const m = this.module;
+      const pointer = this.place(text);
+      try {
+        m._tvime_set_option(index, pointer, text.length);
+      } finally {
+        m._free(pointer);
+      }
+    }
+
+    /**
+     * Solves `equation` with `settings` (names as settingNames, missing ones
+     * at their start values). Gives {refused: false, report} or
+     * {refused: true, message}.
+     */
+    solve(equation, settings) {
+      const m = this.module;
+      settingNames.forEach((name, index) => {
+        const value = settings && settings[name] !== undefined ? settings[name] : startSettings[name];
+        this.setOption(index, String(value));
+      });
+      const pointer = this.place(equation);
+      let solved;
+      try {
+        solved = m._tvime_solve(pointer, equation.length);
+      } finally {
+        m._free(pointer);
+      }
+      const textPointer = m._tvime_text() >>> 0;
+      const textLength = m._tvime_text_length() >>> 0;
+      const text = new Uint16Array(m.HEAPU16.buffer, textPointer, textLength).slice();
+      if (!solved) {
+        m._tvime_release();
+        return { refused: true, message: utf16.decode(text) };
+      }
+      const endsPointer = m._tvime_line_ends() >>> 0;
+      const lineCount = m._tvime_line_count() >>> 0;
+      const ends = new Uint32Array(m.HEAPU32.buffer, endsPointer, lineCount).slice();
+      m._tvime_release();
+      return { refused: false, report: new Report(text, ends) };
+    }
+
+    /** True when the module stopped because it ran out of memory. */
+    get outOfMemory() {
+      return this.module.outOfMemory === true;
+    }
+  }
+
+  const isNode = typeof process === 'object' && process.versions && process.versions.node;
+
+  /**
+   * Loads the module. In a page or Worker tvime-engine.js must be loaded
+   * already (a script tag or importScripts); under node it is found next to
+   * this file and its wasm handed over directly.
+   */
+  function load(options) {
+    const settings = Object.assign({}, options);
+    let factory = root.TvimeEngine;
+    if (isNode) {
+      const path = require('path');
+      const fs = require('fs');
+      factory = require(path.join(__dirname, 'tvime-engine.js'));
+      if (!settings.wasmBinary)
+        settings.wasmBinary = fs.readFileSync(path.join(__dirname, 'tvime-engine.wasm'));
+    }
+    return factory(settings).then((module) => new Engine(module));
+  }
+
+  const api = { load, Report, settingNames, startSettings };
+  if (typeof module === 'object' && module.exports) module.exports = api;
+  else root.Tvime = api;
+})(typeof self !== 'undefined' ? self : this);

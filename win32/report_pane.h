@@ -1,0 +1,96 @@
+#pragma once
+// The report pane on Win32: a read-only list of lines kept in one buffer and
+// drawn by hand, only the rows in view, so a report of a million lines shows
+// at once. It selects with the mouse and with Shift and the arrow keys, and
+// copies with Ctrl+C.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "notation/line_list.h"
+#include "notation/text.h"
+
+namespace tvime::win32 {
+
+class ReportPane {
+  public:
+    /// Blank space between the frame and the text, in pixels.
+    static constexpr int textMargin = 4;
+
+    /// Registers the pane's window class once per process.
+    static void registerClass(HINSTANCE instance);
+    /// Creates a pane as a child of `parent`; the window owns the pane object.
+    static ReportPane* create(HWND parent, int id, RECT place, HFONT font);
+    /// The pane behind a window of the pane's class, or nullptr.
+    static ReportPane* of(HWND window);
+
+    HWND window() const { return window_; }
+    std::size_t lineCount() const { return lines_.size(); }
+    const LineList& lines() const { return lines_; }
+
+    /// Shows exactly `lines`, replacing everything, scrolled to the top with nothing selected.
+    void fill(LineList&& lines);
+    bool hasSelection() const { return anchor_ != caret_; }
+    /// The selected text, its lines joined by `lineBreak`.
+    Text selectedText(TextView lineBreak) const;
+    void selectAll();
+    /// Puts the selected text on the clipboard, lines ended the Windows way.
+    void copy() const;
+
+  private:
+    struct Place {
+        std::size_t line = 0;
+        std::size_t column = 0;
+        auto operator<=>(const Place&) const = default;
+    };
+
+    ReportPane(HWND window, HFONT font);
+    ~ReportPane();
+    ReportPane(const ReportPane&) = delete;
+    ReportPane& operator=(const ReportPane&) = delete;
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void paint();
+    void paintLine(HDC dc, std::size_t index, int top, Place from, Place to) const;
+    void measureFont();
+    int advanceOf(char16_t c) const;
+    int widthOf(TextView line, std::size_t columns) const;
+    void measureAll();
+
+    int visibleLineCount() const;
+    void updateScrollBars();
+    void scrollVertically(long long lines);
+    void scrollToLine(long long line);
+    void scrollHorizontally(int pixels);
+    void onScroll(int bar, WPARAM request);
+    void keepCaretInView();
+
+    Place placeAt(int x, int y) const;
+    Place lastPlace() const;
+    void moveCaret(Place to, bool extend);
+    void onKeyDown(WPARAM key);
+    void onChar(WPARAM character);
+    void onMouse(UINT message, WPARAM flags, LPARAM point);
+    void sendText(HWND receiver, LPARAM kind) const;
+
+    HWND window_;
+    HFONT font_;
+    // Where the advances are measured: a screen-compatible DC holding the pane's font.
+    HDC measureDc_ = nullptr;
+    LineList lines_;
+    // The first line in view and how far the view is scrolled to the right, in pixels.
+    std::size_t top_ = 0;
+    int left_ = 0;
+    int lineHeight_ = 13;
+    int contentWidth_ = 0;
+    // Advance of each UTF-16 code unit in the pane's font, measured on first use.
+    mutable std::vector<int> advances_;
+    Place anchor_;
+    Place caret_;
+    bool selecting_ = false;
+};
+
+} // namespace tvime::win32
