@@ -62,6 +62,8 @@ void pairText(const Term& x, const Term& y, const Writer& w) {
 
 /// Walks the pairs of digits: every digit of the first operand with every digit of the second.
 struct PairCursor {
+    explicit PairCursor(const Operands& pairsOf) : operands(pairsOf) {}
+
     const Operands& operands;
     std::size_t index = 0;
     /// Every pair text, "+" between them, as the opening lines write them; each product line
