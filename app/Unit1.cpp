@@ -14,6 +14,7 @@
 
 #include "app/Unit2.h"
 #include "app/program_icon.h"
+#include "arithmetic/settings.h"
 #include "platform/application.h"
 #include "platform/context_menus.h"
 #include "platform/qt_text.h"
@@ -22,6 +23,8 @@
 #include "solver/solve.h"
 
 using tvime::Text;
+using tvime::TextView;
+namespace startValues = tvime::startValues;
 
 namespace {
 
@@ -77,19 +80,20 @@ struct Field {
     const char* name;
     int left;
     int top;
-    const char* text;
+    TextView text;
     bool editable;
 };
 
-// The option panel's number fields; the two bases stay fixed at "A" (ten).
+// The option panel's number fields, showing the engine's start values; the two bases stay
+// fixed at "A" (ten).
 constexpr Field panelFields[] = {
-    {&TForm1::Edit6, "Edit6", 280, 724, "3", true},
-    {&TForm1::Edit7, "Edit7", 280, 746, "A", false},
-    {&TForm1::Edit2, "Edit2", 280, 791, "3", true},
-    {&TForm1::Edit3, "Edit3", 280, 813, "A", false},
-    {&TForm1::Edit19, "Edit19", 462, 723, "20", true},
-    {&TForm1::Edit18, "Edit18", 462, 746, "-2", true},
-    {&TForm1::Edit20, "Edit20", 462, 769, "3", true},
+    {&TForm1::Edit6, "Edit6", 280, 724, startValues::intermediateFractionDigits, true},
+    {&TForm1::Edit7, "Edit7", 280, 746, startValues::intermediateBase, false},
+    {&TForm1::Edit2, "Edit2", 280, 791, startValues::finalFractionDigits, true},
+    {&TForm1::Edit3, "Edit3", 280, 813, startValues::finalBase, false},
+    {&TForm1::Edit19, "Edit19", 462, 723, startValues::greatestOrder, true},
+    {&TForm1::Edit18, "Edit18", 462, 746, startValues::smallestOrder, true},
+    {&TForm1::Edit20, "Edit20", 462, 769, startValues::orderCount, true},
 };
 
 constexpr int fieldWidth = 34;
@@ -107,13 +111,18 @@ struct Switch {
 };
 
 constexpr Switch panelSwitches[] = {
-    {&TForm1::CheckBox1, "CheckBox1", 10, 728, 137, 14, "Valfrie teikn i oversikta", false},
-    {&TForm1::CheckBox3, "CheckBox3", 10, 749, 122, 17, "Vis rekning om stikktal", true},
-    {&TForm1::CheckBox7, "CheckBox7", 10, 772, 155, 17, "Vis rekning om opphavstal", true},
-    {&TForm1::CheckBox10, "CheckBox10", 10, 793, 155, 17, "Vis rekning ved tilnærming", false},
-    {&TForm1::CheckBox5, "CheckBox5", 10, 815, 137, 17, "Vis oppløysing av tvime", false},
-    {&TForm1::CheckBox12, "CheckBox12", 187, 838, 74, 17, "Avrunding", false},
-    {&TForm1::CheckBox11, "CheckBox11", 387, 793, 81, 17, "Avrunding", false},
+    {&TForm1::CheckBox1, "CheckBox1", 10, 728, 137, 14, "Valfrie teikn i oversikta",
+     startValues::keepCanonical},
+    {&TForm1::CheckBox3, "CheckBox3", 10, 749, 122, 17, "Vis rekning om stikktal",
+     startValues::expandedWorking},
+    {&TForm1::CheckBox7, "CheckBox7", 10, 772, 155, 17, "Vis rekning om opphavstal",
+     startValues::tallyWorking},
+    {&TForm1::CheckBox10, "CheckBox10", 10, 793, 155, 17, "Vis rekning ved tilnærming",
+     startValues::approximationWorking},
+    {&TForm1::CheckBox5, "CheckBox5", 10, 815, 137, 17, "Vis oppløysing av tvime",
+     startValues::showResolution},
+    {&TForm1::CheckBox12, "CheckBox12", 187, 838, 74, 17, "Avrunding", startValues::roundFinal},
+    {&TForm1::CheckBox11, "CheckBox11", 387, 793, 81, 17, "Avrunding", startValues::roundDivision},
 };
 
 // The order in which Tab walks the controls.
@@ -230,7 +239,7 @@ void TForm1::createOptionPanel() {
         panel_.emplace_back(label, label->geometry());
     }
     for (const Field& field : panelFields) {
-        auto* edit = place(new QLineEdit(QString::fromUtf8(field.text), this), field.name,
+        auto* edit = place(new QLineEdit(tvime::toQString(field.text), this), field.name,
                            {field.left, field.top, fieldWidth, fieldHeight});
         edit->setEnabled(field.editable);
         this->*field.member = edit;

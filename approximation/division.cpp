@@ -4,11 +4,11 @@
 #include <initializer_list>
 
 #include "approximation/expression_evaluator.h"
-#include "approximation/result_text.h"
 #include "arithmetic/digit_values.h"
 #include "arithmetic/settings.h"
 #include "notation/character_sets.h"
 #include "notation/messages.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
@@ -18,7 +18,6 @@ constexpr TextView approximationHeading = u"Tilnærming:";
 constexpr TextView searchHeading = u"Gågar størstearten:";
 constexpr TextView greatestOrderHeading = u"Størsteart:";
 constexpr TextView digitsHeading = u"Gågar utfallet:";
-constexpr TextView stopText = u"Stogging";
 
 /// The settings of a division read as numbers.
 struct DivisionLimits {
@@ -128,10 +127,11 @@ void appendPowerGroup(Text& out, char16_t sign, std::int64_t order) {
     out.push_back(u')');
 }
 
-void appendLine(DivisionRun& run, std::initializer_list<TextView> parts) {
+/// One line of the working written from its pieces.
+void appendLineOf(DivisionRun& run, std::initializer_list<TextView> parts) {
     for (TextView part : parts)
         *run.working += part;
-    run.working->push_back(u'#');
+    endLine(*run.working);
 }
 
 /// "+(y)=+(+(" head "·" b1 ")-" a1 ")": the trial for the quotient `head`.
@@ -177,7 +177,8 @@ char16_t relationToZero(DivisionRun& run, TextView side) {
     if (run.showWorking) {
         *run.working += u"+(y)";
         run.working->push_back(relation);
-        *run.working += u"+(0)##";
+        appendLine(*run.working, u"+(0)");
+        appendEmptyLine(*run.working);
     }
     return relation;
 }
@@ -186,16 +187,18 @@ char16_t relationToZero(DivisionRun& run, TextView side) {
 // y = m · b - a meets zero.
 void appendOpeningLines(DivisionRun& run) {
     const TextView s(&run.sign, 1);
-    appendLine(run, {approximationHeading});
-    appendLine(run, {s, u"(", run.a1, u":", run.b1, u")=+(x)"});
+    appendLineOf(run, {approximationHeading});
+    appendLineOf(run, {s, u"(", run.a1, u":", run.b1, u")=+(x)"});
     if (run.sign == u'-')
-        appendLine(run, {u"+(", run.a1, u":", run.b1, u")=", s, u"(x)"});
-    appendLine(run, {run.a1, u"=+(", s, u"(x)·", run.b1, u")"});
-    appendLine(run, {u"+(+(", s, u"(x)·", run.b1, u")-", run.a1, u")=+(0)"});
-    appendLine(run, {u"+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")=+(y)"});
-    appendLine(run, {u"+(y)=+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")#"});
-    appendLine(run, {searchHeading});
-    appendLine(run, {u"+(y)=+(+(+(", s, u"(p)/+(o))·", run.b1, u")-", run.a1, u")#"});
+        appendLineOf(run, {u"+(", run.a1, u":", run.b1, u")=", s, u"(x)"});
+    appendLineOf(run, {run.a1, u"=+(", s, u"(x)·", run.b1, u")"});
+    appendLineOf(run, {u"+(+(", s, u"(x)·", run.b1, u")-", run.a1, u")=+(0)"});
+    appendLineOf(run, {u"+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")=+(y)"});
+    appendLineOf(run, {u"+(y)=+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")"});
+    appendEmptyLine(*run.working);
+    appendLineOf(run, {searchHeading});
+    appendLineOf(run, {u"+(y)=+(+(+(", s, u"(p)/+(o))·", run.b1, u")-", run.a1, u")"});
+    appendEmptyLine(*run.working);
 }
 
 void appendSearchLines(DivisionRun& run, std::int64_t order) {
@@ -210,16 +213,16 @@ void appendSearchLines(DivisionRun& run, std::int64_t order) {
     appendOrderGroup(head, order);
     head.push_back(u')');
     appendTrial(w, run, head);
-    w.push_back(u'#');
+    endLine(w);
     head.assign(1, run.sign);
     appendPowerGroup(head, run.sign, order);
     appendTrial(w, run, head);
-    w.push_back(u'#');
+    endLine(w);
     if (run.sign == u'-') {
         head.clear();
         appendPowerGroup(head, u'+', order);
         appendTrial(w, run, head);
-        w.push_back(u'#');
+        endLine(w);
     }
 }
 
@@ -266,17 +269,19 @@ OrderSearch searchGreatestOrder(DivisionRun& run, const DivisionLimits& limits) 
 
 void appendGreatestOrderLines(DivisionRun& run, std::int64_t order) {
     Text& w = *run.working;
-    w.push_back(u'#');
-    w += greatestOrderHeading;
-    w += u"#(";
+    appendEmptyLine(w);
+    appendLine(w, greatestOrderHeading);
+    w += u"(";
     w.push_back(run.base);
     w += u")/";
     appendOrderGroup(w, order);
-    w += u"##";
+    endLine(w);
+    appendEmptyLine(w);
     const TextView s(&run.sign, 1);
-    appendLine(run, {digitsHeading});
-    appendLine(run,
-               {u"+(y)=+(+(+(", s, u"(+(q)·+(+(p)/+(o)))++(n))·", run.b1, u")-", run.a1, u")#"});
+    appendLineOf(run, {digitsHeading});
+    appendLineOf(run,
+                 {u"+(y)=+(+(+(", s, u"(+(q)·+(+(p)/+(o)))++(n))·", run.b1, u")-", run.a1, u")"});
+    appendEmptyLine(*run.working);
 }
 
 /// s "(+(" Z1 "·" power ")+" N ")": the quotient so far with a trial digit in front.
@@ -303,13 +308,13 @@ char16_t tryDigit(DivisionRun& run, std::int64_t order, TextView digitGroup, Tex
         symbolic.push_back(u')');
         appendDigitHead(head, run, digitGroup, symbolic, quotient);
         appendTrial(*run.working, run, head);
-        run.working->push_back(u'#');
+        endLine(*run.working);
         head.clear();
     }
     appendDigitHead(head, run, digitGroup, power, quotient);
     if (run.showWorking) {
         appendTrial(*run.working, run, head);
-        run.working->push_back(u'#');
+        endLine(*run.working);
     }
     run.expression.clear();
     appendTrial(run.expression, run, head);
@@ -354,7 +359,7 @@ Text findDigit(DivisionRun& run, std::int64_t order, TextView quotient) {
     run.expression += u"))";
     ReducedExpression sum = evaluate(run);
     if (run.showWorking)
-        run.working->push_back(u'#');
+        appendEmptyLine(*run.working);
     return std::move(sum.side);
 }
 
@@ -456,12 +461,6 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
     outcome.value = settings.round ? roundAtOrder(value, lowest) : std::move(value);
     outcome.stepCount = run.count;
     return outcome;
-}
-
-Text divisionResultText(const DivisionOutcome& outcome, TextView working) {
-    if (outcome.refusal)
-        return Text(stopText);
-    return joinResultFields(outcome.value, u'&', working, outcome.stepCount);
 }
 
 } // namespace tvime

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "arithmetic/settings.h"
 #include "expanded/expanded_operations.h"
 #include "notation/text.h"
 
@@ -13,12 +14,14 @@ namespace tvime {
 
 /// The settings of one division, as the option panel holds them.
 struct DivisionSettings {
-    Text greatestOrder = u"20";             ///< "Størsteart" (Edit19)
-    Text smallestOrder = u"-2";             ///< "Minsteart" (Edit18), a number or an order letter
-    Text orderCount = u"3";                 ///< "Mengde artar" (Edit20)
-    Text intermediateFractionDigits = u"3"; ///< "Mengde tidelingar" (Edit6)
-    bool round = false;                     ///< "Avrunding" (CheckBox11)
-    bool approximationWorking = false;      ///< "Vis rekning ved tilnærming" (CheckBox10)
+    Text greatestOrder = Text(startValues::greatestOrder); ///< "Størsteart" (Edit19)
+    /// "Minsteart" (Edit18), a number or an order letter
+    Text smallestOrder = Text(startValues::smallestOrder);
+    Text orderCount = Text(startValues::orderCount); ///< "Mengde artar" (Edit20)
+    /// "Mengde tidelingar" (Edit6)
+    Text intermediateFractionDigits = Text(startValues::intermediateFractionDigits);
+    bool round = startValues::roundDivision;                       ///< "Avrunding" (CheckBox11)
+    bool approximationWorking = startValues::approximationWorking; ///< (CheckBox10)
     WorkingSwitches switches;
     char16_t base = u'A';
     /// The length the working may reach; a division whose working grows beyond it stops
@@ -39,10 +42,6 @@ struct DivisionOutcome {
 DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
                                       const DivisionSettings& settings, std::int64_t runningCount,
                                       Text& working);
-
-/// The text form of a division: value "&" working "&" running count, or "Stogging" after a
-/// refusal.
-Text divisionResultText(const DivisionOutcome& outcome, TextView working);
 
 /// The numeral of the base ten raised to `order` after `prefix`: "+100" for 2, "+0.01" for
 /// -2, "+1" for 0.

@@ -3,10 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "approximation/result_text.h"
 #include "arithmetic/positional_list.h"
+#include "arithmetic/result_cutting.h"
 #include "arithmetic/sign_rule.h"
 #include "notation/character_sets.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
@@ -110,10 +111,6 @@ std::optional<GroupOperand> readNumberGroup(TextView side, std::size_t& pos) {
     return operand;
 }
 
-bool isExpandedOperation(char16_t c) {
-    return c == u'+' || c == u'-' || c == u'·';
-}
-
 // The operation group holds exactly two signed number groups with "+", "-" or "·" between.
 std::optional<OperationGroup> readOperationGroup(TextView side, std::size_t open) {
     OperationGroup group;
@@ -132,27 +129,9 @@ std::optional<OperationGroup> readOperationGroup(TextView side, std::size_t open
     return group;
 }
 
-void appendSignedGroup(Text& out, char16_t sign, TextView numeral) {
-    out.push_back(sign);
-    out.push_back(u'(');
-    out += numeral;
-    out.push_back(u')');
-}
-
-/// sign "(" first operation second ")=" with both operands as signed groups, as one line.
-void appendOperationLine(Text& working, char16_t sign, TextView first, char16_t operation,
-                         TextView second) {
-    working.push_back(sign);
-    working.push_back(u'(');
-    appendSignedGroup(working, first.front(), first.substr(1));
-    working.push_back(operation);
-    appendSignedGroup(working, second.front(), second.substr(1));
-    working += u")=#";
-}
-
 void appendSideLine(Text& working, TextView side) {
     working += side;
-    working += u"=#";
+    appendLine(working, u"=");
 }
 
 /// The evaluator's state between passes.
@@ -167,14 +146,15 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
     Text first = group.first.signedNumeral();
     Text second = group.second.signedNumeral();
     if (expanded) {
-        working.push_back(u'#');
-        appendOperationLine(working, u'+', first, group.operation, second);
+        appendEmptyLine(working);
+        appendOperationLine(working, u'+', first, TextView(&group.operation, 1), second);
     }
     SignRuleResult rule = applySignRule(first, group.operation, second);
     bool changed =
         rule.operation != group.operation || rule.first != first || rule.second != second;
     if (expanded && changed)
-        appendOperationLine(working, rule.resultSign, rule.first, rule.operation, rule.second);
+        appendOperationLine(working, rule.resultSign, rule.first, TextView(&rule.operation, 1),
+                            rule.second);
     // Without working only the value counts: it is found on the digits at once.
     std::optional<Text> direct;
     if (!expanded && !settings.switches.tally)
@@ -186,10 +166,10 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
                           list,       settings.switches, settings.base};
         direct = calculateExpanded(rule.operation, call, working);
     }
-    Text value = shapeIntermediateValue(*direct, settings.fractionDigits);
+    Text value = cutFinalResult(*direct, settings.fractionDigits, false);
     if (expanded) {
-        working += value;
-        working += u"##";
+        appendLine(working, value);
+        appendEmptyLine(working);
     }
     return value;
 }
@@ -199,10 +179,13 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
 void putValueInPlace(Reduction& state, const OperationGroup& group, TextView value, Text& working) {
     Text replacement;
     replacement.reserve(value.size() + 2);
-    if (!value.empty() && isSign(value.front()))
-        appendSignedGroup(replacement, value.front(), value.substr(1));
-    else
-        appendSignedGroup(replacement, u'+', value);
+    if (!value.empty() && isSign(value.front())) {
+        appendSignedGroup(replacement, value);
+    } else {
+        replacement.append(u"+(");
+        replacement.append(value);
+        replacement.push_back(u')');
+    }
     state.side.replace(group.open, group.close - group.open + 1, replacement);
     appendSideLine(working, state.side);
     ++state.steps;
@@ -215,39 +198,7 @@ void putValueInPlace(Reduction& state, const OperationGroup& group, TextView val
     ++state.steps;
 }
 
-/// The "=" that ends the last line goes: the last line holds the result.
-void closeLastLine(Text& working) {
-    if (working.size() >= 2 && working.back() == u'#' && working[working.size() - 2] == u'=')
-        working.erase(working.size() - 2, 1);
-}
-
 } // namespace
-
-Text shapeIntermediateValue(TextView value, std::int64_t fractionDigits) {
-    Text out;
-    out.reserve(value.size() + static_cast<std::size_t>(fractionDigits) + 2);
-    std::size_t point = value.find(u'.');
-    TextView integer = value.substr(0, point);
-    TextView fraction = point == TextView::npos ? TextView() : value.substr(point + 1);
-    if (fraction.size() > static_cast<std::size_t>(fractionDigits))
-        fraction = fraction.substr(0, static_cast<std::size_t>(fractionDigits));
-    bool hasPoint = point != TextView::npos && fractionDigits > 0;
-    // Leading zeros go from a signed value, one digit stays before the point.
-    std::size_t shapedLength = integer.size() + (hasPoint ? 1 + fraction.size() : 0);
-    if (shapedLength > 2 && !integer.empty() && isSign(integer.front())) {
-        out.push_back(integer.front());
-        integer.remove_prefix(1);
-        while (integer.size() > 1 && integer.front() == u'0')
-            integer.remove_prefix(1);
-    }
-    out += integer;
-    if (fractionDigits > 0) {
-        out.push_back(u'.');
-        out += fraction;
-        out.append(static_cast<std::size_t>(fractionDigits) - fraction.size(), u'0');
-    }
-    return out;
-}
 
 ReducedExpression evaluateExpression(TextView expression, const EvaluatorSettings& settings,
                                      Text& working) {
@@ -270,14 +221,9 @@ ReducedExpression evaluateExpression(TextView expression, const EvaluatorSetting
         if (layer <= 1)
             break;
     }
-    closeLastLine(working);
+    // The "=" that ends the last line goes: the last line holds the result.
+    dropTrailingEquals(working);
     return {std::move(state.side), state.steps};
-}
-
-Text evaluateExpressionText(TextView expression, const EvaluatorSettings& settings) {
-    Text working;
-    ReducedExpression evaluation = evaluateExpression(expression, settings, working);
-    return joinResultFields(evaluation.side, u' ', working, evaluation.stepCount);
 }
 
 } // namespace tvime

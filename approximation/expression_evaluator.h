@@ -27,11 +27,4 @@ struct ReducedExpression {
 ReducedExpression evaluateExpression(TextView expression, const EvaluatorSettings& settings,
                                      Text& working);
 
-/// The text form of an evaluation: reduced side, " ", working, " ", step count.
-Text evaluateExpressionText(TextView expression, const EvaluatorSettings& settings);
-
-/// A calculated value cut to `fractionDigits` after the point, without superfluous leading
-/// zeros, and filled up with zeros to `fractionDigits` ("+3.5" with 3 gives "+3.500").
-Text shapeIntermediateValue(TextView value, std::int64_t fractionDigits);
-
 } // namespace tvime

@@ -92,11 +92,6 @@ int compareMagnitudes(const NumeralParts& first, const NumeralParts& second) {
     return compareDigitRuns(first.fraction, second.fraction);
 }
 
-/// Position (0-based) of the point in `numeral`, or npos.
-std::size_t pointIndex(TextView numeral) {
-    return numeral.find(u'.');
-}
-
 /// Adds one unit at the last digit of `numeral`: nines turn to zero and the step moves on;
 /// when every digit was a nine, or none is left, a "1" goes directly after the sign.
 void raiseLastDigit(Text& numeral) {
@@ -133,36 +128,16 @@ char16_t digitCharacter(int value) {
 }
 
 Text valueOfDigitText(TextView text) {
-    SignedText signedText = splitSign(text);
-    int index = letterIndex(signedText.rest);
-    if (index < 0)
-        return Text(text);
-    Text out(signedText.sign);
-    out += letterValues[index];
-    return out;
+    const SignedText signedText = splitSign(text);
+    const int index = letterIndex(signedText.rest);
+    return index < 0 ? Text(text) : Text(signedText.sign) + letterValues[index];
 }
 
 Text digitTextOfValue(TextView text) {
-    SignedText signedText = splitSign(text);
-    int index = valueIndex(signedText.rest);
-    if (index < 0)
-        return Text(text);
-    Text out(signedText.sign);
-    out.push_back(letterDigits[static_cast<std::size_t>(index)]);
-    return out;
-}
-
-Text digitCountText(TextView signedGroup) {
-    TextView body = splitSign(signedGroup).rest;
-    // The parentheses around the number.
-    if (!body.empty())
-        body = body.size() >= 2 ? body.substr(1, body.size() - 2) : TextView();
-    std::size_t count = body.size();
-    if (pointIndex(body) != TextView::npos)
-        --count;
-    if (count == 0)
-        return Text();
-    return toText(static_cast<std::int64_t>(count));
+    const SignedText signedText = splitSign(text);
+    const int index = valueIndex(signedText.rest);
+    return index < 0 ? Text(text)
+                     : Text(signedText.sign) + letterDigits[static_cast<std::size_t>(index)];
 }
 
 int compareNumeralValues(TextView first, TextView second) {
@@ -177,10 +152,6 @@ int compareNumeralValues(TextView first, TextView second) {
         return aNegative ? -1 : 1;
     int magnitude = compareMagnitudes(a, b);
     return aNegative ? -magnitude : magnitude;
-}
-
-Text compareNumerals(TextView first, TextView second) {
-    return toText(compareNumeralValues(first, second));
 }
 
 Text roundingStep(TextView numeral) {

@@ -1,16 +1,11 @@
 #include "arithmetic/positional_list.h"
 
-#include <map>
-#include <utility>
-
 #include "arithmetic/digit_values.h"
 #include "notation/keyed_list.h"
 
 namespace tvime {
 
 namespace {
-
-constexpr std::int64_t largestDigitOrder = 18;
 
 /// The digits of one signed numeral and the order of its first digit.
 struct OperandDigits {
@@ -37,79 +32,10 @@ OperandDigits takeApart(TextView operand) {
     return result;
 }
 
-/// The entries of a keyed list by key; a key that occurs twice keeps its first value.
-class EntryTable {
-  public:
-    explicit EntryTable(TextView list) {
-        std::size_t pos = 0;
-        while (pos < list.size()) {
-            auto end = list.find(u'#', pos);
-            if (end == TextView::npos)
-                end = list.size();
-            addEntry(list.substr(pos, end - pos));
-            pos = end + 1;
-        }
-    }
-
-    TextView valueAt(std::int64_t row, std::int64_t column) const {
-        auto found = values_.find({row, column});
-        return found == values_.end() ? TextView() : found->second;
-    }
-
-  private:
-    void addEntry(TextView entry) {
-        auto comma = entry.find(u',');
-        auto keyEnd = entry.find(u'¤');
-        if (comma == TextView::npos || keyEnd == TextView::npos || comma > keyEnd)
-            return;
-        std::int64_t row = toNumber(entry.substr(0, comma));
-        std::int64_t column = toNumber(entry.substr(comma + 1, keyEnd - comma - 1));
-        values_.try_emplace({row, column}, entry.substr(keyEnd + 1));
-    }
-
-    std::map<std::pair<std::int64_t, std::int64_t>, TextView> values_;
-};
-
-/// The value an entry of the widened list takes: the old entry `shift` places back along the
-/// widened direction, nothing at the new place itself.
-TextView shiftedValue(const EntryTable& table, std::int64_t row, std::int64_t column,
-                      bool shiftRows, std::int64_t inserted) {
-    std::int64_t along = shiftRows ? row : column;
-    if (along == inserted)
-        return TextView();
-    if (along > inserted)
-        --along;
-    return shiftRows ? table.valueAt(along, column) : table.valueAt(row, along);
-}
-
-// Rows or columns are widened by one; the list is written anew column by column.
-Text widenList(TextView list, TextView position, bool shiftRows) {
-    if (list.empty())
-        return u"#1,1¤#";
-    const std::int64_t inserted = toNumber(position);
-    const EntryTable table(list);
-    const std::int64_t rows = toNumber(lastRowNumber(list)) + (shiftRows ? 1 : 0);
-    const std::int64_t columns = toNumber(lastColumnNumber(list)) + (shiftRows ? 0 : 1);
-    Text result;
-    result.reserve(list.size() + static_cast<std::size_t>(rows + columns) * 6 + 1);
-    for (std::int64_t column = 1; column <= columns; ++column) {
-        for (std::int64_t row = 1; row <= rows; ++row) {
-            result.push_back(u'#');
-            appendNumber(result, row);
-            result.push_back(u',');
-            appendNumber(result, column);
-            result.push_back(u'¤');
-            result.append(shiftedValue(table, row, column, shiftRows, inserted));
-        }
-    }
-    result.push_back(u'#');
-    return result;
-}
-
 } // namespace
 
 Text orderText(std::int64_t order) {
-    if (order < -largestDigitOrder || order > largestDigitOrder)
+    if (order < -largestDigitValue || order > largestDigitValue)
         return toText(order);
     Text text;
     if (order < 0)
@@ -139,14 +65,6 @@ Text buildPositionalList(TextView first, TextView second, TextView base) {
             appendEntry(list, ++row, 2, TextView(&digit, 1));
     }
     return list;
-}
-
-Text insertRow(TextView list, TextView row) {
-    return widenList(list, row, true);
-}
-
-Text insertColumn(TextView list, TextView column) {
-    return widenList(list, column, false);
 }
 
 } // namespace tvime

@@ -16,10 +16,4 @@ Text orderText(std::int64_t order);
 /// The positional list of two signed numerals with the base character.
 Text buildPositionalList(TextView first, TextView second, TextView base);
 
-/// A new list with an empty row `row` in every column; rows from `row` on move up.
-Text insertRow(TextView list, TextView row);
-
-/// A new list with an empty column `column` in every row; columns from `column` on move up.
-Text insertColumn(TextView list, TextView column);
-
 } // namespace tvime

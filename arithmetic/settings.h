@@ -10,6 +10,25 @@
 
 namespace tvime {
 
+/// The values the option panel shows at start: the one place every front end, the option
+/// table of the tests and the division's own defaults take them from.
+namespace startValues {
+inline constexpr TextView finalFractionDigits = u"3";        ///< Edit2
+inline constexpr TextView finalBase = u"A";                  ///< Edit3
+inline constexpr TextView intermediateFractionDigits = u"3"; ///< Edit6
+inline constexpr TextView intermediateBase = u"A";           ///< Edit7
+inline constexpr TextView smallestOrder = u"-2";             ///< Edit18
+inline constexpr TextView greatestOrder = u"20";             ///< Edit19
+inline constexpr TextView orderCount = u"3";                 ///< Edit20
+inline constexpr bool keepCanonical = false;                 ///< CheckBox1
+inline constexpr bool expandedWorking = true;                ///< CheckBox3
+inline constexpr bool showResolution = false;                ///< CheckBox5
+inline constexpr bool tallyWorking = true;                   ///< CheckBox7
+inline constexpr bool approximationWorking = false;          ///< CheckBox10
+inline constexpr bool roundDivision = false;                 ///< CheckBox11
+inline constexpr bool roundFinal = false;                    ///< CheckBox12
+} // namespace startValues
+
 /// One whole-number field: how a refusal names it and the range it accepts.
 struct SettingField {
     TextView name;

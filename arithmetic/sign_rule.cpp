@@ -65,25 +65,4 @@ SignRuleResult applySignRule(TextView first, char16_t operation, TextView second
             signOf(a.negative != b.negative)};
 }
 
-Text signRule(TextView first, TextView operation, TextView second) {
-    char16_t op = operation.size() == 1 ? operation.front() : noChar;
-    SignRuleResult result = applySignRule(first, op, second);
-    Text out;
-    out.reserve(result.first.size() + result.second.size() + operation.size() + 5);
-    out += result.first;
-    out.push_back(u'#');
-    out += result.second;
-    out.push_back(u'#');
-    // An unknown operation comes back as it was given.
-    if (result.resultSign != noChar)
-        out.push_back(result.operation);
-    else
-        out += operation;
-    out.push_back(u'#');
-    if (result.resultSign != noChar)
-        out.push_back(result.resultSign);
-    out.push_back(u'#');
-    return out;
-}
-
 } // namespace tvime

@@ -8,16 +8,13 @@
 namespace tvime {
 
 struct SignRuleResult {
-    Text first;           ///< "+" and a magnitude (bare magnitude for an unknown operation)
+    Text first; ///< "+" and a magnitude (bare magnitude for an unknown operation)
     Text second;
-    char16_t operation;   ///< the operation to carry out on the magnitudes
-    char16_t resultSign;  ///< '+', '-', or noChar for an unknown operation
+    char16_t operation;  ///< the operation to carry out on the magnitudes
+    char16_t resultSign; ///< '+', '-', or noChar for an unknown operation
 };
 
 /// Applies the sign rule to `first` `operation` `second` ("+", "-", "·" or ":").
 SignRuleResult applySignRule(TextView first, char16_t operation, TextView second);
-
-/// The text form: first operand, second operand, operation, result sign, each followed by "#".
-Text signRule(TextView first, TextView operation, TextView second);
 
 } // namespace tvime

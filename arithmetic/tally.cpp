@@ -4,14 +4,13 @@
 
 #include "arithmetic/digit_values.h"
 #include "arithmetic/sign_rule.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
 namespace {
 
-constexpr TextView additionInMultiplication = u"tilleggjingvedgonging";
 constexpr char16_t tallyMark = u'I';
-constexpr std::int64_t largestDigitValue = 18;
 
 /// What one tally operation works with once its operands are read.
 struct TallyState {
@@ -25,18 +24,6 @@ struct TallyState {
     std::int64_t marksX = 0, marksY = 0, marksResult = 0;
     Text value;
 };
-
-/// `+(5)` from "+5": the sign, then the rest in brackets.
-void appendSignedGroup(Text& out, TextView operand) {
-    if (operand.empty()) {
-        out.append(u"()");
-        return;
-    }
-    out.push_back(operand.front());
-    out.push_back(u'(');
-    out.append(operand.substr(1));
-    out.push_back(u')');
-}
 
 void appendMarks(Text& out, std::int64_t count) {
     out.append(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), tallyMark);
@@ -110,15 +97,6 @@ void applyRule(TallyState& state) {
     state.value = countBack(state);
 }
 
-void appendOperationLine(Text& w, char16_t lead, TextView x, TextView op, TextView y) {
-    w.push_back(lead);
-    w.push_back(u'(');
-    appendSignedGroup(w, x);
-    w.append(op);
-    appendSignedGroup(w, y);
-    w.append(u")=#");
-}
-
 // The sign-rule line is left out when the rule changed nothing that the lines show.
 bool ruleLineNeeded(const TallyState& state) {
     return !(state.sign == u'+' && TextView(&state.operation2, 1) == state.operation &&
@@ -133,7 +111,7 @@ void appendMarkLine(Text& w, const TallyState& s) {
     w.push_back(s.operation2);
     w.append(u"+(");
     appendMarksOrZero(w, s.marksY);
-    w.append(u"))=#");
+    appendLine(w, u"))=");
 }
 
 // A product is shown first as the marks of the first operand added once for every mark of
@@ -150,7 +128,7 @@ void appendRepeatedAddition(Text& w, const TallyState& s) {
         appendMarks(w, s.marksX);
         w.push_back(u')');
     }
-    w.append(u")=#");
+    appendLine(w, u")=");
 }
 
 void appendCombinedMarks(Text& w, const TallyState& s) {
@@ -159,22 +137,23 @@ void appendCombinedMarks(Text& w, const TallyState& s) {
     w.push_back(s.sign);
     w.append(u"+(");
     appendMarks(w, s.marksResult);
-    w.append(u")=#");
+    appendLine(w, u")=");
 }
 
 void appendClosingLines(Text& w, const TallyState& s) {
     w.push_back(s.sign);
     w.append(u"+(");
     w.append(s.value);
-    w.append(u")=#");
+    appendLine(w, u")=");
     w.push_back(s.sign);
     w.push_back(u'(');
     w.append(s.value);
-    w.append(u")##");
+    appendLine(w, u")");
+    appendEmptyLine(w);
 }
 
 void appendWorking(Text& w, TextView first, TextView second, const TallyState& s) {
-    w.push_back(u'#');
+    appendEmptyLine(w);
     appendOperationLine(w, u'+', first, s.operation, second);
     if (s.multiCharacter)
         appendOperationLine(w, u'+', s.valueX, s.operation, s.valueY);
@@ -195,18 +174,6 @@ TallyResult tallyDigitOperation(TextView first, TextView operation, TextView sec
     if (working != nullptr)
         appendWorking(*working, first, second, state);
     return {state.sign, std::move(state.value)};
-}
-
-Text tallyDigitOperationText(TextView first, TextView operation, TextView second) {
-    Text working;
-    TallyResult result = tallyDigitOperation(first, operation, second, &working);
-    Text out;
-    out.reserve(result.value.size() + working.size() + 2);
-    out.push_back(result.sign);
-    out.append(result.value);
-    out.push_back(u' ');
-    out.append(working);
-    return out;
 }
 
 } // namespace tvime

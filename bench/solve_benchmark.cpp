@@ -65,28 +65,28 @@ void solveTypicalEquationsWithoutWorking(benchmark::State& state) {
 }
 BENCHMARK(solveTypicalEquationsWithoutWorking);
 
-// x = 77…7 · 77…7: the working of a long multiplication makes megabytes.
-void solveLongMultiplication(benchmark::State& state) {
+// Solves x = 77…7 `operation` 77…7, as many sevens as the range asks, and counts the report.
+void solveSevens(benchmark::State& state, TextView operation, const OptionTable& options) {
     const Text digits = sevens(state.range(0));
-    const Text equation = u"x=" + digits + u"·" + digits;
-    const OptionTable options;
+    const Text equation = u"x=" + digits + Text(operation) + digits;
     SolveOutcome outcome;
     for (auto _ : state)
         outcome = solve(equation, options);
     countReport(state, outcome);
 }
+
+// x = 77…7 · 77…7: the working of a long multiplication makes megabytes.
+void solveLongMultiplication(benchmark::State& state) {
+    const OptionTable options;
+    solveSevens(state, u"·", options);
+}
 BENCHMARK(solveLongMultiplication)->RangeMultiplier(2)->Range(2, 16)->Unit(benchmark::kMillisecond);
 
 // The same multiplication kept in canonical notation: no tidying passes.
 void solveLongMultiplicationCanonical(benchmark::State& state) {
-    const Text digits = sevens(state.range(0));
-    const Text equation = u"x=" + digits + u"·" + digits;
     OptionTable options;
     options.checkBox1 = u"1";
-    SolveOutcome outcome;
-    for (auto _ : state)
-        outcome = solve(equation, options);
-    countReport(state, outcome);
+    solveSevens(state, u"·", options);
 }
 BENCHMARK(solveLongMultiplicationCanonical)
     ->RangeMultiplier(2)
@@ -95,13 +95,8 @@ BENCHMARK(solveLongMultiplicationCanonical)
 
 // Without working only the algorithm is left: quadratic in the digits.
 void solveLongMultiplicationWithoutWorking(benchmark::State& state) {
-    const Text digits = sevens(state.range(0));
-    const Text equation = u"x=" + digits + u"·" + digits;
     const OptionTable options = withoutWorking();
-    SolveOutcome outcome;
-    for (auto _ : state)
-        outcome = solve(equation, options);
-    countReport(state, outcome);
+    solveSevens(state, u"·", options);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(solveLongMultiplicationWithoutWorking)
@@ -112,13 +107,8 @@ BENCHMARK(solveLongMultiplicationWithoutWorking)
 
 // A long addition with all working: every carry line repeats the terms.
 void solveLongAddition(benchmark::State& state) {
-    const Text digits = sevens(state.range(0));
-    const Text equation = u"x=" + digits + u"+" + digits;
     const OptionTable options;
-    SolveOutcome outcome;
-    for (auto _ : state)
-        outcome = solve(equation, options);
-    countReport(state, outcome);
+    solveSevens(state, u"+", options);
 }
 BENCHMARK(solveLongAddition)->RangeMultiplier(2)->Range(8, 128)->Unit(benchmark::kMillisecond);
 

@@ -163,6 +163,23 @@ std::string usageText() {
            "Try tvime-cli --help for the flags.\n";
 }
 
+namespace {
+
+// The start value a line of the help names, so the help always says what a solve starts from.
+std::string startValue(TextView value) {
+    return "(default " + utf8::utf16to8(value) + ")\n";
+}
+
+std::string startSwitch(bool on) {
+    return on ? "(default on)\n" : "(default off)\n";
+}
+
+std::string startWorking(bool shown) {
+    return shown ? "(default shown)\n" : "(default left out)\n";
+}
+
+} // namespace
+
 std::string helpText() {
     return "Usage: tvime-cli [flags] [--] EQUATION\n"
            "       tvime-cli [flags] --batch [--reports] < equations\n"
@@ -172,18 +189,30 @@ std::string helpText() {
            "a usage error exits with 2. \"--\" ends the flags, so an equation may\n"
            "begin with \"-\".\n"
            "\n"
-           "  --canonical                keep the report in canonical notation (default off)\n"
-           "  --resolution               append the resolution section (default off)\n"
-           "  --no-expanded              leave out the expanded working (default shown)\n"
-           "  --no-tally                 leave out the tally working (default shown)\n"
-           "  --approximation            show the working of divisions (default off)\n"
-           "  --round-division           round in the division by approximation (default off)\n"
-           "  --round                    round the final result of a group (default off)\n"
-           "  --fraction-digits N        fraction digits of intermediate results (default 3)\n"
-           "  --final-fraction-digits N  fraction digits of the final result (default 3)\n"
-           "  --greatest-order N         greatest order of the division (default 20)\n"
-           "  --smallest-order N         smallest order of the division (default -2)\n"
-           "  --order-count N            order count of the division (default 3)\n"
+           "  --canonical                keep the report in canonical notation " +
+           startSwitch(startValues::keepCanonical) +
+           "  --resolution               append the resolution section " +
+           startSwitch(startValues::showResolution) +
+           "  --no-expanded              leave out the expanded working " +
+           startWorking(startValues::expandedWorking) +
+           "  --no-tally                 leave out the tally working " +
+           startWorking(startValues::tallyWorking) +
+           "  --approximation            show the working of divisions " +
+           startSwitch(startValues::approximationWorking) +
+           "  --round-division           round in the division by approximation " +
+           startSwitch(startValues::roundDivision) +
+           "  --round                    round the final result of a group " +
+           startSwitch(startValues::roundFinal) +
+           "  --fraction-digits N        fraction digits of intermediate results " +
+           startValue(startValues::intermediateFractionDigits) +
+           "  --final-fraction-digits N  fraction digits of the final result " +
+           startValue(startValues::finalFractionDigits) +
+           "  --greatest-order N         greatest order of the division " +
+           startValue(startValues::greatestOrder) +
+           "  --smallest-order N         smallest order of the division " +
+           startValue(startValues::smallestOrder) +
+           "  --order-count N            order count of the division " +
+           startValue(startValues::orderCount) +
            "  --batch                    read one equation per line from standard input and\n"
            "                             print its result line or \"Feilmelding: \" and the "
            "message\n"

@@ -9,23 +9,23 @@ namespace tvime::cli {
 
 class FlagOptions final : public SolveOptions {
   public:
-    bool keepCanonicalNotation = false; // --canonical
-    bool resolution = false;            // --resolution
-    bool expanded = true;               // --no-expanded
-    bool tally = true;                  // --no-tally
-    bool approximation = false;         // --approximation
-    bool roundingDivision = false;      // --round-division
-    bool roundingFinal = false;         // --round
-    Text fractionDigits = u"3";         // --fraction-digits
-    Text finalDigits = u"3";            // --final-fraction-digits
-    Text greatest = u"20";              // --greatest-order
-    Text smallest = u"-2";              // --smallest-order
-    Text count = u"3";                  // --order-count
+    bool keepCanonicalNotation = startValues::keepCanonical;             // --canonical
+    bool resolution = startValues::showResolution;                       // --resolution
+    bool expanded = startValues::expandedWorking;                        // --no-expanded
+    bool tally = startValues::tallyWorking;                              // --no-tally
+    bool approximation = startValues::approximationWorking;              // --approximation
+    bool roundingDivision = startValues::roundDivision;                  // --round-division
+    bool roundingFinal = startValues::roundFinal;                        // --round
+    Text fractionDigits = Text(startValues::intermediateFractionDigits); // --fraction-digits
+    Text finalDigits = Text(startValues::finalFractionDigits);           // --final-fraction-digits
+    Text greatest = Text(startValues::greatestOrder);                    // --greatest-order
+    Text smallest = Text(startValues::smallestOrder);                    // --smallest-order
+    Text count = Text(startValues::orderCount);                          // --order-count
 
     Text finalFractionDigits() const override { return finalDigits; }
-    Text finalBase() const override { return u"A"; }
+    Text finalBase() const override { return Text(startValues::finalBase); }
     Text intermediateFractionDigits() const override { return fractionDigits; }
-    Text intermediateBase() const override { return u"A"; }
+    Text intermediateBase() const override { return Text(startValues::intermediateBase); }
     Text smallestOrder() const override { return smallest; }
     Text greatestOrder() const override { return greatest; }
     Text orderCount() const override { return count; }
@@ -36,9 +36,6 @@ class FlagOptions final : public SolveOptions {
     Text approximationWorking() const override { return switchText(approximation); }
     Text roundDivision() const override { return switchText(roundingDivision); }
     Text roundFinal() const override { return switchText(roundingFinal); }
-
-  private:
-    static Text switchText(bool on) { return on ? u"1" : u"0"; }
 };
 
 } // namespace tvime::cli

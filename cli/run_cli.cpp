@@ -9,13 +9,13 @@
 #include <utf8.h>
 
 #include "cli/arguments.h"
+#include "notation/messages.h"
 #include "solver/solve.h"
 
 namespace tvime::cli {
 
 namespace {
 
-constexpr std::string_view refusalPrefix = "Feilmelding: ";
 constexpr char formFeed = '\f';
 
 // UTF-8 from outside becomes engine text; a byte sequence that is no UTF-8
@@ -80,7 +80,8 @@ void writeReport(std::ostream& out, const LineList& report) {
 }
 
 void writeRefusalLine(std::ostream& out, const Refusal& refusal) {
-    out << refusalPrefix << toUtf8(refusal.message) << '\n';
+    // A batch line of a refusal starts with the title the window gives its refusal box.
+    out << toUtf8(messages::refusalTitle) << ": " << toUtf8(refusal.message) << '\n';
 }
 
 int solveOne(const Arguments& arguments, std::ostream& out, std::ostream& err) {

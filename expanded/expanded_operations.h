@@ -38,6 +38,11 @@ Text subtractExpanded(const ExpandedCall& call, Text& working);
 /// decimal digits, equal orders added, until each order holds one digit.
 Text multiplyExpanded(const ExpandedCall& call, Text& working);
 
+/// True for the operations worked out in expanded form: '+', '-' and '·'.
+inline bool isExpandedOperation(char16_t operation) {
+    return operation == u'+' || operation == u'-' || operation == u'·';
+}
+
 /// The value `calculateExpanded` gives when it writes no working, found on the digits at once
 /// instead of on the list of terms. None when the call lies outside what this covers (a base
 /// other than ten, an operand that is no plain numeral, a difference whose first magnitude is

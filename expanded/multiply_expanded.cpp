@@ -11,7 +11,6 @@ using expanded::Term;
 using expanded::TermList;
 using expanded::Writer;
 
-constexpr TextView additionInMultiplication = u"tilleggjingvedgonging";
 constexpr std::int64_t largestDigit = 9;
 
 /// The digits of the two operands, each with its power entry.

@@ -3,6 +3,7 @@
 #include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
 #include "expanded/term_list.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
@@ -46,7 +47,7 @@ void openingLines(const TermList& list, std::size_t firstCount, const ExpandedCa
         termRange(list, 0, firstCount, u'+', w);
         w.working.append(u"-+(");
         termRange(list, firstCount, secondCount, u'+', w);
-        w.working.append(u"))=#");
+        appendLine(w.working, u"))=");
     }
     w.open();
     termRange(list, 0, firstCount, u'+', w);

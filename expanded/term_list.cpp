@@ -5,12 +5,11 @@
 
 #include "arithmetic/digit_values.h"
 #include "arithmetic/positional_list.h"
+#include "notation/working_lines.h"
 
 namespace tvime::expanded {
 
 namespace {
-
-constexpr std::int64_t largestDigitValue = 18;
 
 /// The number an order text stands for ("A" and "10" alike, "-0" is 0).
 std::int64_t readOrderText(TextView text) {
@@ -288,18 +287,7 @@ void ShortText::putDigit(std::int64_t value, DigitStyle style) {
         put(digitCharacter(static_cast<int>(value)));
         return;
     }
-    char16_t digits[24];
-    int count = 0;
-    std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        put(u'-');
-    while (count > 0)
-        put(digits[--count]);
+    putNumber(value, [this](char16_t c) { put(c); });
 }
 
 void ShortText::putOrderGroup(TextView orderText) {
@@ -359,7 +347,7 @@ void Writer::open() const {
 }
 
 void Writer::close() const {
-    working.append(u")=#");
+    appendLine(working, u")=");
 }
 
 void Writer::listLine(const TermList& list) const {
@@ -372,7 +360,7 @@ void Writer::signedListLine(const TermList& list) const {
     if (list.size() == 1) {
         working.push_back(call.resultSign);
         signedTermText(list[list.first()], true);
-        working.append(u"=#");
+        appendLine(working, u"=");
         return;
     }
     open();
@@ -411,7 +399,7 @@ void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t op
     }
     mergedText(w, list[i], operation, list[j], orderText, signedTerms);
     if (signedTerms && list.size() <= 2)
-        w.working.append(u"=#");
+        appendLine(w.working, u"=");
     else
         w.close();
 }

@@ -11,13 +11,15 @@ inline constexpr TextView oneUnknown = u"Tvimet skal ha éi nufe som x.";
 inline constexpr TextView atLeastOneNumber = u"Tvimet skal minst ha eitt innfallig kest.";
 inline constexpr TextView onlyInputCharacters = u"Bruk kun teikna; x0123456789.+-·:/\\=().";
 inline constexpr TextView balancedInEquation = u"Det skal vere like mange `(` som `)` i tvimet.";
-inline constexpr TextView balancedInSide = u"Det skal vere like mange `(` som `)` i kvart halvtvime.";
+inline constexpr TextView balancedInSide =
+    u"Det skal vere like mange `(` som `)` i kvart halvtvime.";
 inline constexpr TextView operationStandsAlone =
     u"Kvar gjerning skal stå for seg sjølv, men kan ha eit ejomteikn på høgresida.";
 inline constexpr TextView pointFirstInNumber = u"Stikket skal ikkje stå fyrst i tal.";
 inline constexpr TextView pointLastInNumber = u"Stikket skal ikkje stå sist i tal.";
 inline constexpr TextView onePointInNumber = u"Det skal kun vere eitt stikk i tal.";
-inline constexpr TextView sideStart = u"Ejom, tal eller byrjingsparentes skal stå fyrst i halvtvime.";
+inline constexpr TextView sideStart =
+    u"Ejom, tal eller byrjingsparentes skal stå fyrst i halvtvime.";
 inline constexpr TextView sideEnd = u"Tal eller endingsparentes skal stå sist i halvtvime.";
 inline constexpr TextView oneSignBetweenOpenings = u"Kun eitt ejom mellom byrjingsparentesar.";
 inline constexpr TextView oneSignBeforeFirstTerm = u"Kun eitt ejom framfor fyrste kest i lag.";
@@ -75,7 +77,8 @@ inline constexpr TextView resultNotFinite =
 
 // Division by approximation.
 inline constexpr TextView smallestOrderTooLarge = u"Minstearten valt for tilnærminga er for stor.";
-inline constexpr TextView greatestOrderTooSmall = u"Størstearten valt for tilnærminga er for liten.";
+inline constexpr TextView greatestOrderTooSmall =
+    u"Størstearten valt for tilnærminga er for liten.";
 inline constexpr TextView tooFewFractionDigits =
     u"Det må minst vere like mange tidelingar i utfallsarten ved mellomrekning som i mengde "
     u"artar ved tilnærminga. Det er trong for éin art i tillegg når avrunding er valt for "

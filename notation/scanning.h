@@ -1,6 +1,6 @@
 #pragma once
-// Runs and gaps of a character set, and parenthesis tables: the two ways the
-// checks, the rewriting and the analysis look at an equation.
+// Runs and gaps of a character set, and the parentheses with their layers: the two
+// ways the checks, the rewriting and the analysis look at an equation.
 
 #include <cstdint>
 #include <vector>
@@ -31,21 +31,8 @@ struct Parenthesis {
 /// the opening and the closing character.
 std::vector<Parenthesis> scanParentheses(TextView pair, TextView text);
 
-/// The parenthesis table as a keyed entry list: rows in text order, column 1
-/// the layer, column 2 the position.
-Text parenthesisTable(TextView pair, TextView text);
-
 /// Highest layer number in the text, 0 without parentheses.
 std::int64_t deepestLayerNumber(TextView pair, TextView text);
 Text deepestLayer(TextView pair, TextView text);
-
-/// The text from the first opening parenthesis of `layer` through its match.
-Text firstGroupOfLayer(TextView text, TextView table, TextView layer);
-
-/// The table without the two rows of the first group of `layer`.
-Text dropFirstGroupOfLayer(TextView table, TextView layer);
-
-/// Whether the table still holds a parenthesis of `layer` in column 1.
-bool tableHoldsLayer(TextView table, TextView layer);
 
 } // namespace tvime

@@ -16,7 +16,8 @@ inline constexpr char16_t noChar = u'\0';
 
 /// The character at 1-based position `pos`, or noChar outside the text.
 inline char16_t charAt(TextView text, std::int64_t pos) {
-    if (pos < 1 || pos > static_cast<std::int64_t>(text.size())) return noChar;
+    if (pos < 1 || pos > static_cast<std::int64_t>(text.size()))
+        return noChar;
     return text[static_cast<std::size_t>(pos - 1)];
 }
 
@@ -26,7 +27,8 @@ inline Text copyFrom(TextView text, std::int64_t pos, std::int64_t count) {
         count += pos - 1;
         pos = 1;
     }
-    if (count <= 0 || pos > static_cast<std::int64_t>(text.size())) return Text();
+    if (count <= 0 || pos > static_cast<std::int64_t>(text.size()))
+        return Text();
     return Text(text.substr(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count)));
 }
 
@@ -39,6 +41,23 @@ inline bool inSet(char16_t c, TextView set) {
 inline std::int64_t positionOf(TextView needle, TextView haystack) {
     auto found = haystack.find(needle);
     return found == TextView::npos ? 0 : static_cast<std::int64_t>(found) + 1;
+}
+
+/// Writes the decimal digits of `value`, "-" first when it is negative, one character at a
+/// time through `put`: the one number-to-text loop, for texts and fixed buffers alike.
+template <typename Put> constexpr void putNumber(std::int64_t value, Put put) {
+    char16_t digits[24] = {};
+    int count = 0;
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        put(u'-');
+    while (count > 0)
+        put(digits[--count]);
 }
 
 /// Decimal text of a whole number ("-12", "0").
@@ -54,8 +73,5 @@ bool parseWholeNumber(TextView text, std::int64_t& value);
 /// Reads a decimal whole number the way the list primitives need it: the
 /// callers keep the text well formed, so anything unreadable counts as 0.
 std::int64_t toNumber(TextView text);
-
-/// Converts plain ASCII/Latin text to Text (for literals built at run time).
-Text fromAscii(std::string_view ascii);
 
 } // namespace tvime

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libutfcpp-dev
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev fonts-wine xvfb xauth
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   emscripten chromium chromium-driver
   g++-mingw-w64-x86-64-posix wine wine64
 )

@@ -6,6 +6,7 @@
 
 #include "notation/character_sets.h"
 #include "notation/scanning.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
@@ -148,13 +149,13 @@ TextView spanOf(TextView text, Span span) {
                        static_cast<std::size_t>(span.to - span.from + 1));
 }
 
-// Appends the character before the group (its sign) and the group itself.
-void appendSignedGroup(Text& out, TextView text, Span span) {
+// Appends, as a line of the group list, the character before the group (its sign) and
+// the group itself as it stands in the text.
+void appendGroupLine(Text& out, TextView text, Span span) {
     const char16_t sign = charAt(text, span.from - 1);
     if (sign != noChar)
         out.push_back(sign);
-    out.append(spanOf(text, span));
-    out.push_back(u'#');
+    appendLine(out, spanOf(text, span));
 }
 
 Text groupListOf(TextView canonicalText) {
@@ -162,7 +163,7 @@ Text groupListOf(TextView canonicalText) {
     Text list;
     for (std::size_t layer = groups.size(); layer-- > 1;)
         for (const Span& span : groups[layer])
-            appendSignedGroup(list, canonicalText, span);
+            appendGroupLine(list, canonicalText, span);
     return list;
 }
 

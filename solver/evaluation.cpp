@@ -13,6 +13,7 @@
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 #include "notation/scanning.h"
+#include "notation/working_lines.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
 
@@ -25,32 +26,13 @@ bool isOn(const Text& box) {
 }
 
 // The working switches as the option panel holds them for one calculation.
-struct Switches {
-    bool expanded = false;
-    bool tally = false;
-    bool approximation = false;
-};
-
-Switches readSwitches(const SolveOptions& options) {
+ShownWorking readShownWorking(const SolveOptions& options) {
     return {isOn(options.expandedWorking()), isOn(options.tallyWorking()),
             isOn(options.approximationWorking())};
 }
 
 char16_t baseCharacter(TextView text) {
     return text.empty() ? u'A' : text[0];
-}
-
-void appendLine(Text& list, TextView line) {
-    list.append(line);
-    list.push_back(u'#');
-}
-
-// A numeral written as a signed group: "+5" gives "+(5)".
-void appendSignedGroup(Text& out, TextView numeral) {
-    out.push_back(numeral[0]);
-    out.push_back(u'(');
-    out.append(numeral.substr(1));
-    out.push_back(u')');
 }
 
 // A numeral operand: a sign, then digits with at most one point between two digits.
@@ -86,10 +68,6 @@ TextView headingOf(char16_t operation) {
     }
 }
 
-bool isExpandedOperation(char16_t operation) {
-    return operation == u'+' || operation == u'-' || operation == u'·';
-}
-
 // One calculation: the operands and the operation as written in the group, and
 // as the sign rule leaves them (the same for raising and roots).
 struct Calculation {
@@ -102,39 +80,30 @@ struct Calculation {
 
 // Whether the working of this calculation is shown: expanded working for
 // everything but division, approximation working for division.
-bool showsCalculation(const Calculation& c, const Switches& switches) {
+bool showsCalculation(const Calculation& c, const ShownWorking& switches) {
     return c.signed_.operation == u':' ? switches.approximation : switches.expanded;
 }
 
 // An empty line and the heading of the operation.
-void writeHeading(Text& list, const Calculation& c, const Switches& switches) {
+void writeHeading(Text& list, const Calculation& c, const ShownWorking& switches) {
     const bool division = c.signed_.operation == u':';
     if (division ? !switches.approximation : !(switches.expanded || switches.tally))
         return;
-    list.push_back(u'#');
+    appendEmptyLine(list);
     appendLine(list, headingOf(c.signed_.operation));
 }
 
 // The calculation as written, and again after the sign rule when it changed anything.
-void writeCalculationLines(Text& list, const Calculation& c, const Switches& switches) {
+void writeCalculationLines(Text& list, const Calculation& c, const ShownWorking& switches) {
     if (!showsCalculation(c, switches))
         return;
-    list.append(u"+(");
-    appendSignedGroup(list, c.first);
-    list.push_back(c.operation);
-    appendSignedGroup(list, c.second);
-    appendLine(list, u")=");
+    appendOperationLine(list, u'+', c.first, TextView(&c.operation, 1), c.second);
     const SignRuleResult& s = c.signed_;
     if (s.resultSign == noChar)
         return;
     if (s.first == c.first && s.second == c.second && s.operation == c.operation)
         return;
-    list.push_back(s.resultSign);
-    list.push_back(u'(');
-    appendSignedGroup(list, s.first);
-    list.push_back(s.operation);
-    appendSignedGroup(list, s.second);
-    appendLine(list, u")=");
+    appendOperationLine(list, s.resultSign, s.first, TextView(&s.operation, 1), s.second);
 }
 
 // The value of one calculation ("Ingen utfall." included), or why the solve stops.
@@ -164,7 +133,7 @@ std::size_t listSize(const EvaluationState& ev) {
     return ev.out.calculationList.size() + ev.unwritten;
 }
 
-Value expandedValue(EvaluationState& ev, const Calculation& c, const Switches& switches) {
+Value expandedValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches) {
     const SignRuleResult& s = c.signed_;
     // Without working only the value counts: it is found on the digits at once.
     if (!switches.expanded && !switches.tally && ev.options.finalBase() == u"A") {
@@ -183,7 +152,7 @@ Value expandedValue(EvaluationState& ev, const Calculation& c, const Switches& s
     return {calculateExpanded(s.operation, call, ev.out.calculationList), std::nullopt};
 }
 
-Value divisionValue(EvaluationState& ev, const Calculation& c, const Switches& switches) {
+Value divisionValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches) {
     DivisionSettings settings;
     settings.greatestOrder = ev.options.greatestOrder();
     settings.smallestOrder = ev.options.smallestOrder();
@@ -249,15 +218,14 @@ struct OpenGroup {
 // A calculation on numbers too long, or whose working would not fit in the list, is
 // refused before it starts.
 std::optional<TextView> boundRefusal(const EvaluationState& ev, const Calculation& c,
-                                     const Switches& switches) {
+                                     const ShownWorking& switches) {
     if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
         return std::nullopt;
-    return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second,
-                              {switches.expanded, switches.tally, switches.approximation},
+    return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second, switches,
                               listSize(ev));
 }
 
-Value calculatedValue(EvaluationState& ev, const Calculation& c, const Switches& switches,
+Value calculatedValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches,
                       std::size_t groupPosition) {
     if (auto refusal = boundRefusal(ev, c, switches))
         return refusedValue(*refusal);
@@ -363,7 +331,7 @@ Calculation nextCalculation(OpenGroup& group) {
 // Calculates the group's first two operands and writes the result back.
 // False when the evaluation ends here: a refusal or a division by zero.
 bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
-    const Switches switches = readSwitches(ev.options);
+    const ShownWorking switches = readShownWorking(ev.options);
     const Calculation c = nextCalculation(group);
     Text& list = ev.out.calculationList;
     writeHeading(list, c, switches);
@@ -381,7 +349,8 @@ bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
     }
     if (showsCalculation(c, switches)) {
         appendSignedGroup(list, value.text);
-        list.append(u"##");
+        endLine(list);
+        appendEmptyLine(list);
     }
     writeBack(ev, group, std::move(value.text));
     return !ev.out.refusal;
@@ -446,23 +415,10 @@ std::int64_t evaluatePass(EvaluationState& ev) {
     return 0;
 }
 
-// The last line loses the "=" of the write-back: it is the value itself.
-void closeLastLine(Text& list) {
-    if (list.size() >= 2 && list[list.size() - 2] == u'=')
-        list.erase(list.size() - 2, 1);
-}
-
 TextView lastLine(TextView list) {
     const TextView body = list.substr(0, list.size() - 1);
-    const std::size_t previous = body.rfind(u'#');
+    const std::size_t previous = body.rfind(lineEnd);
     return previous == TextView::npos ? body : body.substr(previous + 1);
-}
-
-bool isSignedGroup(TextView side) {
-    if (side.size() < 3 || !isSign(side[0]) || side[1] != u'(')
-        return false;
-    const auto close = matchingParenthesis(side, 1);
-    return close && *close == side.size() - 1;
 }
 
 } // namespace
@@ -505,7 +461,8 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
         ev.out.resultLine = Text(unknownSide) + u"=" + ev.other;
         return std::move(ev.out);
     }
-    closeLastLine(list);
+    // The last line loses the "=" of the write-back: it is the value itself.
+    dropTrailingEquals(list);
     ev.out.resultLine = Text(unknownSide) + u"=" + Text(lastLine(list));
     return std::move(ev.out);
 }

@@ -75,4 +75,11 @@ char16_t operationFamily(TextView operations) {
     return family;
 }
 
+bool isSignedGroup(TextView side) {
+    if (side.size() < 3 || !isSign(side[0]) || side[1] != u'(')
+        return false;
+    const auto close = matchingParenthesis(side, 1);
+    return close && *close == side.size() - 1;
+}
+
 } // namespace tvime

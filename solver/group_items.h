@@ -37,6 +37,10 @@ std::optional<std::size_t> matchingParenthesis(TextView text, std::size_t open);
 /// operation character, or a term mixed with items.
 std::optional<GroupItems> readGroupItems(TextView text, std::size_t open);
 
+/// True when `side` is one signed group as a whole: a sign, "(", and the parenthesis that
+/// closes it as the last character ("+(+(2)·+(3))").
+bool isSignedGroup(TextView side);
+
 /// The text of one item.
 inline TextView itemText(TextView text, const GroupItem& item) {
     return text.substr(item.begin, item.end - item.begin);

@@ -6,6 +6,7 @@
 
 #include "notation/character_sets.h"
 #include "notation/messages.h"
+#include "notation/working_lines.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
 
@@ -92,13 +93,6 @@ Undoing refused(TextView message) {
 }
 
 // A side is one sign followed by one group that reaches its end.
-bool isSignedGroup(TextView side) {
-    if (side.size() < 3 || !isSign(side[0]) || side[1] != u'(')
-        return false;
-    const auto close = matchingParenthesis(side, 1);
-    return close && *close == side.size() - 1;
-}
-
 std::optional<UnknownSide> readUnknownSide(TextView side) {
     UnknownSide unknown;
     unknown.sign = side[0];
@@ -262,8 +256,7 @@ bool listHolds(const Loop& loop, TextView form, std::size_t equals) {
 
 void listForm(Loop& loop) {
     const std::size_t begin = loop.creationList.size();
-    loop.creationList.append(loop.form);
-    loop.creationList.push_back(u'#');
+    appendLine(loop.creationList, loop.form);
     const std::size_t equals = begin + loop.form.find(u'=');
     loop.listed.push_back({begin, equals, begin + loop.form.size()});
     if (loop.creationList.size() > maxCreationCharacters)

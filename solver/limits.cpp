@@ -8,6 +8,22 @@ namespace tvime {
 
 namespace {
 
+// True when `message` names `number` as a word of its own (" 2000 "), so a bound and
+// the message that states it cannot drift apart: a changed bound fails to build until
+// its message says the same.
+constexpr bool namesNumber(TextView message, std::int64_t number) {
+    char16_t word[26] = {u' '};
+    std::size_t length = 1;
+    putNumber(number, [&](char16_t c) { word[length++] = c; });
+    word[length++] = u' ';
+    return message.find(TextView(word, length)) != TextView::npos;
+}
+
+static_assert(namesNumber(messages::numberTooLong, static_cast<std::int64_t>(maxNumberDigits)));
+static_assert(namesNumber(messages::divisionNumberTooLong,
+                          static_cast<std::int64_t>(maxDivisionDigits)));
+static_assert(namesNumber(messages::nestingTooDeep, maxNestingDepth));
+
 // Characters written per unit of each kind of working, rounded up from reports
 // actually written: a multiplication writes, for each pair of digits, lines that
 // hold the pairs still left; an addition or subtraction, for each merge, lines that

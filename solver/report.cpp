@@ -37,17 +37,20 @@ void pushList(LineSink& sink, TextView list) {
     forEachEntry(list, [&](TextView entry) { sink.push(entry); });
 }
 
+// An empty line, a heading and the lines of a list under it.
+void pushSection(LineSink& sink, TextView heading, TextView list) {
+    sink.push(u"");
+    sink.push(heading);
+    pushList(sink, list);
+}
+
 void pushOverview(LineSink& sink, const ReportInputs& in) {
     sink.push(u"Tvime:");
     sink.push(in.canonicalText);
     sink.push(u"Utfall:");
     sink.push(in.resultLine);
-    sink.push(u"");
-    sink.push(u"Skaping:");
-    pushList(sink, in.creationList);
-    sink.push(u"");
-    sink.push(u"Rekning:");
-    pushList(sink, in.calculationList);
+    pushSection(sink, u"Skaping:", in.creationList);
+    pushSection(sink, u"Rekning:", in.calculationList);
     sink.push(u"");
     sink.push(u"Utfall:");
     sink.push(in.resultLine);
@@ -123,15 +126,9 @@ void pushResolutionSection(LineSink& sink, const ReportInputs& in) {
     pushStructureTallies(sink, in);
     sink.push(u"");
     pushLetterTallies(sink, a);
-    sink.push(u"");
-    sink.push(u"Kest:");
-    pushList(sink, a.termList);
-    sink.push(u"");
-    sink.push(u"Gjerningar:");
-    pushList(sink, a.operationList);
-    sink.push(u"");
-    sink.push(u"Parentesar:");
-    pushList(sink, a.groupList);
+    pushSection(sink, u"Kest:", a.termList);
+    pushSection(sink, u"Gjerningar:", a.operationList);
+    pushSection(sink, u"Parentesar:", a.groupList);
     sink.push(u"");
     sink.push(u"Lag:");
     sink.push(u"Halvtvime:");

@@ -2,12 +2,13 @@
 // The settings a solve reads, each at the moment it is used. The window
 // answers from its controls, the command line from its flags, tests from a table.
 
+#include "arithmetic/settings.h"
 #include "notation/text.h"
 
 namespace tvime {
 
 class SolveOptions {
-public:
+  public:
     virtual ~SolveOptions() = default;
 
     /// "Mengde tidelingar" of the final result (Edit2), as typed.
@@ -42,22 +43,27 @@ public:
     virtual Text roundFinal() const = 0;
 };
 
+/// The answer of a switch: "1" when it is on, "0" when it is off.
+inline Text switchText(bool on) {
+    return on ? u"1" : u"0";
+}
+
 /// Options held in plain fields, starting from the window's start values.
 struct OptionTable final : SolveOptions {
-    Text edit2 = u"3";
-    Text edit3 = u"A";
-    Text edit6 = u"3";
-    Text edit7 = u"A";
-    Text edit18 = u"-2";
-    Text edit19 = u"20";
-    Text edit20 = u"3";
-    Text checkBox1 = u"0";
-    Text checkBox3 = u"1";
-    Text checkBox5 = u"0";
-    Text checkBox7 = u"1";
-    Text checkBox10 = u"0";
-    Text checkBox11 = u"0";
-    Text checkBox12 = u"0";
+    Text edit2 = Text(startValues::finalFractionDigits);
+    Text edit3 = Text(startValues::finalBase);
+    Text edit6 = Text(startValues::intermediateFractionDigits);
+    Text edit7 = Text(startValues::intermediateBase);
+    Text edit18 = Text(startValues::smallestOrder);
+    Text edit19 = Text(startValues::greatestOrder);
+    Text edit20 = Text(startValues::orderCount);
+    Text checkBox1 = switchText(startValues::keepCanonical);
+    Text checkBox3 = switchText(startValues::expandedWorking);
+    Text checkBox5 = switchText(startValues::showResolution);
+    Text checkBox7 = switchText(startValues::tallyWorking);
+    Text checkBox10 = switchText(startValues::approximationWorking);
+    Text checkBox11 = switchText(startValues::roundDivision);
+    Text checkBox12 = switchText(startValues::roundFinal);
 
     Text finalFractionDigits() const override { return edit2; }
     Text finalBase() const override { return edit3; }

@@ -1,5 +1,5 @@
-// The platform layer: the report pane's line operations, the refusal box,
-// numbers as text with a point, and finding the program's font.
+// The platform layer: the report pane's line operations, the refusal box
+// and finding the program's font.
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include "notation/messages.h"
-#include "platform/float_text.h"
 #include "platform/program_font.h"
 #include "platform/qt_text.h"
 #include "platform/report_lines.h"
@@ -111,11 +110,6 @@ class PlatformTest : public QObject {
     void reportPaneKeysReachTheEndOfAMillionLines();
     void refusalGoesThroughThePresenter();
     void refusalBoxHasOneOkButton();
-    void floatToText_data();
-    void floatToText();
-    void textToFloatReadsOnlyNumbersWithAPoint_data();
-    void textToFloatReadsOnlyNumbersWithAPoint();
-    void powerOnLongDouble();
     void fontFileIsFoundInTheFirstFolderHoldingIt();
 };
 
@@ -441,58 +435,6 @@ void PlatformTest::refusalBoxHasOneOkButton() {
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->standardButtons(), QMessageBox::Ok);
     QVERIFY(box->button(QMessageBox::Ok)->icon().isNull());
-}
-
-void PlatformTest::floatToText_data() {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("fraction_with_a_point") << 2.5 << "2.5";
-    QTest::newRow("negative") << -0.125 << "-0.125";
-    QTest::newRow("whole") << 3.0 << "3";
-    QTest::newRow("fifteen_significant_digits") << 1.0 / 3.0 << "0.333333333333333";
-    QTest::newRow("large_in_exponent_form") << 1e20 << "1e+20";
-    QTest::newRow("zero") << 0.0 << "0";
-}
-
-void PlatformTest::floatToText() {
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(tvime::toQString(tvime::floatToText(static_cast<long double>(value))), text);
-}
-
-void PlatformTest::textToFloatReadsOnlyNumbersWithAPoint_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("readable");
-    QTest::addColumn<double>("value");
-    QTest::newRow("point") << "12.75" << true << 12.75;
-    QTest::newRow("negative") << "-0.5" << true << -0.5;
-    QTest::newRow("whole") << "7" << true << 7.0;
-    QTest::newRow("exponent") << "1e-3" << true << 0.001;
-    QTest::newRow("comma_is_no_separator") << "1,5" << false << 0.0;
-    QTest::newRow("empty") << "" << false << 0.0;
-    QTest::newRow("leading_blank") << " 1" << false << 0.0;
-    QTest::newRow("trailing_letters") << "1.5x" << false << 0.0;
-    QTest::newRow("infinity") << "inf" << false << 0.0;
-    QTest::newRow("not_a_number") << "nan" << false << 0.0;
-    QTest::newRow("too_large") << "1e99999" << false << 0.0;
-    QTest::newRow("beyond_ascii") << "1\u00B75" << false << 0.0;
-}
-
-void PlatformTest::textToFloatReadsOnlyNumbersWithAPoint() {
-    QFETCH(QString, text);
-    QFETCH(bool, readable);
-    QFETCH(double, value);
-    long double read = -99;
-    QCOMPARE(tvime::textToFloat(tvime::fromQString(text), read), readable);
-    QCOMPARE(static_cast<double>(read), readable ? value : -99.0);
-}
-
-void PlatformTest::powerOnLongDouble() {
-    QCOMPARE(tvime::power(2.0L, 10.0L), 1024.0L);
-    QCOMPARE(tvime::power(9.0L, 0.5L), 3.0L);
-    QCOMPARE(tvime::power(2.0L, -2.0L), 0.25L);
-    // Beyond the range of double, as long double still holds it.
-    QVERIFY(tvime::power(10.0L, 400.0L) > 1e399L);
 }
 
 void PlatformTest::fontFileIsFoundInTheFirstFolderHoldingIt() {

@@ -6,11 +6,17 @@
 #include "approximation/expression_evaluator.h"
 #include "arithmetic/sign_rule.h"
 #include "notation/messages.h"
+#include "reference/calculation_texts.h"
 #include "seven_by_two_working.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::divisionResultText;
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
@@ -115,10 +121,6 @@ struct ValueCase {
     bool round;
     const char* value; ///< or the refusal message
 };
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DivisionValues : public testing::TestWithParam<ValueCase> {};
 

@@ -2,10 +2,16 @@
 
 #include "approximation/expression_evaluator.h"
 #include "arithmetic/positional_list.h"
+#include "reference/calculation_texts.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::evaluateExpressionText;
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
@@ -103,10 +109,6 @@ struct EvaluationCase {
     std::int64_t steps;
 };
 
-void PrintTo(const EvaluationCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class Evaluations : public testing::TestWithParam<EvaluationCase> {};
 
 TEST_P(Evaluations, ReduceToOneNumberWithTheirLinesAndSteps) {
@@ -147,39 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"three_operands_are_not_reduced", "+(y)=+(+(1)++(2)++(3))", 3,
                        "+(+(1)++(2)++(3))", "+(y)=#+(+(1)++(2)++(3))#", 0},
         EvaluationCase{"empty_expression", "", 3, "", "=##", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct ShapeCase {
-    const char* name;
-    const char* value;
-    std::int64_t fractionDigits;
-    const char* expected;
-};
-
-void PrintTo(const ShapeCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ShapeValue : public testing::TestWithParam<ShapeCase> {};
-
-TEST_P(ShapeValue, CutsStripsAndFills) {
-    const ShapeCase& c = GetParam();
-    EXPECT_EQ(U8(shapeIntermediateValue(T(c.value), c.fractionDigits)), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShapeValue,
-    testing::Values(ShapeCase{"fills_fraction", "+3.5", 3, "+3.500"},
-                    ShapeCase{"adds_point", "+3", 3, "+3.000"},
-                    ShapeCase{"no_fraction_digits_drops_point", "+3.5", 0, "+3"},
-                    ShapeCase{"cuts_without_rounding", "+1.23456", 3, "+1.234"},
-                    ShapeCase{"leading_zeros_before_point", "+007.5", 1, "+7.5"},
-                    ShapeCase{"keeps_one_zero_before_point", "+00.5", 1, "+0.5"},
-                    ShapeCase{"whole_zeros_keep_one", "+000", 0, "+0"},
-                    ShapeCase{"negative_tiny_value", "-0.0005", 3, "-0.000"},
-                    ShapeCase{"zero_in_the_middle_stays", "+105.0", 2, "+105.00"},
-                    ShapeCase{"two_characters_stay", "+0", 0, "+0"},
-                    ShapeCase{"carried_order_kept", "+10.00", 2, "+10.00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

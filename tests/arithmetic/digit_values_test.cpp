@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "arithmetic/digit_values.h"
+#include "reference/calculation_texts.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::compareNumerals;
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
@@ -15,10 +21,6 @@ struct TextCase {
     const char* input;
     const char* expected;
 };
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 TEST(DigitValues, EveryCharacterOfTheAlphabetHasItsValueBothWays) {
     const Text alphabet = T("0123456789ABCDEFGHK");
@@ -84,33 +86,12 @@ TEST(DigitTexts, EveryOrderFromMinusEighteenToEighteenRoundTrips) {
     }
 }
 
-class DigitCount : public testing::TestWithParam<TextCase> {};
-
-TEST_P(DigitCount, CountsTheDigitsInsideTheParentheses) {
-    EXPECT_EQ(U8(digitCountText(T(GetParam().input))), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DigitCount,
-    testing::Values(TextCase{"point_is_not_counted", "+(12.5)", "3"},
-                    TextCase{"single_zero", "+(0)", "1"}, TextCase{"empty_group", "+()", ""},
-                    TextCase{"negative_group", "-(0.05)", "3"},
-                    TextCase{"group_without_sign", "(123)", "3"},
-                    TextCase{"long_number", "+(12345678901)", "11"}, TextCase{"empty_text", "", ""},
-                    TextCase{"lone_sign", "+", ""}, TextCase{"lone_parenthesis", "+(", ""},
-                    TextCase{"only_a_point", "+(.)", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 struct CompareCase {
     const char* name;
     const char* first;
     const char* second;
     int expected;
 };
-
-void PrintTo(const CompareCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CompareNumerals : public testing::TestWithParam<CompareCase> {};
 

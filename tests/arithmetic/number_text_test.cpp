@@ -40,6 +40,18 @@ TEST(ResultCutting, CutsRoundsAndPads) {
         {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
         {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
         {"signed_zero_padded", "-0", 3, true, false, "-0.000"},
+        // The evaluator's values are cut this way too.
+        {"final_fills_fraction", "+3.5", 3, true, false, "+3.500"},
+        {"final_adds_point", "+3", 3, true, false, "+3.000"},
+        {"final_no_fraction_digits_drops_point", "+3.5", 0, true, false, "+3"},
+        {"final_cuts_without_rounding", "+1.23456", 3, true, false, "+1.234"},
+        {"final_leading_zeros_before_point", "+007.5", 1, true, false, "+7.5"},
+        {"final_keeps_one_zero_before_point", "+00.5", 1, true, false, "+0.5"},
+        {"final_whole_zeros_keep_one", "+000", 0, true, false, "+0"},
+        {"final_negative_tiny_value", "-0.0005", 3, true, false, "-0.000"},
+        {"final_zero_in_the_middle_stays", "+105.0", 2, true, false, "+105.00"},
+        {"final_two_characters_stay", "+0", 0, true, false, "+0"},
+        {"final_carried_order_kept", "+10.00", 2, true, false, "+10.00"},
     };
     for (const CutCase& c : cases) {
         const Text cut = c.final ? cutFinalResult(T(c.value), c.digits, c.round)

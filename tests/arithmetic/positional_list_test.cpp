@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "arithmetic/positional_list.h"
+#include "reference/keyed_lists.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::insertColumn;
+using reference::insertRow;
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "arithmetic/settings.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
@@ -17,10 +20,6 @@ struct AcceptCase {
     const char* text;
     std::int64_t expected;
 };
-
-void PrintTo(const AcceptCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class AcceptedSetting : public testing::TestWithParam<AcceptCase> {};
 
@@ -65,10 +64,6 @@ struct RefuseCase {
     const char* text;
     const char* message;
 };
-
-void PrintTo(const RefuseCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RefusedSetting : public testing::TestWithParam<RefuseCase> {};
 

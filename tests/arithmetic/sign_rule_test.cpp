@@ -2,10 +2,16 @@
 
 #include "arithmetic/digit_values.h"
 #include "arithmetic/sign_rule.h"
+#include "reference/calculation_texts.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::signRule;
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
@@ -17,10 +23,6 @@ struct SignRuleCase {
     const char* second;
     const char* expected; ///< first#second#operation#sign#
 };
-
-void PrintTo(const SignRuleCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SignRule : public testing::TestWithParam<SignRuleCase> {};
 

@@ -3,10 +3,16 @@
 #include <string>
 
 #include "arithmetic/tally.h"
+#include "reference/calculation_texts.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::tallyDigitOperationText;
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;

@@ -3,10 +3,13 @@
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "checking/double_parenthesis.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;

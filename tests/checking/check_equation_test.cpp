@@ -2,10 +2,13 @@
 
 #include "checking/check_equation.h"
 #include "notation/messages.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;

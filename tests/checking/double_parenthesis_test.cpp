@@ -7,10 +7,13 @@
 
 #include "checking/double_parenthesis.h"
 #include "notation/scanning.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime::cli {
 namespace {
+
+using test::PrintTo;
 
 using test::U8;
 using Args = std::vector<std::string>;

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "golden/golden_file.h"
+#include "support/case_name.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 struct RunResult {
     int exitCode = -1;

@@ -4,9 +4,15 @@
 
 #include "arithmetic/tally.h"
 #include "expanded_test_support.h"
+#include "reference/calculation_texts.h"
+#include "support/case_name.h"
 
 namespace tvime {
 namespace {
+
+using reference::tallyDigitOperationText;
+
+using test::PrintTo;
 
 using test::runExpanded;
 using test::U8;

@@ -180,8 +180,8 @@ TEST(ExpandedMultiplication, ThreeDigitSumsAreTakenApartTruthfully) {
     const std::string working = U8(outcome.working);
     EXPECT_NE(working.find("·+(+(A)/+(2)))+"), std::string::npos);
     const test::WorkingCheck check = test::checkWorking(outcome.working, U8(outcome.value));
-    EXPECT_TRUE(check.failures.empty()) << check.failures.size() << " false lines, first "
-                                        << check.failures.front();
+    EXPECT_TRUE(check.failures.empty())
+        << check.failures.size() << " false lines, first " << check.failures.front();
 }
 
 } // namespace

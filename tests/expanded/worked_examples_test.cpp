@@ -2,9 +2,12 @@
 
 #include "arithmetic/tally.h"
 #include "expanded_test_support.h"
+#include "reference/calculation_texts.h"
 
 namespace tvime {
 namespace {
+
+using reference::tallyDigitOperationText;
 
 using test::runExpanded;
 using test::T;

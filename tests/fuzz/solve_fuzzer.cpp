@@ -17,7 +17,8 @@ tvime::Text takeLine(std::string_view& input) {
     while (!input.empty()) {
         const unsigned char c = static_cast<unsigned char>(input.front());
         input.remove_prefix(1);
-        if (c == '\n') break;
+        if (c == '\n')
+            break;
         if ((c & 0xE0) == 0xC0 && !input.empty()) {
             const unsigned char next = static_cast<unsigned char>(input.front());
             input.remove_prefix(1);
@@ -29,7 +30,9 @@ tvime::Text takeLine(std::string_view& input) {
     return line;
 }
 
-tvime::Text switchText(bool on) { return on ? u"1" : u"0"; }
+tvime::Text switchText(bool on) {
+    return on ? u"1" : u"0";
+}
 
 } // namespace
 
@@ -38,13 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tvime::OptionTable options;
     options.edit6 = u"3";
     const std::uint8_t switches = size > 0 ? data[0] : 0;
-    if (!input.empty()) input.remove_prefix(1);
+    if (!input.empty())
+        input.remove_prefix(1);
     const tvime::Text equation = takeLine(input);
     // Settings follow the equation one per line; a missing line keeps the start value.
     tvime::Text* fields[] = {&options.edit2, &options.edit6, &options.edit18, &options.edit19,
                              &options.edit20};
     for (tvime::Text* field : fields)
-        if (!input.empty()) *field = takeLine(input);
+        if (!input.empty())
+            *field = takeLine(input);
     options.checkBox1 = switchText(switches & 1);
     options.checkBox3 = switchText(switches & 2);
     options.checkBox5 = switchText(switches & 4);
@@ -54,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.checkBox12 = switchText(switches & 64);
     const tvime::SolveOutcome outcome = tvime::solve(equation, options);
     // A refusal always carries a message; a report always has lines.
-    if (outcome.refused() ? outcome.refusal->message.empty() : outcome.report.empty()) __builtin_trap();
+    if (outcome.refused() ? outcome.refusal->message.empty() : outcome.report.empty())
+        __builtin_trap();
     return 0;
 }

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "notation/keyed_list.h"
+#include "reference/keyed_lists.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::designatorOfValue;
+using reference::lastColumnNumber;
+using reference::lastRowNumber;
+using reference::nextColumn;
+using reference::removeRow;
+using reference::reverseText;
+using reference::rowOfDesignator;
+using reference::setValue;
+using reference::valueAtDesignator;
 
 using test::T;
 

@@ -2,10 +2,16 @@
 
 #include "notation/character_sets.h"
 #include "notation/scanning.h"
+#include "reference/keyed_lists.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using reference::dropFirstGroupOfLayer;
+using reference::firstGroupOfLayer;
+using reference::parenthesisTable;
+using reference::tableHoldsLayer;
 
 using test::T;
 

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "solver/analysis.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;

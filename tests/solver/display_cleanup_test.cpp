@@ -7,10 +7,13 @@
 #include "solver/display_cleanup.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
@@ -181,10 +184,6 @@ struct RandomTexts {
     int longest;
     int count;
 };
-
-void PrintTo(const RandomTexts& r, std::ostream* os) {
-    *os << r.name;
-}
 
 class RandomCleanups : public ::testing::TestWithParam<RandomTexts> {};
 

@@ -17,20 +17,16 @@
 #include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 #include "solver/isolation.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
 
+using test::PrintTo;
+
 using test::T;
 using test::U8;
-
-// Test cases print as their names.
-template <typename Case>
-requires std::is_same_v<decltype(Case::name), const char*>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // Working switches off: the list holds only the states of the other side.
 OptionTable quietOptions() {

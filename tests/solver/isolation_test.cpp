@@ -8,20 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "notation/messages.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
 
+using test::PrintTo;
+
 using test::T;
 using test::U8;
-
-// Test cases print as their names.
-template <typename Case>
-requires std::is_same_v<decltype(Case::name), const char*>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 // The forms of a creation list, one per "#"-ended entry.
 std::vector<std::string> formsOf(TextView creationList) {

@@ -18,19 +18,16 @@
 #include "solver/isolation.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
 
+using test::PrintTo;
+
 using test::T;
 using test::U8;
-
-template <typename Case>
-requires std::is_same_v<decltype(Case::name), const char*>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
 
 Text repeated(TextView piece, std::size_t count) {
     Text out;

@@ -7,10 +7,13 @@
 
 #include "solver/analysis.h"
 #include "solver/report.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime {
 namespace {
+
+using test::PrintTo;
 
 using test::T;
 using test::U8;
