@@ -155,11 +155,18 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
     if (expanded && changed)
         appendOperationLine(working, rule.resultSign, rule.first, TextView(&rule.operation, 1),
                             rule.second);
-    Text list = buildPositionalList(rule.first, rule.second, TextView(&settings.base, 1));
-    ExpandedCall call{rule.first, rule.second,       rule.resultSign,
-                      list,       settings.switches, settings.base};
-    Text value = cutEvaluatorValue(calculateExpanded(rule.operation, call, working),
-                                   settings.fractionDigits);
+    // Without working only the value counts: it is found on the digits at once.
+    std::optional<Text> direct;
+    if (!expanded && !settings.switches.tally)
+        direct = expandedValueOnly(rule.operation, rule.first, rule.second, rule.resultSign,
+                                   settings.base);
+    if (!direct) {
+        Text list = buildPositionalList(rule.first, rule.second, TextView(&settings.base, 1));
+        ExpandedCall call{rule.first, rule.second,       rule.resultSign,
+                          list,       settings.switches, settings.base};
+        direct = calculateExpanded(rule.operation, call, working);
+    }
+    Text value = cutEvaluatorValue(*direct, settings.fractionDigits);
     if (expanded) {
         appendLine(working, value);
         appendEmptyLine(working);

@@ -2,6 +2,8 @@
 // Addition, subtraction and multiplication of two non-negative numbers in
 // expanded form, digit by digit, on their positional list.
 
+#include <optional>
+
 #include "notation/text.h"
 
 namespace tvime {
@@ -40,6 +42,13 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working);
 inline bool isExpandedOperation(char16_t operation) {
     return operation == u'+' || operation == u'-' || operation == u'·';
 }
+
+/// The value `calculateExpanded` gives when it writes no working, found on the digits at once
+/// instead of on the list of terms. None when the call lies outside what this covers (a base
+/// other than ten, an operand that is no plain numeral, a difference whose first magnitude is
+/// the smaller); the expanded calculation then gives the value.
+std::optional<Text> expandedValueOnly(char16_t operation, TextView first, TextView second,
+                                      char16_t resultSign, char16_t base);
 
 /// Dispatches on '+', '-' or '·'; any other operation gives the empty text and writes nothing.
 Text calculateExpanded(char16_t operation, const ExpandedCall& call, Text& working);

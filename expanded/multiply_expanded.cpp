@@ -61,8 +61,14 @@ void pairText(const Term& x, const Term& y, const Writer& w) {
 
 /// Walks the pairs of digits: every digit of the first operand with every digit of the second.
 struct PairCursor {
+    explicit PairCursor(const Operands& pairsOf) : operands(pairsOf) {}
+
     const Operands& operands;
     std::size_t index = 0;
+    /// Every pair text, "+" between them, as the opening lines write them; each product line
+    /// begins with the pairs still waiting, which is a tail of this text.
+    Text joined;
+    std::vector<std::size_t> starts; ///< where the text of each pair begins in `joined`
 
     std::size_t count() const { return operands.first.size() * operands.second.size(); }
     const Term& firstOf(std::size_t k) const { return operands.first[k / operands.second.size()]; }
@@ -72,29 +78,29 @@ struct PairCursor {
 };
 
 // The product is distributed over every pair of digits.
-void openingLines(const Operands& operands, const Writer& w) {
+void openingLines(PairCursor& pairs, const Writer& w) {
     w.open();
-    operandGroup(operands.first, w);
+    operandGroup(pairs.operands.first, w);
     w.working.push_back(u'·');
-    operandGroup(operands.second, w);
+    operandGroup(pairs.operands.second, w);
     w.close();
     w.open();
-    PairCursor pairs{operands};
+    const std::size_t begin = w.working.size();
+    pairs.starts.reserve(pairs.count());
     for (std::size_t k = 0; k < pairs.count(); ++k) {
         if (k != 0)
             w.working.push_back(u'+');
+        pairs.starts.push_back(w.working.size() - begin);
         pairText(pairs.firstOf(k), pairs.secondOf(k), w);
     }
+    pairs.joined.assign(w.working, begin);
     w.close();
 }
 
 /// The pairs still to multiply and the partial products so far, as a product line begins.
 void productPrefix(const PairCursor& pairs, const TermList& products, const Writer& w) {
-    for (std::size_t k = pairs.index; k < pairs.count(); ++k) {
-        if (k != pairs.index)
-            w.working.push_back(u'+');
-        pairText(pairs.firstOf(k), pairs.secondOf(k), w);
-    }
+    if (pairs.index < pairs.count())
+        w.working.append(TextView(pairs.joined).substr(pairs.starts[pairs.index]));
     if (pairs.index < pairs.count() && products.size() != 0)
         w.working.push_back(u'+');
     w.termTexts(products);
@@ -328,15 +334,15 @@ void decomposeAll(TermList& list, const Writer& w) {
 Text multiplyExpanded(const ExpandedCall& call, Text& working) {
     const Writer w{call, working, expanded::DigitStyle::Decimal};
     const Operands operands = readOperands(call);
+    PairCursor pairs{operands};
     if (w.expanded()) {
         // Three product lines per pair and six lines per decomposed product, each about as
         // long as all pairs written out.
-        const std::size_t pairs = operands.first.size() * operands.second.size();
-        w.reserveLines(11 * pairs + 2, pairs + 1);
-        openingLines(operands, w);
+        w.reserveLines(11 * pairs.count() + 2, pairs.count() + 1);
+        openingLines(pairs, w);
     }
     TermList products([](const Term& term) { return term.digit > largestDigit; }, w.valueOnly());
-    for (PairCursor pairs{operands}; pairs.index < pairs.count();)
+    while (pairs.index < pairs.count())
         multiplyPair(pairs, products, w);
     do {
         decomposeAll(products, w);

@@ -269,6 +269,19 @@ void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style
 
 } // namespace
 
+TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
+    if (bodyAt_.size() <= id) {
+        bodyAt_.resize(terms_.size(), Text::npos);
+        bodyLength_.resize(terms_.size(), 0);
+    }
+    if (bodyAt_[id] == Text::npos) {
+        bodyAt_[id] = bodies_.size();
+        appendTermBody(bodies_, terms_[id], base, style);
+        bodyLength_[id] = static_cast<std::uint16_t>(bodies_.size() - bodyAt_[id]);
+    }
+    return TextView(bodies_).substr(bodyAt_[id], bodyLength_[id]);
+}
+
 void ShortText::putDigit(std::int64_t value, DigitStyle style) {
     if (style == DigitStyle::Characters && value >= 0 && value <= largestDigitValue) {
         put(digitCharacter(static_cast<int>(value)));
@@ -305,7 +318,8 @@ void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id sk
             continue;
         if (!first && !trailingPlus)
             working.push_back(u'+');
-        termText(list[id]);
+        working.push_back(u'+');
+        working.append(list.body(id, call.base, style));
         if (trailingPlus)
             working.push_back(u'+');
         first = false;
@@ -318,7 +332,10 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == skipA || id == skipB)
             continue;
-        signedTermText(list[id], written == 0);
+        working.push_back(list[id].sign);
+        if (written != 0)
+            working.push_back(u'+');
+        working.append(list.body(id, call.base, style));
         ++written;
     }
     return written;

@@ -61,6 +61,11 @@ class TermList {
     std::int64_t highestOrder() const;
     bool anyNegative() const;
 
+    /// The term text of `id` without its leading sign, as `Writer` writes it. A long working
+    /// repeats every term in every line, so each text is put together once and then copied.
+    /// A list that collapses changes its terms and writes nothing, so it never asks.
+    TextView body(Id id, char16_t base, DigitStyle style) const;
+
   private:
     Id leadWithPartner(std::int64_t order) const;
     void addInto(Id id, const Term& term);
@@ -75,6 +80,9 @@ class TermList {
     std::set<std::pair<std::int64_t, Id>> byOrder_;
     std::set<Id> pairLeads_;
     std::set<Id> flagged_;
+    mutable Text bodies_;                     // the term texts asked for so far, one after another
+    mutable std::vector<std::size_t> bodyAt_; // where each starts in bodies_, or npos
+    mutable std::vector<std::uint16_t> bodyLength_;
 };
 
 /// A short text put together on the stack and appended at once: a long working is mostly

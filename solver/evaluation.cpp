@@ -124,10 +124,24 @@ struct EvaluationState {
     Evaluation out;
     bool noResult = false;
     std::size_t stateCharacters = 0; // of the list, what the states of the other side take
+    bool writeStates = true;
+    std::size_t unwritten = 0; // characters of the states counted but not written
 };
+
+// The length of the calculation list, the states not written included.
+std::size_t listSize(const EvaluationState& ev) {
+    return ev.out.calculationList.size() + ev.unwritten;
+}
 
 Value expandedValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches) {
     const SignRuleResult& s = c.signed_;
+    // Without working only the value counts: it is found on the digits at once.
+    if (!switches.expanded && !switches.tally && ev.options.finalBase() == u"A") {
+        std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
+                                                      baseCharacter(ev.options.intermediateBase()));
+        if (value)
+            return {std::move(*value), std::nullopt};
+    }
     const Text positionalList = buildPositionalList(s.first, s.second, ev.options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,
@@ -148,7 +162,9 @@ Value divisionValue(EvaluationState& ev, const Calculation& c, const ShownWorkin
     settings.approximationWorking = switches.approximation;
     settings.switches = {switches.expanded, switches.tally};
     settings.base = baseCharacter(ev.options.intermediateBase());
-    settings.workingLimit = maxCalculationCharacters;
+    // The division sees only the list as written; the states not written count against it.
+    settings.workingLimit =
+        ev.unwritten < maxCalculationCharacters ? maxCalculationCharacters - ev.unwritten : 0;
     settings.workingLimitMessage = messages::workingTooLong;
     const SignRuleResult& s = c.signed_;
     DivisionOutcome outcome = divideByApproximation(
@@ -206,7 +222,7 @@ std::optional<TextView> boundRefusal(const EvaluationState& ev, const Calculatio
     if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
         return std::nullopt;
     return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second, switches,
-                              ev.out.calculationList.size());
+                              listSize(ev));
 }
 
 Value calculatedValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches,
@@ -240,11 +256,15 @@ Value cutValue(const EvaluationState& ev, const Calculation& c, const Text& valu
 // bound stops the evaluation: when the states fill most of it, only a shorter equation
 // helps; otherwise less working does.
 void writeState(EvaluationState& ev) {
-    ev.out.calculationList.append(ev.other);
-    appendLine(ev.out.calculationList, u"=");
+    if (ev.writeStates) {
+        ev.out.calculationList.append(ev.other);
+        appendLine(ev.out.calculationList, u"=");
+    } else {
+        ev.unwritten += ev.other.size() + 2;
+    }
     ++ev.out.calculationCount;
     ev.stateCharacters += ev.other.size() + 2;
-    if (ev.out.calculationList.size() > maxCalculationCharacters && !ev.out.refusal) {
+    if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
         ev.out.refusal = Text(statesFill ? messages::equationTooLong : messages::workingTooLong);
     }
@@ -414,8 +434,10 @@ TextView lastLine(TextView list) {
 
 } // namespace
 
-Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options) {
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
+                             EvaluationOutput output) {
     EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
+    ev.writeStates = output == EvaluationOutput::WholeList;
     if (isolation.refusal) {
         ev.out.refusal = isolation.refusal;
         return std::move(ev.out);
@@ -450,6 +472,14 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
         ev.other.back() == u')' && ev.other.find(u')') == ev.other.size() - 1) {
         ev.other[0] = u'+';
         writeState(ev);
+        if (ev.out.refusal)
+            return std::move(ev.out);
+    }
+    // The last line written is always a state of the other side: the other side as it
+    // stands now.
+    if (!ev.writeStates) {
+        ev.out.resultLine = Text(unknownSide) + u"=" + ev.other;
+        return std::move(ev.out);
     }
     // The last line loses the "=" of the write-back: it is the value itself.
     dropTrailingEquals(list);

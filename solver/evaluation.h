@@ -23,8 +23,19 @@ struct Evaluation {
     std::optional<Text> refusal;
 };
 
+/// What the evaluation writes into its calculation list.
+enum class EvaluationOutput {
+    /// Every state, heading and working line, as the report shows them.
+    WholeList,
+    /// For a result only: the states of the other side are counted, not written. The list
+    /// then holds the headings and the working alone, its bounds are checked as if the states
+    /// stood in it, so every refusal comes at the same point, and the result line is the same.
+    ResultOnly,
+};
+
 /// Evaluates the other side of the final form of `isolation`, reading each
 /// setting from `options` when a calculation uses it.
-Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options);
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
+                             EvaluationOutput output = EvaluationOutput::WholeList);
 
 } // namespace tvime

@@ -25,35 +25,77 @@ ReportSwitches reportSwitchesFrom(const SolveOptions& options) {
     return ReportSwitches{options.keepCanonical() == u"1", options.showResolution() == u"1"};
 }
 
+// What the stages up to the evaluation give, or the first refusal on the way.
+struct Solved {
+    Text canonicalText;
+    Isolation isolation;
+    Evaluation evaluation;
+    std::optional<Text> refusal;
+};
+
+// Checking, canonical form, isolation of the unknown and evaluation of the other
+// side, in this order; the first refusal ends the solve.
+Solved solveUpToReport(TextView equation, const SolveOptions& options, EvaluationOutput output) {
+    Solved solved;
+    CheckOutcome checked = checkEquation(equation);
+    if (checked.refusal) {
+        solved.refusal = std::move(*checked.refusal);
+        return solved;
+    }
+    if (const auto tooDeep = nestingRefusal(checked.checkedText)) {
+        solved.refusal = Text(*tooDeep);
+        return solved;
+    }
+    solved.canonicalText = canonicalForm(checked.checkedText);
+    solved.isolation = isolateUnknown(solved.canonicalText);
+    if (solved.isolation.refusal) {
+        solved.refusal = std::move(*solved.isolation.refusal);
+        return solved;
+    }
+    solved.evaluation = evaluateOtherSide(solved.isolation, options, output);
+    if (solved.evaluation.refusal)
+        solved.refusal = std::move(*solved.evaluation.refusal);
+    return solved;
+}
+
 } // namespace
 
-// Checking, canonical form, analysis, isolation of the unknown, evaluation of
-// the other side and the report, in this order; the first refusal ends the solve.
+// The stages, then the report. The analysis only feeds the resolution section, so it
+// runs only when that section is shown.
 SolveOutcome solve(TextView equation, const SolveOptions& options) {
-    CheckOutcome checked = checkEquation(equation);
-    if (checked.refusal)
-        return refusedWith(std::move(*checked.refusal));
-    if (const auto tooDeep = nestingRefusal(checked.checkedText))
-        return refusedWith(Text(*tooDeep));
-
-    const Text canonicalText = canonicalForm(checked.checkedText);
-    const Analysis analysis = analyseCanonicalText(canonicalText);
-
-    Isolation isolation = isolateUnknown(canonicalText);
-    if (isolation.refusal)
-        return refusedWith(std::move(*isolation.refusal));
-
-    Evaluation evaluation = evaluateOtherSide(isolation, options);
-    if (evaluation.refusal)
-        return refusedWith(std::move(*evaluation.refusal));
-
-    const Text creationCount = toText(isolation.creationCount);
-    const Text calculationCount = toText(evaluation.calculationCount);
-    const ReportInputs inputs{canonicalText, evaluation.resultLine,      isolation.creationList,
-                              creationCount, evaluation.calculationList, calculationCount,
+    const Solved solved = solveUpToReport(equation, options, EvaluationOutput::WholeList);
+    if (solved.refusal)
+        return refusedWith(*solved.refusal);
+    const ReportSwitches switches = reportSwitchesFrom(options);
+    const Analysis analysis =
+        switches.showResolution ? analyseCanonicalText(solved.canonicalText) : Analysis();
+    const Text creationCount = toText(solved.isolation.creationCount);
+    const Text calculationCount = toText(solved.evaluation.calculationCount);
+    const ReportInputs inputs{solved.canonicalText,
+                              solved.evaluation.resultLine,
+                              solved.isolation.creationList,
+                              creationCount,
+                              solved.evaluation.calculationList,
+                              calculationCount,
                               analysis};
     SolveOutcome outcome;
-    outcome.report = writeReport(inputs, reportSwitchesFrom(options));
+    outcome.report = writeReport(inputs, switches);
+    return outcome;
+}
+
+// The result line stands last in the report, under the last "Utfall:", and no tidying
+// pass removes it or its heading; only the clean-up pass changes it.
+ResultOutcome solveResult(TextView equation, const SolveOptions& options) {
+    Solved solved = solveUpToReport(equation, options, EvaluationOutput::ResultOnly);
+    ResultOutcome outcome;
+    if (solved.refusal) {
+        outcome.refusal = Refusal{std::move(*solved.refusal)};
+        return outcome;
+    }
+    if (reportSwitchesFrom(options).keepCanonical)
+        outcome.resultLine = std::move(solved.evaluation.resultLine);
+    else
+        outcome.resultLine = tidyReportLine(solved.evaluation.resultLine);
     return outcome;
 }
 

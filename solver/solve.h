@@ -27,4 +27,18 @@ struct SolveOutcome {
 /// Runs one whole solve of `equation` as typed in the entry line.
 SolveOutcome solve(TextView equation, const SolveOptions& options);
 
+/// What a solve gives when only its result is wanted.
+struct ResultOutcome {
+    /// The line under the report's last "Utfall:", tidied unless the canonical notation is kept.
+    Text resultLine;
+    /// Set when the solve was refused; the result line is then empty.
+    std::optional<Refusal> refusal;
+
+    bool refused() const { return refusal.has_value(); }
+};
+
+/// The same solve as `solve` with the same refusals, but only the result line is written:
+/// the report is not built or tidied.
+ResultOutcome solveResult(TextView equation, const SolveOptions& options);
+
 } // namespace tvime

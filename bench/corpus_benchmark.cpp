@@ -1,0 +1,124 @@
+// Whole solves over the corpus of bench/corpus.txt: time and heap allocations per
+// equation, for whole reports and for results only, with and without working.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "solver/solve.h"
+
+namespace {
+
+std::atomic<std::int64_t> allocations{0};
+
+} // namespace
+
+// Every allocation of this program is counted. New and delete stay out of line, so the compiler
+// does not pair the malloc and free inside them with the operators around them.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace tvime {
+namespace {
+
+// UTF-8 lines to engine text (the corpus holds characters of the basic plane only).
+Text fromUtf8(const std::string& bytes) {
+    Text text;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+        char16_t value = length == 1   ? c
+                         : length == 2 ? static_cast<char16_t>(c & 0x1F)
+                                       : static_cast<char16_t>(c & 0x0F);
+        for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
+            value = static_cast<char16_t>((value << 6) |
+                                          (static_cast<unsigned char>(bytes[i + k]) & 0x3F));
+        text.push_back(value);
+        i += length;
+    }
+    return text;
+}
+
+const std::vector<Text>& corpus() {
+    static const std::vector<Text> lines = [] {
+        std::vector<Text> read;
+        std::ifstream in(TVIME_CORPUS_PATH);
+        std::string line;
+        while (std::getline(in, line))
+            read.push_back(fromUtf8(line));
+        return read;
+    }();
+    return lines;
+}
+
+OptionTable withoutWorking() {
+    OptionTable options;
+    options.checkBox3 = u"0";
+    options.checkBox7 = u"0";
+    return options;
+}
+
+// Per equation: the time (items per second) and the heap allocations.
+template <typename Solve> void overCorpus(benchmark::State& state, Solve&& solveOne) {
+    const std::vector<Text>& equations = corpus();
+    std::int64_t allocated = 0;
+    for (auto _ : state) {
+        const std::int64_t before = allocations.load(std::memory_order_relaxed);
+        for (const Text& equation : equations)
+            solveOne(equation);
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+    }
+    const auto solved = state.iterations() * static_cast<std::int64_t>(equations.size());
+    state.SetItemsProcessed(solved);
+    state.counters["allocations_per_equation"] =
+        static_cast<double>(allocated) / static_cast<double>(solved);
+    state.counters["us_per_equation"] =
+        benchmark::Counter(static_cast<double>(solved) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// `tvime-cli --batch --reports`: whole reports, tidied.
+void corpusWholeReports(benchmark::State& state) {
+    const OptionTable options;
+    overCorpus(state, [&](const Text& e) { benchmark::DoNotOptimize(solve(e, options)); });
+}
+BENCHMARK(corpusWholeReports)->Unit(benchmark::kMillisecond);
+
+// `tvime-cli --batch`: the result line only, with the working switches at their start values.
+void corpusResults(benchmark::State& state) {
+    const OptionTable options;
+    overCorpus(state, [&](const Text& e) { benchmark::DoNotOptimize(solveResult(e, options)); });
+}
+BENCHMARK(corpusResults)->Unit(benchmark::kMillisecond);
+
+// `tvime-cli --batch --no-expanded --no-tally`: results only, no working anywhere.
+void corpusResultsWithoutWorking(benchmark::State& state) {
+    const OptionTable options = withoutWorking();
+    overCorpus(state, [&](const Text& e) { benchmark::DoNotOptimize(solveResult(e, options)); });
+}
+BENCHMARK(corpusResultsWithoutWorking)->Unit(benchmark::kMillisecond);
+
+// Whole reports without working: what is left is the isolation, the states and the report.
+void corpusWholeReportsWithoutWorking(benchmark::State& state) {
+    const OptionTable options = withoutWorking();
+    overCorpus(state, [&](const Text& e) { benchmark::DoNotOptimize(solve(e, options)); });
+}
+BENCHMARK(corpusWholeReportsWithoutWorking)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tvime

@@ -1,0 +1,358 @@
+// The shortcuts of a solve against the whole text path: random equations under varied
+// switches and settings must give the same result, refusal for refusal.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "arithmetic/positional_list.h"
+#include "arithmetic/sign_rule.h"
+#include "expanded/expanded_operations.h"
+#include "notation/line_list.h"
+#include "solver/solve.h"
+
+namespace tvime {
+namespace {
+
+// ASCII for failure messages: the multiplication dot becomes "*".
+std::string readable(TextView text) {
+    std::string out;
+    for (const char16_t c : text)
+        out.push_back(c == u'·' ? '*' : c < 0x80 ? static_cast<char>(c) : '?');
+    return out;
+}
+
+// A decimal numeral of up to `wholeDigits` digits before the point and `fractionDigits` after.
+Text randomNumber(std::mt19937& random, int wholeDigits, int fractionDigits) {
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> whole(1, wholeDigits);
+    std::uniform_int_distribution<int> fraction(0, fractionDigits);
+    Text number;
+    const int w = whole(random);
+    for (int i = 0; i < w; ++i)
+        number.push_back(static_cast<char16_t>(u'0' + digit(random)));
+    const int f = fraction(random);
+    if (f > 0) {
+        number.push_back(u'.');
+        for (int i = 0; i < f; ++i)
+            number.push_back(static_cast<char16_t>(u'0' + digit(random)));
+    }
+    return number;
+}
+
+// Equations of the shapes the solver meets: sums, chains, groups, the unknown on either
+// side and under every operation, now and then one the check refuses.
+Text randomEquation(std::mt19937& random, int wholeDigits, int fractionDigits) {
+    static const std::vector<std::u16string> operations = {u"+", u"-", u"·", u":"};
+    std::uniform_int_distribution<std::size_t> pick(0, operations.size() - 1);
+    std::uniform_int_distribution<int> shape(0, 11);
+    const auto n = [&] { return randomNumber(random, wholeDigits, fractionDigits); };
+    const auto op = [&] { return Text(operations[pick(random)]); };
+    switch (shape(random)) {
+    case 0:
+        return u"x" + op() + n() + u"=" + n();
+    case 1:
+        return u"x=" + n() + op() + n();
+    case 2:
+        return u"x=" + n() + op() + n() + op() + n();
+    case 3:
+        return u"(x" + op() + n() + u")" + op() + n() + u"=" + n();
+    case 4:
+        return n() + op() + u"x=" + n();
+    case 5:
+        return u"x=(" + n() + op() + n() + u")" + op() + u"(" + n() + op() + n() + u")";
+    case 6:
+        return u"-x=" + n() + op() + u"-" + n();
+    case 7:
+        return u"x/2=" + n() + op() + n();
+    case 8:
+        return u"x=" + n() + u"/" + Text(1, static_cast<char16_t>(u'0' + random() % 4));
+    case 9:
+        return n() + u"=" + n() + op() + u"x";
+    case 10:
+        return u"x=" + n() + op() + n() + op() + n() + op() + n() + op() + n();
+    default:
+        return u"x=" + n() + op() + u"(" + n() + op() + op() + n() + u")";
+    }
+}
+
+// One set of switches and settings, with a name for the failure messages.
+struct Setting {
+    const char* name;
+    OptionTable options;
+};
+
+void PrintTo(const Setting& s, std::ostream* os) {
+    *os << s.name;
+}
+
+std::vector<Setting> settings() {
+    std::vector<Setting> all;
+    OptionTable o;
+    all.push_back({"startValues", o});
+    o.checkBox1 = u"1";
+    all.push_back({"canonical", o});
+    o = OptionTable();
+    o.checkBox3 = u"0";
+    o.checkBox7 = u"0";
+    all.push_back({"noWorking", o});
+    o.checkBox1 = u"1";
+    o.checkBox12 = u"1";
+    o.edit2 = u"0";
+    all.push_back({"noWorkingCanonicalRoundedWhole", o});
+    o = OptionTable();
+    o.checkBox3 = u"0";
+    all.push_back({"tallyOnly", o});
+    o = OptionTable();
+    o.checkBox7 = u"0";
+    o.checkBox10 = u"1";
+    o.checkBox11 = u"1";
+    all.push_back({"expandedAndDivisionRounded", o});
+    o = OptionTable();
+    o.checkBox5 = u"1";
+    o.edit6 = u"5";
+    o.edit2 = u"1";
+    all.push_back({"resolutionFiveAndOneDigits", o});
+    o = OptionTable();
+    o.checkBox3 = u"0";
+    o.checkBox7 = u"0";
+    o.edit18 = u"-4";
+    o.edit19 = u"3";
+    o.edit20 = u"2";
+    o.edit6 = u"0";
+    all.push_back({"noWorkingNarrowDivision", o});
+    o.edit19 = u"1001";
+    all.push_back({"refusedGreatestOrder", o});
+    return all;
+}
+
+// The line under the last "Utfall:" of a whole report: what a batch prints.
+Text lastResultLine(const LineList& report) {
+    for (std::size_t i = report.size(); i-- > 0;)
+        if (report[i] == u"Utfall:" && i + 1 < report.size())
+            return Text(report[i + 1]);
+    return Text();
+}
+
+// What a batch prints of a solve: the result line or the refusal.
+Text resultOrRefusal(const SolveOutcome& outcome) {
+    return outcome.refused() ? u"Feilmelding: " + outcome.refusal->message
+                             : lastResultLine(outcome.report);
+}
+
+class ResultOnlySolve : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(ResultOnlySolve, GivesTheReportsResultLineOrItsRefusal) {
+    const OptionTable& options = GetParam().options;
+    std::mt19937 random(20261215);
+    std::vector<std::string> mismatches;
+    for (int k = 0; k < 400; ++k) {
+        const Text equation = randomEquation(random, 4, 3);
+        const SolveOutcome whole = solve(equation, options);
+        const ResultOutcome result = solveResult(equation, options);
+        ASSERT_EQ(whole.refused(), result.refused()) << readable(equation);
+        const bool same = whole.refused() ? whole.refusal->message == result.refusal->message
+                                          : lastResultLine(whole.report) == result.resultLine;
+        if (!same)
+            mismatches.push_back(readable(equation));
+    }
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ResultOnlySolve, ::testing::ValuesIn(settings()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Solves that reach the bounds of the calculation list: the result-only solve counts the
+// states it does not write, so it must stop with the same message, or get through, exactly
+// where the whole solve does.
+struct BoundCase {
+    const char* name;
+    Text equation;
+    OptionTable options;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Text sumOfOnes(std::size_t terms) {
+    Text sum = u"1";
+    for (std::size_t k = 1; k < terms; ++k)
+        sum.append(u"+1");
+    return sum;
+}
+
+OptionTable switches(const char16_t* expanded, const char16_t* tally,
+                     const char16_t* approximation) {
+    OptionTable options;
+    options.checkBox3 = expanded;
+    options.checkBox7 = tally;
+    options.checkBox10 = approximation;
+    return options;
+}
+
+std::vector<BoundCase> boundCases() {
+    return {
+        {"StatesFillTheListWithoutWorking", u"x=" + sumOfOnes(20000), switches(u"0", u"0", u"0")},
+        {"StatesFillTheListWithWorking", u"x=" + sumOfOnes(20000), switches(u"1", u"1", u"0")},
+        {"SumThatFits", u"x=" + sumOfOnes(300), switches(u"1", u"1", u"0")},
+        {"WorkingTooLong", u"(92/26)·(61/62)·(36/7)=x", switches(u"1", u"1", u"0")},
+        {"DivisionWorkingTooLong", u"x=(9/110):7", switches(u"0", u"0", u"1")},
+        // The states of the sum fill most of the list, then the division's working comes on top:
+        // the first gets through, the others are stopped.
+        {"StatesThenDivisionThatFits", u"x=(" + sumOfOnes(6200) + u")·((9/12):7)",
+         switches(u"0", u"0", u"1")},
+        {"StatesThenDivisionTooLong", u"x=(" + sumOfOnes(6250) + u")·((9/11):7)",
+         switches(u"0", u"0", u"1")},
+        {"StatesThenLongerDivision", u"x=(" + sumOfOnes(6300) + u")·((9/10):7)",
+         switches(u"0", u"0", u"1")},
+    };
+}
+
+class ResultOnlyAtTheBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(ResultOnlyAtTheBounds, StopsWhereTheWholeSolveStops) {
+    const BoundCase& c = GetParam();
+    const Text whole = resultOrRefusal(solve(c.equation, c.options));
+    const ResultOutcome result = solveResult(c.equation, c.options);
+    EXPECT_EQ(
+        readable(result.refused() ? u"Feilmelding: " + result.refusal->message : result.resultLine),
+        readable(whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultOnlyAtTheBounds, ::testing::ValuesIn(boundCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A magnitude with up to `wholeDigits` digits before the point (leading zeros now and then)
+// and up to `fractionDigits` after it.
+Text randomMagnitude(std::mt19937& random, int wholeDigits, int fractionDigits) {
+    Text number = randomNumber(random, wholeDigits, fractionDigits);
+    if (random() % 5 == 0)
+        number.insert(0, Text(random() % 3 + 1, u'0'));
+    if (random() % 7 == 0)
+        number = u"0";
+    return number;
+}
+
+// Operand lengths from single digits to long numbers.
+struct OperandSize {
+    const char* name;
+    int wholeDigits;
+    int fractionDigits;
+};
+
+void PrintTo(const OperandSize& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ValueOnlyArithmetic : public ::testing::TestWithParam<OperandSize> {};
+
+// Signed operands through the sign rule, then the value without working both ways: on the
+// digits at once, and on the list of terms as the expanded calculation keeps it.
+TEST_P(ValueOnlyArithmetic, GivesTheExpandedCalculationsValue) {
+    const OperandSize size = GetParam();
+    std::mt19937 random(static_cast<unsigned>(size.wholeDigits * 100 + size.fractionDigits));
+    const char16_t operations[] = {u'+', u'-', u'·'};
+    std::vector<std::string> mismatches;
+    int direct = 0;
+    for (int k = 0; k < 600; ++k) {
+        const Text first = Text(1, random() % 2 ? u'+' : u'-') +
+                           randomMagnitude(random, size.wholeDigits, size.fractionDigits);
+        const Text second = Text(1, random() % 2 ? u'+' : u'-') +
+                            randomMagnitude(random, size.wholeDigits, size.fractionDigits);
+        const char16_t operation = operations[k % 3];
+        const SignRuleResult rule = applySignRule(first, operation, second);
+        const Text list = buildPositionalList(rule.first, rule.second, u"A");
+        const ExpandedCall call{rule.first, rule.second,    rule.resultSign,
+                                list,       {false, false}, u'A'};
+        Text working;
+        const Text expected = calculateExpanded(rule.operation, call, working);
+        EXPECT_EQ(working, u"");
+        const std::optional<Text> value =
+            expandedValueOnly(rule.operation, rule.first, rule.second, rule.resultSign, u'A');
+        if (!value)
+            continue;
+        ++direct;
+        if (*value != expected)
+            mismatches.push_back(readable(first + Text(1, operation) + second) + " gives " +
+                                 readable(*value) + ", not " + readable(expected));
+    }
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+    // Every calculation after the sign rule lies within what the direct way covers.
+    EXPECT_EQ(direct, 600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ValueOnlyArithmetic,
+                         ::testing::Values(OperandSize{"singleDigits", 1, 0},
+                                           OperandSize{"short", 3, 2},
+                                           OperandSize{"wholeNumbers", 12, 0},
+                                           OperandSize{"longFractions", 4, 15},
+                                           OperandSize{"long", 40, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Cases the direct way leaves to the expanded calculation.
+struct LeftToTheExpandedCalculation {
+    const char* name;
+    char16_t operation;
+    const char16_t* first;
+    const char16_t* second;
+    char16_t base;
+};
+
+void PrintTo(const LeftToTheExpandedCalculation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ValueOnlyRefuses : public ::testing::TestWithParam<LeftToTheExpandedCalculation> {};
+
+TEST_P(ValueOnlyRefuses, WhatItDoesNotCover) {
+    const auto& c = GetParam();
+    EXPECT_EQ(expandedValueOnly(c.operation, c.first, c.second, u'+', c.base), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueOnlyRefuses,
+    ::testing::Values(LeftToTheExpandedCalculation{"otherBase", u'+', u"+5", u"+7", u'8'},
+                      LeftToTheExpandedCalculation{"smallerFirst", u'-', u"+2", u"+10", u'A'},
+                      LeftToTheExpandedCalculation{"noSign", u'+', u"5", u"+7", u'A'},
+                      LeftToTheExpandedCalculation{"pointAtTheEnd", u'·', u"+5.", u"+7", u'A'},
+                      LeftToTheExpandedCalculation{"pointFirst", u'·', u"+.5", u"+7", u'A'},
+                      LeftToTheExpandedCalculation{"exponent", u'+', u"+1E5", u"+7", u'A'},
+                      LeftToTheExpandedCalculation{"division", u':', u"+6", u"+3", u'A'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The working switches change what is shown, never the result: a solve without working
+// (whose calculations take the direct way) against the same solve with all working shown
+// (whose calculations all take the expanded way).
+class WorkingSwitches : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(WorkingSwitches, LeaveTheResultAsItIs) {
+    OptionTable without = GetParam().options;
+    without.checkBox3 = u"0";
+    without.checkBox7 = u"0";
+    without.checkBox10 = u"0";
+    OptionTable with = without;
+    with.checkBox3 = u"1";
+    with.checkBox7 = u"1";
+    with.checkBox10 = u"1";
+    std::mt19937 random(1215);
+    std::vector<std::string> mismatches;
+    for (int k = 0; k < 300; ++k) {
+        const Text equation = randomEquation(random, 3, 2);
+        const Text fast = resultOrRefusal(solve(equation, without));
+        const Text text = resultOrRefusal(solve(equation, with));
+        if (fast != text)
+            mismatches.push_back(readable(equation) + " gives " + readable(fast) + ", not " +
+                                 readable(text));
+    }
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WorkingSwitches, ::testing::ValuesIn(settings()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tvime
