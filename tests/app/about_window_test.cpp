@@ -23,6 +23,7 @@
 #include "app/Unit2.h"
 #include "app/program_icon.h"
 #include "app/startup.h"
+#include "event_loop.h"
 #include "notation/messages.h"
 #include "platform/program_font.h"
 #include "platform/refusal_box.h"
@@ -169,21 +170,8 @@ void AboutWindowTest::closingTheMainWindowEndsTheProgram() {
     form.show();
     QCOMPARE(pressOm(form, 2).size(), 2);
 
-    bool gaveUp = false;
     QTimer::singleShot(0, &form, [&form] { form.close(); });
-    // A safety net only: if closing did not end the loop, stop waiting and fail.
-    QTimer safetyNet;
-    safetyNet.setSingleShot(true);
-    QObject::connect(&safetyNet, &QTimer::timeout, [&gaveUp] {
-        gaveUp = true;
-        QCoreApplication::exit(1);
-    });
-    safetyNet.start(10000);
-    const int exitCode = QApplication::exec();
-    safetyNet.stop();
-
-    QVERIFY(!gaveUp);
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(tvime::test::runEventLoopUntilItEnds().value_or(-1), 0); // -1: it never ended
     QVERIFY(!form.isVisible());
 }
 

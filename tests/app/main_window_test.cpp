@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "app/Unit1.h"
+#include "event_loop.h"
 #include "platform/qt_text.h"
 #include "platform/report_lines.h"
 #include "refusal_recorder.h"
@@ -746,19 +747,9 @@ void MainWindowTest::closingDuringASolveEndsTheProgram() {
     QVERIFY(form.isSolving());
 
     QTimer::singleShot(0, &form, [&form] { form.close(); });
-    bool gaveUp = false;
-    QTimer safetyNet;
-    safetyNet.setSingleShot(true);
-    QObject::connect(&safetyNet, &QTimer::timeout, [&gaveUp] {
-        gaveUp = true;
-        QCoreApplication::exit(1);
-    });
-    safetyNet.start(10000);
-    const int exitCode = QApplication::exec();
-    safetyNet.stop();
+    const std::optional<int> exitCode = tvime::test::runEventLoopUntilItEnds();
     held.release();
-    QVERIFY(!gaveUp);
-    QCOMPARE(exitCode, 0);
+    QCOMPARE(exitCode.value_or(-1), 0); // -1: it never ended
     QVERIFY(!form.isVisible());
 }
 
