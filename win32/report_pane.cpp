@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win32/control_ids.h"
+#include "win32/window_parts.h"
 
 namespace tvime::win32 {
 
@@ -37,24 +38,16 @@ bool keyDown(int key) {
 } // namespace
 
 void ReportPane::registerClass(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    windowClass.lpszClassName = reportPaneClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(instance, {.name = reportPaneClass,
+                                   .procedure = windowProc,
+                                   .style = CS_DBLCLKS,
+                                   .cursor = IDC_IBEAM,
+                                   .buttonFace = false});
 }
 
 ReportPane* ReportPane::create(HWND parent, int id, RECT place, HFONT font) {
-    const HWND window = CreateWindowExW(
-        WS_EX_CLIENTEDGE, reportPaneClass, L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL, place.left, place.top,
-        place.right - place.left, place.bottom - place.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), font);
-    return of(window);
+    return of(createChild(parent, id, reportPaneClass, L"", WS_TABSTOP | WS_HSCROLL | WS_VSCROLL,
+                          WS_EX_CLIENTEDGE, place, font));
 }
 
 ReportPane* ReportPane::of(HWND window) {
