@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
@@ -7,16 +5,10 @@
 
 #include "solver/analysis.h"
 #include "solver/report.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 using Lines = std::vector<std::string>;
 
@@ -201,8 +193,7 @@ const LineCase lineCases[] = {
     {"no_result", "+(x)=Ingen utfall.", "x=Ingen utfall."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, TidyLine, ::testing::ValuesIn(lineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, TidyLine, ::testing::ValuesIn(lineCases), test::caseName);
 
 TEST(ReportPasses, CleanUpTouchesOnlyCountedLines) {
     const CountedLines report{listOf({"+(3)", "+(4)", "+(5)"}), 1};
@@ -240,8 +231,7 @@ const RepeatCase repeatCases[] = {
     {"stops_once_the_counter_passes_the_line", {"a", "a", "a", "a"}, 1, {"a", "a"}, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Passes, RepeatPass, ::testing::ValuesIn(repeatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, RepeatPass, ::testing::ValuesIn(repeatCases), test::caseName);
 
 struct TailCase {
     const char* name;
@@ -267,8 +257,7 @@ const TailCase tailCases[] = {
     {"line_at_the_counter_is_compared", {"x", "ab", "a"}, 1, {"x", "a"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Passes, TailPass, ::testing::ValuesIn(tailCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, TailPass, ::testing::ValuesIn(tailCases), test::caseName);
 
 // The passes run as stages of one stream in the report; run one after the
 // other over whole lists they must give the same lines, whatever the lines
