@@ -154,16 +154,15 @@ TForm1::TForm1(HWND handle) : handle_(handle) {
     paneFont_ = tahoma(ANSI_CHARSET);
 }
 
+TForm1::~TForm1() {
+    DeleteObject(font_);
+    DeleteObject(paneFont_);
+}
+
 LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = new TForm1(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return form->handleMessage(message, wParam, lParam);
+    return carryingWindowProc(
+        window, message, wParam, lParam,
+        [window](const CREATESTRUCTW&) { return new TForm1(window); }, &TForm1::handleMessage);
 }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -204,12 +203,6 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(lastMarker_);
     case WM_DESTROY:
         FormClose();
-        return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-        DeleteObject(font_);
-        DeleteObject(paneFont_);
-        delete this;
         return 0;
     default:
         break;

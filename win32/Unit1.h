@@ -26,6 +26,10 @@ class TForm1 {
     static TForm1* of(HWND window);
 
     HWND handle() const { return handle_; }
+    /// Deleted by its window when that is destroyed.
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // The controls the handlers use, by their given names.
     HWND Edit1 = nullptr;

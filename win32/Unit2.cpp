@@ -31,31 +31,28 @@ TForm2* TForm2::create(HWND owner) {
                              : reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+TForm2::~TForm2() {
+    DeleteObject(font_);
+}
+
 LRESULT CALLBACK TForm2::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new TForm2(window)));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return carryingWindowProc(
+        window, message, wParam, lParam,
+        [window](const CREATESTRUCTW&) { return new TForm2(window); }, &TForm2::handleMessage);
+}
+
+LRESULT TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        form->createPanel();
+        createPanel();
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == closeButtonId && HIWORD(wParam) == BN_CLICKED)
-            form->Button1Click();
+            Button1Click();
         return 0;
-    case WM_NCDESTROY:
-        if (form != nullptr) {
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            DeleteObject(form->font_);
-            delete form;
-        }
-        break;
     default:
-        break;
+        return DefWindowProcW(handle_, message, wParam, lParam);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // The panel draws its lowered inner bevel and hands the clicks of its

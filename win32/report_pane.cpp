@@ -70,21 +70,12 @@ ReportPane::~ReportPane() {
 }
 
 LRESULT CALLBACK ReportPane::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* pane = new ReportPane(window, static_cast<HFONT>(creation->lpCreateParams));
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto* pane = reinterpret_cast<ReportPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (pane == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete pane;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return pane->handle(message, wParam, lParam);
+    return carryingWindowProc(
+        window, message, wParam, lParam,
+        [window](const CREATESTRUCTW& creation) {
+            return new ReportPane(window, static_cast<HFONT>(creation.lpCreateParams));
+        },
+        &ReportPane::handle);
 }
 
 LRESULT ReportPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -39,6 +39,9 @@ class ReportPane {
     /// Puts the selected text on the clipboard, lines ended the Windows way.
     void copy() const;
 
+    /// Deleted by its window when that is destroyed.
+    ~ReportPane();
+
   private:
     struct Place {
         std::size_t line = 0;
@@ -47,7 +50,6 @@ class ReportPane {
     };
 
     ReportPane(HWND window, HFONT font);
-    ~ReportPane();
     ReportPane(const ReportPane&) = delete;
     ReportPane& operator=(const ReportPane&) = delete;
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

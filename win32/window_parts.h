@@ -26,6 +26,28 @@ void registerWindowClass(HINSTANCE instance, const WindowClass& windowClass);
 HWND createChild(HWND parent, int id, const wchar_t* windowClass, const wchar_t* caption,
                  DWORD style, DWORD exStyle, RECT place, void* creation = nullptr);
 
+/// The window procedure of a window that carries one object of its own: `make` creates it
+/// from the creation data at WM_NCCREATE, `handle` answers every later message, and the object
+/// is deleted at WM_NCDESTROY. Messages that come before WM_NCCREATE get the default handling.
+template <typename Owner, typename Make>
+LRESULT carryingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Make make,
+                           LRESULT (Owner::*handle)(UINT, WPARAM, LPARAM)) {
+    if (message == WM_NCCREATE) {
+        Owner* owner = make(*reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete owner;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return (owner->*handle)(message, wParam, lParam);
+}
+
 /// Tahoma at 11 pixels, the font of every control, in the given character set.
 HFONT tahoma(BYTE charset);
 
