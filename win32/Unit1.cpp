@@ -128,8 +128,10 @@ std::wstring windowText(HWND window) {
 void TForm1::registerClasses(HINSTANCE instance) {
     const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     registerWindowClass(
-        instance,
-        {.name = mainWindowClass, .procedure = windowProc, .icon = icon, .smallIcon = icon});
+        instance, {.name = mainWindowClass,
+                   .procedure = carryingWindowProc<TForm1, &TForm1::make, &TForm1::handleMessage>,
+                   .icon = icon,
+                   .smallIcon = icon});
     ReportPane::registerClass(instance);
     TForm2::registerClasses(instance);
 }
@@ -154,15 +156,13 @@ TForm1::TForm1(HWND handle) : handle_(handle) {
     paneFont_ = tahoma(ANSI_CHARSET);
 }
 
+TForm1* TForm1::make(HWND window, const CREATESTRUCTW&) {
+    return new TForm1(window);
+}
+
 TForm1::~TForm1() {
     DeleteObject(font_);
     DeleteObject(paneFont_);
-}
-
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return carryingWindowProc(
-        window, message, wParam, lParam,
-        [window](const CREATESTRUCTW&) { return new TForm1(window); }, &TForm1::handleMessage);
 }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

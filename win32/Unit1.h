@@ -28,8 +28,6 @@ class TForm1 {
     HWND handle() const { return handle_; }
     /// Deleted by its window when that is destroyed.
     ~TForm1();
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
 
     // The controls the handlers use, by their given names.
     HWND Edit1 = nullptr;
@@ -57,7 +55,7 @@ class TForm1 {
 
   private:
     explicit TForm1(HWND handle);
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static TForm1* make(HWND window, const CREATESTRUCTW& creation);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();

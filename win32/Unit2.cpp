@@ -14,9 +14,10 @@ constexpr int closeButtonId = buttonBase + 1;
 } // namespace
 
 void TForm2::registerClasses(HINSTANCE instance) {
-    registerWindowClass(instance, {.name = aboutWindowClass,
-                                   .procedure = windowProc,
-                                   .icon = LoadIconW(instance, MAKEINTRESOURCEW(1))});
+    registerWindowClass(
+        instance, {.name = aboutWindowClass,
+                   .procedure = carryingWindowProc<TForm2, &TForm2::make, &TForm2::handleMessage>,
+                   .icon = LoadIconW(instance, MAKEINTRESOURCEW(1))});
     registerWindowClass(instance, {.name = aboutPanelClass, .procedure = panelProc});
 }
 
@@ -31,14 +32,12 @@ TForm2* TForm2::create(HWND owner) {
                              : reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-TForm2::~TForm2() {
-    DeleteObject(font_);
+TForm2* TForm2::make(HWND window, const CREATESTRUCTW&) {
+    return new TForm2(window);
 }
 
-LRESULT CALLBACK TForm2::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return carryingWindowProc(
-        window, message, wParam, lParam,
-        [window](const CREATESTRUCTW&) { return new TForm2(window); }, &TForm2::handleMessage);
+TForm2::~TForm2() {
+    DeleteObject(font_);
 }
 
 LRESULT TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

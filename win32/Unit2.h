@@ -18,8 +18,6 @@ class TForm2 {
     HWND handle() const { return handle_; }
     /// Deleted by its window when that is destroyed.
     ~TForm2();
-    TForm2(const TForm2&) = delete;
-    TForm2& operator=(const TForm2&) = delete;
     HWND Panel1 = nullptr;
     HWND Label3 = nullptr;
     HWND Button1 = nullptr;
@@ -29,7 +27,7 @@ class TForm2 {
 
   private:
     explicit TForm2(HWND handle) : handle_(handle) {}
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static TForm2* make(HWND window, const CREATESTRUCTW& creation);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void createPanel();

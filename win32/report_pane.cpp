@@ -38,11 +38,13 @@ bool keyDown(int key) {
 } // namespace
 
 void ReportPane::registerClass(HINSTANCE instance) {
-    registerWindowClass(instance, {.name = reportPaneClass,
-                                   .procedure = windowProc,
-                                   .style = CS_DBLCLKS,
-                                   .cursor = IDC_IBEAM,
-                                   .buttonFace = false});
+    registerWindowClass(
+        instance,
+        {.name = reportPaneClass,
+         .procedure = carryingWindowProc<ReportPane, &ReportPane::make, &ReportPane::handle>,
+         .style = CS_DBLCLKS,
+         .cursor = IDC_IBEAM,
+         .buttonFace = false});
 }
 
 ReportPane* ReportPane::create(HWND parent, int id, RECT place, HFONT font) {
@@ -64,18 +66,14 @@ ReportPane::ReportPane(HWND window, HFONT font) : window_(window), font_(font) {
     measureFont();
 }
 
+// The font arrives as the creation parameter.
+ReportPane* ReportPane::make(HWND window, const CREATESTRUCTW& creation) {
+    return new ReportPane(window, static_cast<HFONT>(creation.lpCreateParams));
+}
+
 ReportPane::~ReportPane() {
     if (measureDc_ != nullptr)
         DeleteDC(measureDc_);
-}
-
-LRESULT CALLBACK ReportPane::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return carryingWindowProc(
-        window, message, wParam, lParam,
-        [window](const CREATESTRUCTW& creation) {
-            return new ReportPane(window, static_cast<HFONT>(creation.lpCreateParams));
-        },
-        &ReportPane::handle);
 }
 
 LRESULT ReportPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -52,7 +52,7 @@ class ReportPane {
     ReportPane(HWND window, HFONT font);
     ReportPane(const ReportPane&) = delete;
     ReportPane& operator=(const ReportPane&) = delete;
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static ReportPane* make(HWND window, const CREATESTRUCTW& creation);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void paint();

@@ -29,11 +29,11 @@ HWND createChild(HWND parent, int id, const wchar_t* windowClass, const wchar_t*
 /// The window procedure of a window that carries one object of its own: `make` creates it
 /// from the creation data at WM_NCCREATE, `handle` answers every later message, and the object
 /// is deleted at WM_NCDESTROY. Messages that come before WM_NCCREATE get the default handling.
-template <typename Owner, typename Make>
-LRESULT carryingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Make make,
-                           LRESULT (Owner::*handle)(UINT, WPARAM, LPARAM)) {
+template <typename Owner, Owner* (*make)(HWND, const CREATESTRUCTW&),
+          LRESULT (Owner::*handle)(UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK carryingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        Owner* owner = make(*reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        Owner* owner = make(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
         return DefWindowProcW(window, message, wParam, lParam);
     }
