@@ -23,6 +23,11 @@
 #endif
 #endif
 
+// The resident memory of this process is read where the system reports it itself.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(TVIME_MEMORY_SANITIZED)
+#define TVIME_MEMORY_MEASURABLE 1
+#endif
+
 namespace tvime {
 namespace {
 
@@ -30,7 +35,7 @@ using test::T;
 
 // A field of /proc/self/status in bytes ("VmHWM:   1234 kB").
 std::optional<std::size_t> statusBytes(const std::string& field) {
-#if defined(__linux__) && !defined(TVIME_MEMORY_SANITIZED)
+#ifdef TVIME_MEMORY_MEASURABLE
     std::ifstream status("/proc/self/status");
     std::string name;
     while (status >> name) {
@@ -47,7 +52,7 @@ std::optional<std::size_t> statusBytes(const std::string& field) {
 
 // Lowers the peak to what is resident now; false where that cannot be done.
 bool resetPeak() {
-#if defined(__linux__) && !defined(TVIME_MEMORY_SANITIZED)
+#ifdef TVIME_MEMORY_MEASURABLE
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5" << std::flush;
     return clear.good();
