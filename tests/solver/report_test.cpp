@@ -367,5 +367,67 @@ TEST(Report, TidiedReportOfASolveIsThePassesOneAfterTheOther) {
     }
 }
 
+// Built in the calculation list's own buffer, the report is the one written into a
+// buffer of its own, whatever the lines: short and long, canonical or not, lines
+// ending in "=" (which the tidying lengthens before it cuts them), repeats, lines one
+// character shorter than the one before, empty lines, an unterminated last entry, and
+// every switch. A small buffer tells whether a line ever overwrote one still to read.
+TEST(Report, BuiltInTheCalculationBufferIsTheReportOfACopy) {
+    const Lines pieces = {"",
+                          "a",
+                          "+(3)",
+                          "3",
+                          "3=",
+                          "++(3)=",
+                          "+(x)=",
+                          "+(5)=",
+                          "+(+(5)-+(2))",
+                          "Fråtrekkjing:",
+                          "+",
+                          "+(+(+(+(9)·+(+(A)/+(12))))++(+(+(1)·+(+(A)/+(0))))))=",
+                          "+(+(9)·+(+(A)/+(12)))",
+                          "=",
+                          "+(A)=+(0)"};
+    std::mt19937 random(17u);
+    auto pick = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    SumExample example;
+    for (int round = 0; round < 3000; ++round) {
+        Text list;
+        const std::size_t entries = pick(12);
+        for (std::size_t k = 0; k < entries; ++k) {
+            const Text piece = T(pieces[pick(pieces.size())]);
+            // Now and then the line before again, or without its last character.
+            if (pick(4) == 0 && !list.empty()) {
+                const std::size_t end = list.size() - 1;
+                const std::size_t start = list.rfind(u'#', end - 1);
+                Text previous = list.substr(start == Text::npos ? 0 : start + 1,
+                                            end - (start == Text::npos ? 0 : start + 1));
+                if (pick(2) == 0 && !previous.empty())
+                    previous.pop_back();
+                list.append(previous);
+            } else {
+                list.append(piece);
+            }
+            if (k + 1 < entries || pick(3) != 0)
+                list.push_back(u'#');
+        }
+        example.calculationList = list;
+        for (const bool keepCanonical : {false, true})
+            for (const bool showResolution : {false, true}) {
+                const ReportSwitches switches{keepCanonical, showResolution};
+                const Lines expected = linesOf(writeReport(example.inputs(), switches));
+                Text taken = list;
+                taken.shrink_to_fit();
+                ReportInputs inputs = example.inputs();
+                inputs.calculationList = TextView();
+                ASSERT_EQ(linesOf(writeReport(inputs, switches, std::move(taken))), expected)
+                    << "round " << round << ", list " << U8(list) << ", canonical " << keepCanonical
+                    << ", resolution " << showResolution;
+            }
+    }
+}
+
 } // namespace
 } // namespace tvime
