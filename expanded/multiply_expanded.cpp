@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "expanded/expanded_operations.h"
-#include "expanded/term_list.h"
+#include "expanded/term_steps.h"
 
 namespace tvime {
 
