@@ -75,8 +75,8 @@ void writeCalculationLines(Text& list, const Calculation& c, const ShownWorking&
     appendOperationLine(list, s.resultSign, s.first, TextView(&s.operation, 1), s.second);
 }
 
-CalculatedValue refusedValue(TextView message) {
-    return {Text(), Text(message)};
+CalculatedValue refusedValue(Refusal refusal) {
+    return {Text(), std::move(refusal)};
 }
 
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
@@ -87,7 +87,7 @@ CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
         std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
                                                       baseCharacter(options.intermediateBase()));
         if (value)
-            return {std::move(*value), std::nullopt};
+            return {std::move(*value), {}};
     }
     const Text positionalList = buildPositionalList(s.first, s.second, options.finalBase());
     const ExpandedCall call{s.first,
@@ -96,7 +96,7 @@ CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                             positionalList,
                             {switches.expanded, switches.tally},
                             baseCharacter(options.intermediateBase())};
-    return {calculateExpanded(s.operation, call, list.text), std::nullopt};
+    return {calculateExpanded(s.operation, call, list.text), {}};
 }
 
 CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
@@ -118,9 +118,9 @@ CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
     DivisionOutcome outcome =
         divideByApproximation(s.first, s.second, s.resultSign, settings, list.count, list.text);
     if (outcome.refusal)
-        return refusedValue(*outcome.refusal);
+        return refusedValue(std::move(outcome.refusal));
     list.count = outcome.stepCount;
-    return {std::move(outcome.value), std::nullopt};
+    return {std::move(outcome.value), {}};
 }
 
 // Raising and roots, worked from the exact operands. A root is never negative and
@@ -141,23 +141,23 @@ CalculatedValue powerValue(const Calculation& c) {
         return refusedValue(messages::resultNotFinite);
     if ((*text)[0] != u'-')
         text->insert(text->begin(), u'+');
-    return {std::move(*text), std::nullopt};
+    return {std::move(*text), {}};
 }
 
 // A calculation on numbers too long, or whose working would not fit in the list, is
 // refused before it starts.
-std::optional<TextView> boundRefusal(const Calculation& c, const ShownWorking& switches,
-                                     const CalculationList& list) {
+Refusal boundRefusal(const Calculation& c, const ShownWorking& switches,
+                     const CalculationList& list) {
     if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
-        return std::nullopt;
+        return {};
     return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second, switches,
                               list.size());
 }
 
 CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& options,
                                 CalculationList list, const ShownWorking& switches) {
-    if (auto refusal = boundRefusal(c, switches, list))
-        return refusedValue(*refusal);
+    if (Refusal refusal = boundRefusal(c, switches, list))
+        return refusedValue(std::move(refusal));
     if (isExpandedOperation(c.operation))
         return expandedValue(c, options, list, switches);
     if (c.operation == u':')
@@ -172,13 +172,13 @@ CalculatedValue cutValue(const Calculation& c, const SolveOptions& options, cons
         const SettingReading digits =
             readIntermediateFractionDigits(options.intermediateFractionDigits());
         if (digits.refusal)
-            return refusedValue(*digits.refusal);
-        return {cutIntermediateResult(value, digits.value), std::nullopt};
+            return refusedValue(digits.refusal);
+        return {cutIntermediateResult(value, digits.value), {}};
     }
     const SettingReading digits = readFinalFractionDigits(options.finalFractionDigits());
     if (digits.refusal)
-        return refusedValue(*digits.refusal);
-    return {cutFinalResult(value, digits.value, isOn(options.roundFinal())), std::nullopt};
+        return refusedValue(digits.refusal);
+    return {cutFinalResult(value, digits.value, isOn(options.roundFinal())), {}};
 }
 
 } // namespace

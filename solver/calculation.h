@@ -4,9 +4,9 @@
 // list.
 
 #include <cstdint>
-#include <optional>
 
 #include "arithmetic/sign_rule.h"
+#include "notation/refusal.h"
 #include "notation/text.h"
 #include "solver/solve_options.h"
 
@@ -42,7 +42,7 @@ struct CalculationList {
 /// The value of one calculation ("Ingen utfall." included), or why the solve stops.
 struct CalculatedValue {
     Text text;
-    std::optional<Text> refusal;
+    Refusal refusal;
 };
 
 /// Works out `c` with the settings of `options`: the heading, the calculation lines, the

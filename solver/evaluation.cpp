@@ -83,7 +83,7 @@ void writeState(EvaluationState& ev) {
     ev.stateCharacters += ev.other.size() + 2;
     if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
-        ev.out.refusal = Text(statesFill ? messages::equationTooLong : messages::workingTooLong);
+        ev.out.refusal = statesFill ? messages::equationTooLong : messages::workingTooLong;
     }
 }
 
@@ -219,7 +219,7 @@ std::int64_t evaluatePass(EvaluationState& ev) {
         const auto items = readGroupItems(ev.other, open);
         OpenGroup group;
         if (!items || !openGroup(ev, open, *items, group)) {
-            ev.out.refusal = Text(messages::noStepForForm);
+            ev.out.refusal = messages::noStepForForm;
             return 0;
         }
         if (group.operands.empty())
@@ -249,7 +249,7 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
     const TextView form = isolation.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
-        ev.out.refusal = Text(messages::noStepForForm);
+        ev.out.refusal = messages::noStepForForm;
         return std::move(ev.out);
     }
     const TextView unknownSide = form.substr(0, equals);
