@@ -330,7 +330,7 @@ void TForm1::Button1Click() {
 void TForm1::showOutcome(tvime::SolveOutcome outcome) {
     inputGate_.open();
     if (outcome.refused())
-        tvime::showRefusal(this, outcome.refusal->message);
+        tvime::showRefusal(this, outcome.refusal.message());
     else
         RichEdit1->fill(std::move(outcome.report));
     emit solveFinished();

@@ -76,7 +76,7 @@ std::optional<Text> preCheck(TextView first, TextView second, char16_t resultSig
 
 // Every setting is checked before the first trial, so a setting out of range never starts
 // work that would not end or would run for minutes.
-std::optional<Text> readLimits(const DivisionSettings& settings, DivisionLimits& limits) {
+Refusal readLimits(const DivisionSettings& settings, DivisionLimits& limits) {
     const SettingReading smallest = readSmallestOrder(settings.smallestOrder);
     const SettingReading greatest = readGreatestOrder(settings.greatestOrder);
     const SettingReading fractionDigits =
@@ -89,7 +89,7 @@ std::optional<Text> readLimits(const DivisionSettings& settings, DivisionLimits&
               .greatestOrder = greatest.value,
               .orderCount = orderCount.value,
               .fractionDigits = fractionDigits.value};
-    return std::nullopt;
+    return {};
 }
 
 Text magnitudeGroup(TextView operand) {
@@ -268,7 +268,7 @@ char16_t tryOrder(DivisionRun& run, std::int64_t order) {
 /// Outcome of the search for the greatest order.
 struct OrderSearch {
     std::int64_t order = 0;
-    std::optional<TextView> refusal;
+    Refusal refusal;
 };
 
 // From the smallest order upwards, the first order whose trial exceeds a sends the search
@@ -281,11 +281,11 @@ OrderSearch searchGreatestOrder(DivisionRun& run, const DivisionLimits& limits) 
         ++order;
         char16_t relation = tryOrder(run, order);
         if (run.tooLong)
-            return {order, std::nullopt};
+            return {order, {}};
         if (relation == u'>' && order == limits.smallestOrder)
             return {order, messages::smallestOrderTooLarge};
         if (relation == u'=' || (relation == u'<' && overshot))
-            return {order, std::nullopt};
+            return {order, {}};
         if (relation == u'<' && order == limits.greatestOrder)
             return {order, messages::greatestOrderTooSmall};
         if (relation == u'>' && !overshot) {
@@ -422,10 +422,10 @@ Text roundAtOrder(TextView value, std::int64_t lowest) {
     return rounded;
 }
 
-DivisionOutcome refuse(TextView message, Text& working, std::size_t workingStart) {
+DivisionOutcome refuse(Refusal refusal, Text& working, std::size_t workingStart) {
     working.resize(workingStart);
     DivisionOutcome outcome;
-    outcome.refusal = Text(message);
+    outcome.refusal = std::move(refusal);
     return outcome;
 }
 
@@ -469,8 +469,8 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
         return outcome;
     }
     DivisionLimits limits;
-    if (auto refusal = readLimits(settings, limits))
-        return refuse(*refusal, working, working.size());
+    if (Refusal refusal = readLimits(settings, limits))
+        return refuse(std::move(refusal), working, working.size());
     const std::size_t workingStart = working.size();
     DivisionRun run = startRun(first, second, resultSign, settings, limits, runningCount, working);
     if (run.showWorking)
@@ -479,7 +479,7 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
     if (run.tooLong)
         return refuse(settings.workingLimitMessage, working, workingStart);
     if (search.refusal)
-        return refuse(*search.refusal, working, workingStart);
+        return refuse(std::move(search.refusal), working, workingStart);
     const std::int64_t orders = limits.orderCount + (settings.round ? 1 : 0);
     const std::int64_t lowest = search.order - orders + 1;
     if (lowest < -limits.fractionDigits)

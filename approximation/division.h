@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "arithmetic/settings.h"
 #include "expanded/expanded_operations.h"
+#include "notation/refusal.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -31,9 +31,9 @@ struct DivisionSettings {
 };
 
 struct DivisionOutcome {
-    std::optional<Text> refusal; ///< set when a setting was refused: the message
-    Text value;                  ///< signed quotient, a signed zero, or "Ingen utfall."
-    std::int64_t stepCount = 0;  ///< the running step count after this division
+    Refusal refusal;            ///< a setting refused, or the working grown too long
+    Text value;                 ///< signed quotient, a signed zero, or "Ingen utfall."
+    std::int64_t stepCount = 0; ///< the running step count after this division
 };
 
 /// Divides `first` by `second` (signed magnitudes after the sign rule) with

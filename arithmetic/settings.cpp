@@ -57,7 +57,7 @@ SettingReading readFinalFractionDigits(TextView text) {
 
 SettingReading readSmallestOrder(TextView text) {
     if (auto order = orderOfLetter(text))
-        return {*order, std::nullopt};
+        return {*order, {}};
     return readInRange(text, smallestOrderField, messages::settingOrderLetters);
 }
 

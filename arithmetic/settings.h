@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "notation/refusal.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -39,7 +40,7 @@ struct SettingField {
 /// The value read from a field, or the refusal message when the text does not fit.
 struct SettingReading {
     std::int64_t value = 0;
-    std::optional<Text> refusal;
+    Refusal refusal;
 };
 
 // The ranges keep a division with all its working shown within seconds: the working of one

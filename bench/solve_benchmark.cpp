@@ -146,7 +146,7 @@ void writeAndTidyReport(benchmark::State& state) {
     LineList report;
     for (auto _ : state)
         report = writeReport(inputs, ReportSwitches{false, false});
-    countReport(state, SolveOutcome{std::move(report), std::nullopt});
+    countReport(state, SolveOutcome{std::move(report), {}});
 }
 BENCHMARK(writeAndTidyReport)
     ->RangeMultiplier(8)
@@ -190,7 +190,7 @@ void writeMultiplicationReport(benchmark::State& state, bool keepCanonical) {
         report = writeReport(inputs, ReportSwitches{keepCanonical, false});
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(report.characterCount()));
-    countReport(state, SolveOutcome{std::move(report), std::nullopt});
+    countReport(state, SolveOutcome{std::move(report), {}});
 }
 
 void writeTidiedMultiplicationReport(benchmark::State& state) {

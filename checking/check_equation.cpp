@@ -13,8 +13,6 @@ namespace tvime {
 
 namespace {
 
-using Refusal = std::optional<TextView>;
-
 // The blank-free equation with its two sides; the side with the unknown is
 // the one holding "x".
 struct Equation {
@@ -104,32 +102,32 @@ Refusal firstRefusalOverRuns(const CharacterTable& inRun, TextView text, Visit v
             return refusal;
         start = end;
     }
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireOneEqualsSign(const Equation& e) {
     if (occurrences(e.text, u'=') != 1)
         return messages::oneEqualsSign;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireOneUnknown(const Equation& e) {
     if (occurrences(e.text, u'x') != 1)
         return messages::oneUnknown;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireANumberCharacter(const Equation& e) {
     if (e.text.find_first_of(sets::numberCharacters) == TextView::npos)
         return messages::atLeastOneNumber;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireInputAlphabet(const Equation& e) {
     for (const char16_t c : e.text)
         if (!isInputCharacter(c))
             return messages::onlyInputCharacters;
-    return std::nullopt;
+    return {};
 }
 
 bool balanced(TextView text) {
@@ -139,13 +137,13 @@ bool balanced(TextView text) {
 Refusal requireBalancedEquation(const Equation& e) {
     if (!balanced(e.text))
         return messages::balancedInEquation;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireBalancedSides(const Equation& e) {
     if (!balanced(e.left) || !balanced(e.right))
         return messages::balancedInSide;
-    return std::nullopt;
+    return {};
 }
 
 // An operation may be followed by one sign, and that sign by no operation.
@@ -157,7 +155,7 @@ Refusal requireLoneOperations(const Equation& e) {
         if (isOperation(next) && (!isSign(next) || isOperation(e.at(p + 2))))
             return messages::operationStandsAlone;
     }
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireWellPlacedPoints(const Equation& e) {
@@ -169,7 +167,7 @@ Refusal requireWellPlacedPoints(const Equation& e) {
                                         return messages::pointLastInNumber;
                                     if (occurrences(term, u'.') > 1)
                                         return messages::onePointInNumber;
-                                    return std::nullopt;
+                                    return {};
                                 });
 }
 
@@ -178,7 +176,7 @@ Refusal sideEndsRefusal(TextView side) {
         return messages::sideStart;
     if (!isSideEnd(side.back()))
         return messages::sideEnd;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireSideEnds(const Equation& e) {
@@ -191,7 +189,7 @@ Refusal requireOneSignBetweenOpenings(const Equation& e) {
         if (e.at(p) == u'(' && isSign(e.at(p + 1)) && isSign(e.at(p + 2)) && e.at(p + 3) == u'(')
             return messages::oneSignBetweenOpenings;
     }
-    return std::nullopt;
+    return {};
 }
 
 // An operation followed by a sign where a layer starts: at the very start,
@@ -202,7 +200,7 @@ Refusal requireOneSignBeforeFirstTerm(const Equation& e) {
         if (layerStarts && isOperation(e.at(start + 1)) && isSign(e.at(start + 2)))
             return messages::oneSignBeforeFirstTerm;
     }
-    return std::nullopt;
+    return {};
 }
 
 bool closesBeforeOpening(TextView side) {
@@ -219,7 +217,7 @@ bool closesBeforeOpening(TextView side) {
 Refusal requireOpeningBeforeClosing(const Equation& e) {
     if (closesBeforeOpening(e.left) || closesBeforeOpening(e.right))
         return messages::openingBeforeClosing;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireTermsApartFromGroups(const Equation& e) {
@@ -231,7 +229,7 @@ Refusal requireTermsApartFromGroups(const Equation& e) {
         if (e.at(p + 1) == u'(')
             return messages::parenthesisRightOfNumber;
     }
-    return std::nullopt;
+    return {};
 }
 
 // Inside the text (not at its ends), a character of `set` may not have
@@ -246,7 +244,7 @@ Refusal firstForbiddenNeighbour(const Equation& e, const CharacterTable& checked
         if (e.at(p + 1) == right)
             return rightMessage;
     }
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireOperandsAroundOperations(const Equation& e) {
@@ -273,7 +271,7 @@ Refusal requireBareTerms(const Equation& e) {
                 return messages::parenthesesAroundNumber;
             if (term.size() > 1 && term.find(u'x') != TextView::npos)
                 return messages::unknownInsideNumber;
-            return std::nullopt;
+            return {};
         });
 }
 
@@ -285,13 +283,13 @@ bool isParenthesisedSignedTerm(TextView side) {
 Refusal requireBareSingleTermSides(const Equation& e) {
     if (isParenthesisedSignedTerm(e.left) || isParenthesisedSignedTerm(e.right))
         return messages::parenthesesAroundSingleTermSide;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireNoDoubleParentheses(const Equation& e) {
     if (findDoubleParenthesis(e.text))
         return messages::doubleParentheses;
-    return std::nullopt;
+    return {};
 }
 
 Refusal requireOneFamilyPerGroup(const Equation& e) {
@@ -305,7 +303,7 @@ Refusal requireOperandBeforeClosing(const Equation& e) {
     for (std::int64_t p = 1; p < e.length(); ++p)
         if (isOperation(e.at(p)) && e.at(p + 1) == u')')
             return messages::parenthesisRightOfOperation;
-    return std::nullopt;
+    return {};
 }
 
 using Rule = Refusal (*)(const Equation&);
@@ -339,7 +337,7 @@ constexpr std::array<Rule, 21> rules = {
 } // namespace
 
 CheckOutcome checkEquation(TextView typed) {
-    CheckOutcome outcome{removeBlanks(typed), std::nullopt};
+    CheckOutcome outcome{removeBlanks(typed), {}};
     const Equation equation = splitEquation(outcome.checkedText);
     for (const Rule rule : rules) {
         if (Refusal refusal = rule(equation)) {

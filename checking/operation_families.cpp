@@ -38,7 +38,7 @@ unsigned operationBit(char16_t c) {
 
 // The families a group holds, tested in a fixed order; the first that
 // applies names the message.
-std::optional<TextView> mixtureMessage(unsigned operations) {
+Refusal mixtureMessage(unsigned operations) {
     const auto has = [operations](unsigned bits) { return (operations & bits) != 0; };
     if (has(additive) && has(multiplying | dividing | raising | rooting))
         return messages::additiveMixed;
@@ -48,7 +48,7 @@ std::optional<TextView> mixtureMessage(unsigned operations) {
         return messages::divisionMixed;
     if (has(raising) && has(rooting))
         return messages::raisingMixed;
-    return std::nullopt;
+    return {};
 }
 
 struct Group {
@@ -101,7 +101,7 @@ struct GroupWalk {
 
 } // namespace
 
-std::optional<TextView> mixedOperationsIn(TextView side) {
+Refusal mixedOperationsIn(TextView side) {
     GroupWalk walk;
     walk.openGroup();
     for (const char16_t c : side)
@@ -116,7 +116,7 @@ std::optional<TextView> mixedOperationsIn(TextView side) {
             first = &group;
     }
     if (first == nullptr)
-        return std::nullopt;
+        return {};
     return mixtureMessage(first->operations);
 }
 

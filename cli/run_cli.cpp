@@ -114,13 +114,13 @@ void writeReport(std::ostream& out, const LineList& report) {
 
 void writeRefusalLine(std::ostream& out, const Refusal& refusal) {
     // A batch line of a refusal starts with the title the window gives its refusal box.
-    out << toUtf8(messages::refusalTitle) << ": " << toUtf8(refusal.message) << '\n';
+    out << toUtf8(messages::refusalTitle) << ": " << toUtf8(refusal.message()) << '\n';
 }
 
 int solveOne(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     const SolveOutcome outcome = solve(fromUtf8(arguments.equation), arguments.options);
     if (outcome.refused()) {
-        err << toUtf8(outcome.refusal->message) << '\n';
+        err << toUtf8(outcome.refusal.message()) << '\n';
         return exitRefused;
     }
     writeReport(out, outcome.report);
@@ -203,14 +203,14 @@ int solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) 
             // Only the result line is printed, so no report is built.
             const ResultOutcome outcome = solveResult(fromUtf8(line), arguments.options);
             if (outcome.refused())
-                writeRefusalLine(out, *outcome.refusal);
+                writeRefusalLine(out, outcome.refusal);
             else
                 out << toUtf8(outcome.resultLine) << '\n';
             continue;
         }
         const SolveOutcome outcome = solve(fromUtf8(line), arguments.options);
         if (outcome.refused())
-            writeRefusalLine(out, *outcome.refusal);
+            writeRefusalLine(out, outcome.refusal);
         else
             writeReport(out, outcome.report);
         out << formFeed << '\n';

@@ -1,5 +1,5 @@
 #include "expanded/expanded_operations.h"
-#include "expanded/term_list.h"
+#include "expanded/term_steps.h"
 
 namespace tvime {
 

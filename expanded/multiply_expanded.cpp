@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "expanded/expanded_operations.h"
-#include "expanded/term_list.h"
+#include "expanded/term_steps.h"
 
 namespace tvime {
 
@@ -130,34 +130,17 @@ void basePower(const Writer& w) {
     w.working.append(u")/");
 }
 
-/// One product line: the pairs still waiting, the partial products so far, then this product
-/// times the powers that `powers` writes.
-template <typename Powers>
-void productLine(const PairCursor& pairs, const TermList& products, const TallyResult& product,
-                 const Writer& w, Powers&& powers) {
-    w.open();
-    productPrefix(pairs, products, w);
-    productStart(product, w);
-    powers();
-    w.close();
-}
+/// The product lines of one pair: each begins with the pairs still waiting and the partial
+/// products so far, then this pair's product times its powers in one form.
+struct ProductLines {
+    const PairCursor& pairs;
+    const TermList& products;
+    const TallyResult& product;
+    const Writer& w;
 
-// Digit times digit, and the orders added: one partial product per pair.
-void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
-    const Term& x = pairs.firstOf(pairs.index);
-    const Term& y = pairs.secondOf(pairs.index);
-    ++pairs.index;
-    if (w.valueOnly()) {
-        products.append(Term{x.digit * y.digit, x.order + y.order, Text(), u'+'});
-        return;
-    }
-    Text first = u"+", second = u"+";
-    w.digitText(first, x.digit);
-    w.digitText(second, y.digit);
-    const TallyResult product = tallyDigitOperation(first, u"·", second, w.tallyWorking());
-    if (w.expanded()) {
-        // The two powers stand side by side, then as one power of the two orders added.
-        productLine(pairs, products, product, w, [&] {
+    /// The two powers side by side.
+    void separatePowers(const Term& x, const Term& y) const {
+        line([&] {
             basePower(w);
             w.orderGroup(x.orderText);
             w.working.append(u")·");
@@ -165,7 +148,11 @@ void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
             w.orderGroup(y.orderText);
             w.working.append(u"))");
         });
-        productLine(pairs, products, product, w, [&] {
+    }
+
+    /// One power of the two orders added.
+    void addedOrders(const Term& x, const Term& y) const {
+        line([&] {
             basePower(w);
             w.working.append(u"+(");
             w.orderGroup(x.orderText);
@@ -174,18 +161,62 @@ void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
             w.working.append(u")))");
         });
     }
-    const TallyResult order =
-        tallyDigitOperation(expanded::signedOrder(x.orderText), u"+",
-                            expanded::signedOrder(y.orderText), w.tallyWorking());
-    Term term{std::max<std::int64_t>(expanded::readDigitText(product.value), 0), x.order + y.order,
-              orderTextOf(order), u'+'};
-    if (w.expanded()) {
-        productLine(pairs, products, product, w, [&] {
+
+    /// The power of the order the two orders added up to.
+    void atOrder(TextView orderText) const {
+        line([&] {
             basePower(w);
-            w.orderGroup(term.orderText);
+            w.orderGroup(orderText);
             w.working.append(u"))");
         });
     }
+
+  private:
+    template <typename Powers> void line(Powers&& powers) const {
+        w.open();
+        productPrefix(pairs, products, w);
+        productStart(product, w);
+        powers();
+        w.close();
+    }
+};
+
+/// The partial product of a pair when no working is written.
+Term plainProduct(const Term& x, const Term& y) {
+    return Term{x.digit * y.digit, x.order + y.order, Text(), u'+'};
+}
+
+/// Digit times digit, worked by the tally digit operation.
+TallyResult digitProduct(const Term& x, const Term& y, const Writer& w) {
+    return tallyDigitOperation(w.signedDigit(u'+', x.digit), u"·", w.signedDigit(u'+', y.digit),
+                               w.tallyWorking());
+}
+
+/// The order of a partial product: the two orders added, counted in tally marks.
+Text productOrderText(const Term& x, const Term& y, const Writer& w) {
+    return orderTextOf(tallyDigitOperation(expanded::signedOrder(x.orderText), u"+",
+                                           expanded::signedOrder(y.orderText), w.tallyWorking()));
+}
+
+// Digit times digit, and the orders added: one partial product per pair.
+void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
+    const Term& x = pairs.firstOf(pairs.index);
+    const Term& y = pairs.secondOf(pairs.index);
+    ++pairs.index;
+    if (w.valueOnly()) {
+        products.append(plainProduct(x, y));
+        return;
+    }
+    const TallyResult product = digitProduct(x, y, w);
+    const ProductLines lines{pairs, products, product, w};
+    if (w.expanded()) {
+        lines.separatePowers(x, y);
+        lines.addedOrders(x, y);
+    }
+    Term term{std::max<std::int64_t>(expanded::readDigitText(product.value), 0), x.order + y.order,
+              productOrderText(x, y, w), u'+'};
+    if (w.expanded())
+        lines.atOrder(term.orderText);
     products.append(std::move(term));
 }
 

@@ -2,7 +2,7 @@
 
 #include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
-#include "expanded/term_list.h"
+#include "expanded/term_steps.h"
 #include "notation/working_lines.h"
 
 namespace tvime {

@@ -1,8 +1,9 @@
 #pragma once
 // The list of digit terms that the expanded addition, subtraction and
 // multiplication rewrite: terms in term-number order, an index from order to
-// the terms holding it, the merge of equal orders, the lines written from the
-// list and the reading of the result.
+// the terms holding it, and the text of each term. The lines written from the
+// list are in expanded/term_lines.h, the steps that rewrite it in
+// expanded/term_steps.h.
 
 #include <cstdint>
 #include <functional>
@@ -10,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "arithmetic/tally.h"
-#include "expanded/expanded_operations.h"
 #include "notation/text.h"
 
 namespace tvime::expanded {
@@ -61,8 +60,8 @@ class TermList {
     std::int64_t highestOrder() const;
     bool anyNegative() const;
 
-    /// The term text of `id` without its leading sign, as `Writer` writes it. A long working
-    /// repeats every term in every line, so each text is put together once and then copied.
+    /// The term text of `id` without its leading sign, as `appendTermBody` writes it. A long
+    /// working repeats every term in every line, so each text is put together once and then copied.
     /// A list that collapses changes its terms and writes nothing, so it never asks.
     TextView body(Id id, char16_t base, DigitStyle style) const;
 
@@ -110,6 +109,9 @@ class ShortText {
     std::size_t size_ = 0;
 };
 
+/// "(+(" d ")·+(+(" b ")/" g "(" m ")))": the text of a term without its leading sign.
+void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style);
+
 /// A digit as the list writes it: a lone character by its digit value, else decimal.
 std::int64_t readDigitText(TextView text);
 
@@ -129,84 +131,7 @@ Text mergedOrderText(TextView orderText);
 /// "+" followed by the order text, or the order text itself when it carries a "-".
 Text signedOrder(TextView orderText);
 
-/// Everything one expanded calculation shares while it writes: the call, the working
-/// buffer and how terms are written.
-struct Writer {
-    const ExpandedCall& call;
-    Text& working;
-    DigitStyle style;
-
-    bool expanded() const { return call.switches.expanded; }
-    bool tally() const { return call.switches.tally; }
-    /// Neither working is written: only the value counts.
-    bool valueOnly() const { return !call.switches.expanded && !call.switches.tally; }
-    /// The working of a tally operation goes here when its switch is on, else nowhere.
-    Text* tallyWorking() const { return call.switches.tally ? &working : nullptr; }
-
-    /// Makes room at once for about `lines` lines of `termsPerLine` terms, so a long working
-    /// is not copied each time it outgrows its buffer.
-    void reserveLines(std::size_t lines, std::size_t termsPerLine) const;
-
-    void digit(std::int64_t value) const;
-    void digitText(Text& out, std::int64_t value) const;
-    /// g "(" m ")" of an order text.
-    void orderGroup(TextView orderText) const;
-    /// "(" b ")/" g "(" m ")".
-    void powerText(TextView orderText) const;
-    /// "+(+(" d ")·+(+" power "))".
-    void termText(const Term& term) const;
-    /// The sign, then the term text; the first of a line loses the "+" after its sign.
-    void signedTermText(const Term& term, bool firstInLine) const;
-    /// Term texts of all terms but `skipA` and `skipB`, "+" between them, and a trailing
-    /// "+" after each when `trailingPlus`.
-    void termTexts(const TermList& list, TermList::Id skipA = TermList::none,
-                   TermList::Id skipB = TermList::none, bool trailingPlus = false) const;
-    /// Signed term texts of all terms but `skipA` and `skipB`; returns how many were written.
-    std::size_t signedTermTexts(const TermList& list, TermList::Id skipA = TermList::none,
-                                TermList::Id skipB = TermList::none) const;
-    /// The result sign and "(": the opening of a line.
-    void open() const;
-    /// ")=#": the end of a line.
-    void close() const;
-    /// The line of a list: result sign, "(", the term texts, ")", "=", "#".
-    void listLine(const TermList& list) const;
-    /// The signed line of a list; one term stands without the bracket.
-    void signedListLine(const TermList& list) const;
-};
-
-/// The rules a merge of two equal orders follows in one operation.
-struct MergeRules {
-    /// Operation passed to the tally digit operation; empty when each merge takes it from the
-    /// sign of its second term.
-    TextView operation;
-    bool signedTerms = false;
-};
-
-/// Merges terms of equal order, two at a time, lowest pair first, until each order occurs
-/// once; every merge appends its lines.
-void mergeEqualOrders(TermList& list, const MergeRules& rules, const Writer& writer);
-
-/// What a carry or a borrow writes: a digit that left its place becomes one unit at the next
-/// order (term `carry`) and what remains at its own order (term `remainder`).
-struct Regrouping {
-    bool signedTerms = false;  ///< terms written with the signs of a subtraction
-    char16_t baseSign = u'+';  ///< sign of the base in the split ("+(A)" or "-(A)")
-    char16_t digitSign = u'+'; ///< sign of the digit in the split
-    char16_t operation = u'-'; ///< operation between the digit and the base
-    Term carry;
-    Term remainder;
-};
-
-/// Writes the eight lines of taking term `id` apart into a carry and a remainder, with the
-/// tally working of the split and of the next order between them.
-void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step,
-                  const Writer& writer);
-
 /// The terms of `list` appended to `into`.
 void appendAll(TermList& into, std::vector<Term> terms);
-
-/// Reads the value off the list from the highest order down and writes the sorted list's
-/// line when it differs from the list as it stands.
-Text readResult(const TermList& list, const Writer& writer);
 
 } // namespace tvime::expanded

@@ -3,6 +3,7 @@
 // the positional list is written.
 
 #include <cstdint>
+#include <optional>
 
 #include "notation/text.h"
 
@@ -15,5 +16,28 @@ inline constexpr char16_t keyEnd = u'¤';
 
 /// Appends one entry "L,K¤value#" to a list being built ("#" must already lead it).
 void appendEntry(Text& list, std::int64_t row, std::int64_t column, TextView value);
+
+/// One entry "L,K¤value" taken apart; the value points into the list it was read from.
+struct KeyedEntry {
+    std::int64_t row = 0;
+    std::int64_t column = 0;
+    TextView value;
+};
+
+/// Reads one entry without its "#"; none when it has no "," before its "¤".
+std::optional<KeyedEntry> readEntry(TextView entry);
+
+/// Calls `visit` with every entry of `list` that reads as one, in list order.
+template <typename Visit> void forEachEntry(TextView list, Visit&& visit) {
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        auto end = list.find(entryEnd, pos);
+        if (end == TextView::npos)
+            end = list.size();
+        if (const std::optional<KeyedEntry> entry = readEntry(list.substr(pos, end - pos)))
+            visit(*entry);
+        pos = end + 1;
+    }
+}
 
 } // namespace tvime

@@ -183,57 +183,67 @@ Text termListOf(TextView canonicalText, TextView termSigns) {
     return list;
 }
 
-// What one group adds to the elementary terms: the items of a group joined by
-// "+" or "-", and a group of the outer layer once for each "·", ":", "/" or
-// "\" between its items, or once when it has no items.
-struct GroupContribution {
-    Text followers;
+// The items of a group (the groups one layer inside it), each with its sign and a "#"
+// after it, and the operations that follow them.
+struct GroupItemTexts {
     Text items;
-    Text contribution;
+    Text followers;
 };
 
+// The groups one layer inside `group`.
+std::vector<Span> itemSpansOf(TextView group) {
+    auto inner = groupsByLayer(group);
+    return inner.size() > 2 ? std::move(inner[2]) : std::vector<Span>();
+}
+
+// The operation after an item, read behind the first occurrence of the item's text.
+char16_t followerOf(TextView group, TextView itemText) {
+    const auto found = group.find(itemText);
+    return charAt(group, static_cast<std::int64_t>(found + itemText.size()) + 1);
+}
+
+GroupItemTexts readItemTexts(TextView group) {
+    GroupItemTexts read;
+    for (const Span& item : itemSpansOf(group)) {
+        const TextView itemText = spanOf(group, item);
+        const char16_t follower = followerOf(group, itemText);
+        if (inSet(follower, sets::operationsWithEquals))
+            read.followers.push_back(follower);
+        const char16_t itemSign = charAt(group, item.from - 1);
+        if (itemSign != noChar)
+            read.items.push_back(itemSign);
+        read.items.append(itemText);
+        read.items.push_back(u'#');
+    }
+    return read;
+}
+
+// The group itself as one elementary term, behind its sign.
+void appendWholeGroup(Text& out, TextView group, char16_t sign) {
+    if (sign != noChar)
+        out.push_back(sign);
+    out.append(group);
+    out.push_back(u'#');
+}
+
+// What one group adds to the elementary terms: its items when an operation other than
+// "·", ":", "/" or "\" follows one of them, and on the outer layer the group itself once
+// for each of those four that follows an item, or once when no operation follows any.
 Text contributionOf(TextView group, char16_t sign, bool outerLayer) {
-    const auto inner = groupsByLayer(group);
-    const std::vector<Span> none;
-    const auto& items = inner.size() > 2 ? inner[2] : none;
-    GroupContribution state;
-    auto appendWholeGroup = [&] {
-        if (sign != noChar)
-            state.contribution.push_back(sign);
-        state.contribution.append(group);
-        state.contribution.push_back(u'#');
-    };
-    std::size_t taken = 0;
-    do {
-        if (taken < items.size()) {
-            const Span item = items[taken++];
-            const TextView itemText = spanOf(group, item);
-            // The follower is read behind the first occurrence of the item's text.
-            const auto found = group.find(itemText);
-            const char16_t follower =
-                charAt(group, static_cast<std::int64_t>(found + itemText.size()) + 1);
-            if (inSet(follower, sets::operationsWithEquals))
-                state.followers.push_back(follower);
-            const char16_t itemSign = charAt(group, item.from - 1);
-            if (itemSign != noChar)
-                state.items.push_back(itemSign);
-            state.items.append(itemText);
-            state.items.push_back(u'#');
-            if (!state.followers.empty() && taken == items.size()) {
-                const bool additive =
-                    state.followers.find_first_not_of(sets::nonAdditiveOperations) != Text::npos;
-                if (additive)
-                    state.contribution = state.items;
-                if (outerLayer)
-                    for (char16_t c : state.followers)
-                        if (inSet(c, sets::nonAdditiveOperations))
-                            appendWholeGroup();
-            }
-        }
-        if (state.followers.empty() && taken == items.size() && outerLayer)
-            appendWholeGroup();
-    } while (taken < items.size());
-    return state.contribution;
+    const GroupItemTexts read = readItemTexts(group);
+    Text contribution;
+    if (read.followers.empty()) {
+        if (outerLayer)
+            appendWholeGroup(contribution, group, sign);
+        return contribution;
+    }
+    if (read.followers.find_first_not_of(sets::nonAdditiveOperations) != Text::npos)
+        contribution = read.items;
+    if (outerLayer)
+        for (char16_t c : read.followers)
+            if (inSet(c, sets::nonAdditiveOperations))
+                appendWholeGroup(contribution, group, sign);
+    return contribution;
 }
 
 // The sign text's counts of "+" and "-" runs, and the operator text's runs of each operation.

@@ -4,36 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "approximation/division.h"
-#include "arithmetic/positional_list.h"
-#include "arithmetic/power.h"
 #include "arithmetic/result_cutting.h"
-#include "arithmetic/settings.h"
 #include "arithmetic/sign_rule.h"
-#include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 #include "notation/scanning.h"
 #include "notation/working_lines.h"
+#include "solver/calculation.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
 
 namespace tvime {
 
 namespace {
-
-bool isOn(const Text& box) {
-    return box == u"1";
-}
-
-// The working switches as the option panel holds them for one calculation.
-ShownWorking readShownWorking(const SolveOptions& options) {
-    return {isOn(options.expandedWorking()), isOn(options.tallyWorking()),
-            isOn(options.approximationWorking())};
-}
-
-char16_t baseCharacter(TextView text) {
-    return text.empty() ? u'A' : text[0];
-}
 
 // A numeral operand: a sign, then digits with at most one point between two digits.
 bool isNumeral(TextView text) {
@@ -51,71 +33,6 @@ bool isNumeral(TextView text) {
     return true;
 }
 
-TextView headingOf(char16_t operation) {
-    switch (operation) {
-    case u'+':
-        return u"Tilleggjing:";
-    case u'-':
-        return u"Fråtrekkjing:";
-    case u'·':
-        return u"Gonging:";
-    case u'/':
-        return u"Opphøgjing:";
-    case u'\\':
-        return u"Nedhøgjing:";
-    default:
-        return u"Deling:";
-    }
-}
-
-// One calculation: the operands and the operation as written in the group, and
-// as the sign rule leaves them (the same for raising and roots).
-struct Calculation {
-    Text first;
-    Text second;
-    char16_t operation = noChar;
-    SignRuleResult signed_;
-    bool final = false; // no operand of the group remains after it
-};
-
-// Whether the working of this calculation is shown: expanded working for
-// everything but division, approximation working for division.
-bool showsCalculation(const Calculation& c, const ShownWorking& switches) {
-    return c.signed_.operation == u':' ? switches.approximation : switches.expanded;
-}
-
-// An empty line and the heading of the operation.
-void writeHeading(Text& list, const Calculation& c, const ShownWorking& switches) {
-    const bool division = c.signed_.operation == u':';
-    if (division ? !switches.approximation : !(switches.expanded || switches.tally))
-        return;
-    appendEmptyLine(list);
-    appendLine(list, headingOf(c.signed_.operation));
-}
-
-// The calculation as written, and again after the sign rule when it changed anything.
-void writeCalculationLines(Text& list, const Calculation& c, const ShownWorking& switches) {
-    if (!showsCalculation(c, switches))
-        return;
-    appendOperationLine(list, u'+', c.first, TextView(&c.operation, 1), c.second);
-    const SignRuleResult& s = c.signed_;
-    if (s.resultSign == noChar)
-        return;
-    if (s.first == c.first && s.second == c.second && s.operation == c.operation)
-        return;
-    appendOperationLine(list, s.resultSign, s.first, TextView(&s.operation, 1), s.second);
-}
-
-// The value of one calculation ("Ingen utfall." included), or why the solve stops.
-struct Value {
-    Text text;
-    std::optional<Text> refusal;
-};
-
-Value refusedValue(TextView message) {
-    return {Text(), Text(message)};
-}
-
 // The evaluation between calculations.
 struct EvaluationState {
     const SolveOptions& options;
@@ -131,75 +48,6 @@ struct EvaluationState {
 // The length of the calculation list, the states not written included.
 std::size_t listSize(const EvaluationState& ev) {
     return ev.out.calculationList.size() + ev.unwritten;
-}
-
-Value expandedValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches) {
-    const SignRuleResult& s = c.signed_;
-    // Without working only the value counts: it is found on the digits at once.
-    if (!switches.expanded && !switches.tally && ev.options.finalBase() == u"A") {
-        std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
-                                                      baseCharacter(ev.options.intermediateBase()));
-        if (value)
-            return {std::move(*value), std::nullopt};
-    }
-    // Room for the whole working at once, from the same estimate the bound uses: a list
-    // that doubles while a long working is written holds it twice at that moment.
-    ev.out.calculationList.reserve(
-        ev.out.calculationList.size() +
-        static_cast<std::size_t>(
-            estimatedWorking(s.operation, digitCount(s.first), digitCount(s.second), switches)));
-    const Text positionalList = buildPositionalList(s.first, s.second, ev.options.finalBase());
-    const ExpandedCall call{s.first,
-                            s.second,
-                            s.resultSign,
-                            positionalList,
-                            {switches.expanded, switches.tally},
-                            baseCharacter(ev.options.intermediateBase())};
-    return {calculateExpanded(s.operation, call, ev.out.calculationList), std::nullopt};
-}
-
-Value divisionValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches) {
-    DivisionSettings settings;
-    settings.greatestOrder = ev.options.greatestOrder();
-    settings.smallestOrder = ev.options.smallestOrder();
-    settings.orderCount = ev.options.orderCount();
-    settings.intermediateFractionDigits = ev.options.intermediateFractionDigits();
-    settings.round = isOn(ev.options.roundDivision());
-    settings.approximationWorking = switches.approximation;
-    settings.switches = {switches.expanded, switches.tally};
-    settings.base = baseCharacter(ev.options.intermediateBase());
-    // The division sees only the list as written; the states not written count against it.
-    settings.workingLimit =
-        ev.unwritten < maxCalculationCharacters ? maxCalculationCharacters - ev.unwritten : 0;
-    settings.workingLimitMessage = messages::workingTooLong;
-    const SignRuleResult& s = c.signed_;
-    DivisionOutcome outcome = divideByApproximation(
-        s.first, s.second, s.resultSign, settings, ev.out.calculationCount, ev.out.calculationList);
-    if (outcome.refusal)
-        return refusedValue(*outcome.refusal);
-    ev.out.calculationCount = outcome.stepCount;
-    return {std::move(outcome.value), std::nullopt};
-}
-
-// Raising and roots, worked from the exact operands. A root is never negative and
-// takes no root of a negative number; a raising that undoes a root therefore has
-// no solution for a negative base.
-Value floatValue(const Calculation& c, bool undoesRoot) {
-    const std::optional<ExactDecimal> base = readExactDecimal(c.first);
-    const std::optional<ExactDecimal> exponent = readExactDecimal(c.second);
-    if (!base || !exponent)
-        return refusedValue(messages::resultNotFinite);
-    if (c.operation == u'\\' && base->isNegative())
-        return refusedValue(messages::rootOfNegative);
-    if (c.operation != u'\\' && undoesRoot && base->isNegative())
-        return refusedValue(messages::noSolutionNegativeRoot);
-    std::optional<Text> text =
-        c.operation == u'\\' ? rootText(*base, *exponent) : raisedText(*base, *exponent);
-    if (!text)
-        return refusedValue(messages::resultNotFinite);
-    if ((*text)[0] != u'-')
-        text->insert(text->begin(), u'+');
-    return {std::move(*text), std::nullopt};
 }
 
 // The flag of the group's next "/": the first "/" after the group's opening.
@@ -221,43 +69,6 @@ struct OpenGroup {
     Text operations;
 };
 
-// A calculation on numbers too long, or whose working would not fit in the list, is
-// refused before it starts.
-std::optional<TextView> boundRefusal(const EvaluationState& ev, const Calculation& c,
-                                     const ShownWorking& switches) {
-    if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
-        return std::nullopt;
-    return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second, switches,
-                              listSize(ev));
-}
-
-Value calculatedValue(EvaluationState& ev, const Calculation& c, const ShownWorking& switches,
-                      std::size_t groupPosition) {
-    if (auto refusal = boundRefusal(ev, c, switches))
-        return refusedValue(*refusal);
-    if (isExpandedOperation(c.operation))
-        return expandedValue(ev, c, switches);
-    if (c.operation == u':')
-        return divisionValue(ev, c, switches);
-    return floatValue(c, c.operation == u'/' && takeRootFlag(ev, groupPosition));
-}
-
-// Within a group a result keeps the intermediate fraction digits; the group's
-// last result keeps the final ones and may be rounded.
-Value cutValue(const EvaluationState& ev, const Calculation& c, const Text& value) {
-    if (!c.final) {
-        const SettingReading digits =
-            readIntermediateFractionDigits(ev.options.intermediateFractionDigits());
-        if (digits.refusal)
-            return refusedValue(*digits.refusal);
-        return {cutIntermediateResult(value, digits.value), std::nullopt};
-    }
-    const SettingReading digits = readFinalFractionDigits(ev.options.finalFractionDigits());
-    if (digits.refusal)
-        return refusedValue(*digits.refusal);
-    return {cutFinalResult(value, digits.value, isOn(ev.options.roundFinal())), std::nullopt};
-}
-
 // The other side as it stands now, one more state counted. A list grown beyond its
 // bound stops the evaluation: when the states fill most of it, only a shorter equation
 // helps; otherwise less working does.
@@ -272,7 +83,7 @@ void writeState(EvaluationState& ev) {
     ev.stateCharacters += ev.other.size() + 2;
     if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
-        ev.out.refusal = Text(statesFill ? messages::equationTooLong : messages::workingTooLong);
+        ev.out.refusal = statesFill ? messages::equationTooLong : messages::workingTooLong;
     }
 }
 
@@ -330,44 +141,31 @@ void writeNoResult(EvaluationState& ev) {
     ev.noResult = true;
 }
 
-Calculation nextCalculation(OpenGroup& group) {
-    Calculation c;
-    c.operation = group.operations.front();
+// The group's first two operands and the operation between them, taken off the group.
+Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
+    const char16_t operation = group.operations.front();
     group.operations.erase(0, 1);
-    c.first = std::move(group.operands[0]);
-    c.second = std::move(group.operands[1]);
+    Text first = std::move(group.operands[0]);
+    Text second = std::move(group.operands[1]);
     group.operands.erase(group.operands.begin(), group.operands.begin() + 2);
-    c.final = group.operands.empty();
-    if (isExpandedOperation(c.operation) || c.operation == u':')
-        c.signed_ = applySignRule(c.first, c.operation, c.second);
-    else
-        c.signed_ = {c.first, c.second, c.operation, noChar};
-    return c;
+    const bool undoesRoot = operation == u'/' && takeRootFlag(ev, group.position);
+    return makeCalculation(std::move(first), operation, std::move(second), group.operands.empty(),
+                           undoesRoot);
 }
 
 // Calculates the group's first two operands and writes the result back.
 // False when the evaluation ends here: a refusal or a division by zero.
 bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
-    const ShownWorking switches = readShownWorking(ev.options);
-    const Calculation c = nextCalculation(group);
-    Text& list = ev.out.calculationList;
-    writeHeading(list, c, switches);
-    writeCalculationLines(list, c, switches);
-    Value value = calculatedValue(ev, c, switches, group.position);
-    if (!value.refusal && value.text == messages::noResult) {
-        writeNoResult(ev);
-        return false;
-    }
-    if (!value.refusal)
-        value = cutValue(ev, c, value.text);
+    const Calculation c = nextCalculation(ev, group);
+    CalculatedValue value =
+        calculate(c, ev.options, {ev.out.calculationList, ev.out.calculationCount, ev.unwritten});
     if (value.refusal) {
         ev.out.refusal = std::move(value.refusal);
         return false;
     }
-    if (showsCalculation(c, switches)) {
-        appendSignedGroup(list, value.text);
-        endLine(list);
-        appendEmptyLine(list);
+    if (value.text == messages::noResult) {
+        writeNoResult(ev);
+        return false;
     }
     writeBack(ev, group, std::move(value.text));
     return !ev.out.refusal;
@@ -421,7 +219,7 @@ std::int64_t evaluatePass(EvaluationState& ev) {
         const auto items = readGroupItems(ev.other, open);
         OpenGroup group;
         if (!items || !openGroup(ev, open, *items, group)) {
-            ev.out.refusal = Text(messages::noStepForForm);
+            ev.out.refusal = messages::noStepForForm;
             return 0;
         }
         if (group.operands.empty())
@@ -451,7 +249,7 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
     const TextView form = isolation.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
-        ev.out.refusal = Text(messages::noStepForForm);
+        ev.out.refusal = messages::noStepForForm;
         return std::move(ev.out);
     }
     const TextView unknownSide = form.substr(0, equals);

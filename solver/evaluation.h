@@ -3,8 +3,8 @@
 // at a time, each result written back until one signed number is left.
 
 #include <cstdint>
-#include <optional>
 
+#include "notation/refusal.h"
 #include "notation/text.h"
 #include "solver/isolation.h"
 #include "solver/solve_options.h"
@@ -19,8 +19,8 @@ struct Evaluation {
     std::int64_t calculationCount = 0;
     /// "+(x)=" followed by the value, or by "Ingen utfall." after a division by zero.
     Text resultLine;
-    /// Set when the evaluation stopped: the message to show.
-    std::optional<Text> refusal;
+    /// Why the evaluation stopped, or none.
+    Refusal refusal;
 };
 
 /// What the evaluation writes into its calculation list.

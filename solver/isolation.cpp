@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "checking/canonical_form.h"
@@ -67,7 +68,7 @@ struct UnknownSide {
 struct Undoing {
     Text unknownSide;
     OtherSide other;
-    std::optional<Text> refusal;
+    Refusal refusal;
 };
 
 // A form of the creation list: where its text begins, where its "=" stands and where it ends.
@@ -89,7 +90,7 @@ struct Loop {
 
 Undoing refused(TextView message) {
     Undoing undoing;
-    undoing.refusal = Text(message);
+    undoing.refusal = message;
     return undoing;
 }
 
@@ -170,7 +171,7 @@ Undoing undoMultiplication(const UnknownSide& side, const OtherSide& other) {
     else
         builder.typed(divisor);
     builder.typed(u")");
-    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), std::nullopt};
+    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), {}};
 }
 
 // Undoing ":" between two items. With x as dividend the other side is
@@ -188,7 +189,7 @@ Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
     } else {
         builder.typed(u"+(").typed(otherItem).typed(u":").previous(other).typed(u")");
     }
-    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), std::nullopt};
+    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), {}};
 }
 
 // Undoing "/" or "\" with x first: the other side gets the inverse operation.
@@ -204,7 +205,7 @@ Undoing undoPowerOrRoot(const UnknownSide& side, const OtherSide& other, bool ro
     else
         builder.typed(u"\\");
     builder.typed(side.items[1]).typed(u")");
-    return {u"+" + side.items[0], builder.take(), std::nullopt};
+    return {u"+" + side.items[0], builder.take(), {}};
 }
 
 // A group of ":", "/" or "\" with more than two items is undone from its last
@@ -354,13 +355,13 @@ std::optional<SplitForm> splitForm(const Loop& loop) {
 }
 
 // One step: undo the outermost operation around x and write the new forms.
-std::optional<Text> undoOuterStep(Loop& loop) {
+Refusal undoOuterStep(Loop& loop) {
     const auto split = splitForm(loop);
     if (!split)
-        return Text(messages::noStepForForm);
+        return messages::noStepForForm;
     const auto side = readUnknownSide(split->unknownSide);
     if (!side)
-        return Text(messages::noStepForForm);
+        return messages::noStepForForm;
     if (side->group == unknownTerm) {
         if (side->sign == u'+') {
             // Already solved: this form is the whole isolation.
@@ -370,16 +371,16 @@ std::optional<Text> undoOuterStep(Loop& loop) {
             loop.listed.clear();
             loop.creationCount = 0;
             listForm(loop);
-            return std::nullopt;
+            return {};
         }
         writeNewForm(loop, Text{side->sign} + side->group, split->other);
-        return std::nullopt;
+        return {};
     }
     Undoing undoing = undoOperation(*side, split->other);
     if (undoing.refusal)
         return undoing.refusal;
     writeNewForm(loop, undoing.unknownSide, std::move(undoing.other));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -398,12 +399,12 @@ Isolation isolateUnknown(TextView canonicalText) {
     // it, or ends with the lone unknown, so the loop ends.
     Isolation result;
     do {
-        if (auto refusal = undoOuterStep(loop)) {
+        if (Refusal refusal = undoOuterStep(loop)) {
             result.refusal = std::move(refusal);
             return result;
         }
         if (loop.tooLong) {
-            result.refusal = Text(messages::equationTooLong);
+            result.refusal = messages::equationTooLong;
             return result;
         }
     } while (!loop.form.starts_with(solvedStart));

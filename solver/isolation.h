@@ -3,9 +3,9 @@
 // step and carried over to the other side, and every form is written down.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "notation/refusal.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -17,8 +17,8 @@ struct Isolation {
     std::int64_t creationCount = 0;
     /// The last form, "+(x)=" followed by the other side.
     Text finalForm;
-    /// Set when the isolation stopped: the message to show.
-    std::optional<Text> refusal;
+    /// Why the isolation stopped, or none.
+    Refusal refusal;
     /// One flag for every "/" of the final form's other side, in text order:
     /// true where the raising undoes a root of the unknown's side, whose
     /// result can never have been negative.

@@ -65,14 +65,14 @@ std::uint64_t tallyWorking(char16_t operation, std::uint64_t a, std::uint64_t b)
 
 } // namespace
 
-std::optional<TextView> nestingRefusal(TextView equation) {
+Refusal nestingRefusal(TextView equation) {
     std::int64_t depth = 0;
     for (const char16_t c : equation) {
         depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
         if (depth > maxNestingDepth)
             return messages::nestingTooDeep;
     }
-    return std::nullopt;
+    return {};
 }
 
 std::size_t digitCount(TextView numeral) {
@@ -95,8 +95,8 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
     return estimate;
 }
 
-std::optional<TextView> calculationRefusal(char16_t operation, TextView first, TextView second,
-                                           const ShownWorking& shown, std::size_t listSize) {
+Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
+                           const ShownWorking& shown, std::size_t listSize) {
     const std::size_t a = digitCount(first);
     const std::size_t b = digitCount(second);
     if (a > maxNumberDigits || b > maxNumberDigits)
@@ -105,7 +105,7 @@ std::optional<TextView> calculationRefusal(char16_t operation, TextView first, T
         return messages::divisionNumberTooLong;
     if (listSize + estimatedWorking(operation, a, b, shown) > maxCalculationCharacters)
         return messages::workingTooLong;
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tvime

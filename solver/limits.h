@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
+#include "notation/refusal.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -33,7 +33,7 @@ struct ShownWorking {
 };
 
 /// The refusal of an equation whose parentheses lie deeper than the bound.
-std::optional<TextView> nestingRefusal(TextView equation);
+Refusal nestingRefusal(TextView equation);
 
 /// The digits of a numeral, its sign and point not counted.
 std::size_t digitCount(TextView numeral);
@@ -45,7 +45,7 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
 
 /// Why a calculation must not start: a number too long for it, or working that would
 /// take the calculation list beyond its bound. Nothing when it may start.
-std::optional<TextView> calculationRefusal(char16_t operation, TextView first, TextView second,
-                                           const ShownWorking& shown, std::size_t listSize);
+Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
+                           const ShownWorking& shown, std::size_t listSize);
 
 } // namespace tvime

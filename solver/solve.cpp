@@ -1,6 +1,5 @@
 #include "solver/solve.h"
 
-#include <optional>
 #include <utility>
 
 #include "checking/canonical_form.h"
@@ -15,9 +14,9 @@ namespace tvime {
 
 namespace {
 
-SolveOutcome refusedWith(Text message) {
+SolveOutcome refusedWith(Refusal refusal) {
     SolveOutcome outcome;
-    outcome.refusal = Refusal{std::move(message)};
+    outcome.refusal = std::move(refusal);
     return outcome;
 }
 
@@ -30,7 +29,7 @@ struct Solved {
     Text canonicalText;
     Isolation isolation;
     Evaluation evaluation;
-    std::optional<Text> refusal;
+    Refusal refusal;
 };
 
 // Checking, canonical form, isolation of the unknown and evaluation of the other
@@ -39,22 +38,22 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options, Evaluatio
     Solved solved;
     CheckOutcome checked = checkEquation(equation);
     if (checked.refusal) {
-        solved.refusal = std::move(*checked.refusal);
+        solved.refusal = std::move(checked.refusal);
         return solved;
     }
-    if (const auto tooDeep = nestingRefusal(checked.checkedText)) {
-        solved.refusal = Text(*tooDeep);
+    if (Refusal tooDeep = nestingRefusal(checked.checkedText)) {
+        solved.refusal = std::move(tooDeep);
         return solved;
     }
     solved.canonicalText = canonicalForm(checked.checkedText);
     solved.isolation = isolateUnknown(solved.canonicalText);
     if (solved.isolation.refusal) {
-        solved.refusal = std::move(*solved.isolation.refusal);
+        solved.refusal = std::move(solved.isolation.refusal);
         return solved;
     }
     solved.evaluation = evaluateOtherSide(solved.isolation, options, output);
     if (solved.evaluation.refusal)
-        solved.refusal = std::move(*solved.evaluation.refusal);
+        solved.refusal = std::move(solved.evaluation.refusal);
     return solved;
 }
 
@@ -65,7 +64,7 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options, Evaluatio
 SolveOutcome solve(TextView equation, const SolveOptions& options) {
     Solved solved = solveUpToReport(equation, options, EvaluationOutput::WholeList);
     if (solved.refusal)
-        return refusedWith(*solved.refusal);
+        return refusedWith(solved.refusal);
     const ReportSwitches switches = reportSwitchesFrom(options);
     const Analysis analysis =
         switches.showResolution ? analyseCanonicalText(solved.canonicalText) : Analysis();
@@ -90,7 +89,7 @@ ResultOutcome solveResult(TextView equation, const SolveOptions& options) {
     Solved solved = solveUpToReport(equation, options, EvaluationOutput::ResultOnly);
     ResultOutcome outcome;
     if (solved.refusal) {
-        outcome.refusal = Refusal{std::move(*solved.refusal)};
+        outcome.refusal = std::move(solved.refusal);
         return outcome;
     }
     if (reportSwitchesFrom(options).keepCanonical)

@@ -2,24 +2,19 @@
 // The engine's boundary: one call takes the typed equation and the settings
 // and gives either the report's lines or a refusal with its exact message.
 
-#include <optional>
-
 #include "notation/line_list.h"
+#include "notation/refusal.h"
 #include "notation/text.h"
 #include "solver/solve_options.h"
 
 namespace tvime {
 
-/// A solve stopped with a message; the front end shows it titled "Feilmelding".
-struct Refusal {
-    Text message;
-};
-
 struct SolveOutcome {
     /// The report pane's lines, tidied unless the canonical notation was kept.
     LineList report;
-    /// Set when the solve was refused; the report is then empty.
-    std::optional<Refusal> refusal;
+    /// Why the solve was refused, or none; the report is then empty. The front end shows
+    /// the message titled "Feilmelding".
+    Refusal refusal;
 
     bool refused() const { return refusal.has_value(); }
 };
@@ -31,8 +26,8 @@ SolveOutcome solve(TextView equation, const SolveOptions& options);
 struct ResultOutcome {
     /// The line under the report's last "Utfall:", tidied unless the canonical notation is kept.
     Text resultLine;
-    /// Set when the solve was refused; the result line is then empty.
-    std::optional<Refusal> refusal;
+    /// Why the solve was refused, or none; the result line is then empty.
+    Refusal refusal;
 
     bool refused() const { return refusal.has_value(); }
 };

@@ -86,11 +86,13 @@ EMSCRIPTEN_KEEPALIVE int tvime_solve(const char16_t* equation, std::size_t lengt
 
 /// The report's characters, or the refusal's message.
 EMSCRIPTEN_KEEPALIVE const char16_t* tvime_text() {
-    return outcome.refused() ? outcome.refusal->message.data() : outcome.report.characters().data();
+    return outcome.refused() ? outcome.refusal.message().data()
+                             : outcome.report.characters().data();
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t tvime_text_length() {
-    return outcome.refused() ? outcome.refusal->message.size() : outcome.report.characters().size();
+    return outcome.refused() ? outcome.refusal.message().size()
+                             : outcome.report.characters().size();
 }
 
 /// Where each report line ends in tvime_text(), one entry per line.

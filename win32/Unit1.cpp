@@ -325,7 +325,7 @@ void TForm1::showOutcome(SolveOutcome* delivered) {
     GetCursorPos(&cursor);
     SetCursorPos(cursor.x, cursor.y);
     if (outcome->refused()) {
-        MessageBoxW(handle_, toWide(outcome->refusal->message).c_str(),
+        MessageBoxW(handle_, toWide(outcome->refusal.message()).c_str(),
                     toWide(messages::refusalTitle).c_str(), MB_OK);
         return;
     }

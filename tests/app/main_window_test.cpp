@@ -681,7 +681,7 @@ void MainWindowTest::inputDuringASolveIsDropped() {
     QVERIFY(form.CheckBox13->isChecked());
     const tvime::SolveOutcome outcome = tvime::solve(tvime::fromQString(equation), OptionTable{});
     if (outcome.refused()) {
-        QCOMPARE(refusals.texts, QStringList{tvime::toQString(outcome.refusal->message)});
+        QCOMPARE(refusals.texts, QStringList{tvime::toQString(outcome.refusal.message())});
         QCOMPARE(paneLines(form), before);
     } else {
         QVERIFY(refusals.texts.isEmpty());

@@ -38,7 +38,7 @@ DivisionSettings approximationOnly() {
 struct Division {
     Text value;
     Text working;
-    std::optional<Text> refusal;
+    Refusal refusal;
     std::int64_t steps = 0;
 };
 
@@ -71,7 +71,7 @@ TEST(Division, SevenByTwoWritesItsWholeWorkingLineForLine) {
     EXPECT_EQ(U8(result.value), "+3.500");
     // Five search trials of 4 steps, 13 digit trials of 8 and 3 sums of 4, after the 10 before.
     EXPECT_EQ(result.steps, 10 + 5 * 4 + 13 * 8 + 3 * 4);
-    EXPECT_EQ(U8(divisionResultText({std::nullopt, result.value, result.steps}, result.working)),
+    EXPECT_EQ(U8(divisionResultText({{}, result.value, result.steps}, result.working)),
               "+3.500&" + U8(result.working) + "&146");
 }
 

@@ -17,7 +17,7 @@ class AcceptedSetting : public testing::TestWithParam<AcceptCase> {};
 
 TEST_P(AcceptedSetting, GivesItsValue) {
     SettingReading reading = GetParam().read(T(GetParam().text));
-    EXPECT_FALSE(reading.refusal.has_value()) << U8(reading.refusal.value_or(Text()));
+    EXPECT_FALSE(reading.refusal.has_value()) << U8(reading.refusal.message());
     EXPECT_EQ(reading.value, GetParam().expected);
 }
 

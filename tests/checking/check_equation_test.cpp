@@ -149,7 +149,7 @@ class Acceptances : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(Acceptances, PassEveryRuleWithBlanksRemoved) {
     const CheckOutcome outcome = checkEquation(T(GetParam().typed));
-    EXPECT_FALSE(outcome.refusal.has_value()) << U8(outcome.refusal.value_or(Text()));
+    EXPECT_FALSE(outcome.refusal.has_value()) << U8(outcome.refusal.message());
     EXPECT_EQ(U8(outcome.checkedText), GetParam().checked);
 }
 

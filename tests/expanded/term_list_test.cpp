@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "expanded/term_list.h"
+#include "expanded/term_steps.h"
 #include "support/test_text.h"
 
 namespace tvime::expanded {

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.checkBox12 = switchText(switches & 64);
     const tvime::SolveOutcome outcome = tvime::solve(equation, options);
     // A refusal always carries a message; a report always has lines.
-    if (outcome.refused() ? outcome.refusal->message.empty() : outcome.report.empty())
+    if (outcome.refused() ? outcome.refusal.message().empty() : outcome.report.empty())
         __builtin_trap();
     return 0;
 }

@@ -41,14 +41,9 @@ Text firstRowOfLayer(TextView table, TextView layer) {
 class EntryTable {
   public:
     explicit EntryTable(TextView list) {
-        std::size_t pos = 0;
-        while (pos < list.size()) {
-            auto end = list.find(entryEnd, pos);
-            if (end == TextView::npos)
-                end = list.size();
-            addEntry(list.substr(pos, end - pos));
-            pos = end + 1;
-        }
+        forEachEntry(list, [this](const KeyedEntry& entry) {
+            values_.try_emplace({entry.row, entry.column}, entry.value);
+        });
     }
 
     TextView valueAt(std::int64_t row, std::int64_t column) const {
@@ -57,16 +52,6 @@ class EntryTable {
     }
 
   private:
-    void addEntry(TextView entry) {
-        auto comma = entry.find(u',');
-        auto keyEnd = entry.find(u'¤');
-        if (comma == TextView::npos || keyEnd == TextView::npos || comma > keyEnd)
-            return;
-        std::int64_t row = toNumber(entry.substr(0, comma));
-        std::int64_t column = toNumber(entry.substr(comma + 1, keyEnd - comma - 1));
-        values_.try_emplace({row, column}, entry.substr(keyEnd + 1));
-    }
-
     std::map<std::pair<std::int64_t, std::int64_t>, TextView> values_;
 };
 

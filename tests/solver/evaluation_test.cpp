@@ -201,7 +201,7 @@ TEST(Evaluation, RefusesFractionDigitSettingsThatAreNoWholeNumbers) {
         finalDigits.edit2 = T(text);
         const Evaluation e = evaluateForm("+(x)=+(+(5)-+(2))", finalDigits);
         ASSERT_TRUE(e.refusal) << text;
-        EXPECT_NE(e.refusal->find(u"Mengde tidelingar"), Text::npos);
+        EXPECT_NE(e.refusal.message().find(u"Mengde tidelingar"), Text::npos);
 
         // The intermediate setting is read where a result stays inside its group.
         OptionTable intermediate;

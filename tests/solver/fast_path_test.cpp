@@ -139,7 +139,7 @@ Text lastResultLine(const LineList& report) {
 
 // What a batch prints of a solve: the result line or the refusal.
 Text resultOrRefusal(const SolveOutcome& outcome) {
-    return outcome.refused() ? u"Feilmelding: " + outcome.refusal->message
+    return outcome.refused() ? u"Feilmelding: " + outcome.refusal.message()
                              : lastResultLine(outcome.report);
 }
 
@@ -154,7 +154,7 @@ TEST_P(ResultOnlySolve, GivesTheReportsResultLineOrItsRefusal) {
         const SolveOutcome whole = solve(equation, options);
         const ResultOutcome result = solveResult(equation, options);
         ASSERT_EQ(whole.refused(), result.refused()) << readable(equation);
-        const bool same = whole.refused() ? whole.refusal->message == result.refusal->message
+        const bool same = whole.refused() ? whole.refusal.message() == result.refusal.message()
                                           : lastResultLine(whole.report) == result.resultLine;
         if (!same)
             mismatches.push_back(readable(equation));
@@ -218,9 +218,9 @@ TEST_P(ResultOnlyAtTheBounds, StopsWhereTheWholeSolveStops) {
     const BoundCase& c = GetParam();
     const Text whole = resultOrRefusal(solve(c.equation, c.options));
     const ResultOutcome result = solveResult(c.equation, c.options);
-    EXPECT_EQ(
-        readable(result.refused() ? u"Feilmelding: " + result.refusal->message : result.resultLine),
-        readable(whole));
+    EXPECT_EQ(readable(result.refused() ? u"Feilmelding: " + result.refusal.message()
+                                        : result.resultLine),
+              readable(whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultOnlyAtTheBounds, ::testing::ValuesIn(boundCases()),

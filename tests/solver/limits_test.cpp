@@ -310,11 +310,11 @@ TEST_P(PathologicalSolve, FinishesOrIsRefusedWithItsMessage) {
     const SolveOutcome outcome = solve(c.equation, optionsFor(c.settings));
     if (c.refusal) {
         ASSERT_TRUE(outcome.refused());
-        EXPECT_EQ(U8(outcome.refusal->message), U8(*c.refusal));
+        EXPECT_EQ(U8(outcome.refusal.message()), U8(*c.refusal));
         EXPECT_TRUE(outcome.report.empty());
         return;
     }
-    ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal->message);
+    ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal.message());
     ASSERT_GE(outcome.report.size(), 4u);
     EXPECT_EQ(U8(outcome.report[2]), "Utfall:");
     if (!c.resultLine.empty()) {
@@ -478,7 +478,7 @@ TEST_P(StackedSigns, MergeIntoOneAndSolve) {
     EXPECT_EQ(U8(isolation.creationList), c.creationList);
     EXPECT_EQ(isolation.creationCount, c.creationCount);
     const SolveOutcome outcome = solve(T(c.equation), OptionTable{});
-    ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal->message);
+    ASSERT_FALSE(outcome.refused()) << U8(outcome.refusal.message());
     EXPECT_EQ(U8(outcome.report[1]), c.headLine);
     EXPECT_EQ(U8(outcome.report[3]), c.resultLine);
 }

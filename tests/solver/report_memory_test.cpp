@@ -13,6 +13,7 @@
 
 #include "solver/solve.h"
 #include "solver/solve_options.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -104,7 +105,7 @@ TEST_P(ReportMemory, PeakStaysBelowFourTimesTheReport) {
     const std::optional<std::size_t> peak = statusBytes("VmHWM");
     if (!before || !peak)
         GTEST_SKIP() << "the resident memory cannot be read here";
-    ASSERT_FALSE(outcome->refused()) << test::U8(outcome->refusal->message);
+    ASSERT_FALSE(outcome->refused()) << test::U8(outcome->refusal.message());
 
     const std::size_t report = printedBytes(outcome->report);
     const std::size_t grown = *peak - *before;
@@ -126,7 +127,7 @@ const MemoryCase memoryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(LongSolves, ReportMemory, ::testing::ValuesIn(memoryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 } // namespace
 } // namespace tvime

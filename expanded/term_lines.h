@@ -1,0 +1,111 @@
+#pragma once
+// The working lines written from a term list: every term, list, merge and carry line
+// of the expanded addition, subtraction and multiplication is put together here.
+
+#include <cstdint>
+#include <vector>
+
+#include "arithmetic/tally.h"
+#include "expanded/expanded_operations.h"
+#include "expanded/term_list.h"
+#include "notation/text.h"
+
+namespace tvime::expanded {
+
+/// Everything one expanded calculation shares while it writes: the call, the working
+/// buffer and how terms are written.
+struct Writer {
+    const ExpandedCall& call;
+    Text& working;
+    DigitStyle style;
+
+    bool expanded() const { return call.switches.expanded; }
+    bool tally() const { return call.switches.tally; }
+    /// Neither working is written: only the value counts.
+    bool valueOnly() const { return !call.switches.expanded && !call.switches.tally; }
+    /// The working of a tally operation goes here when its switch is on, else nowhere.
+    Text* tallyWorking() const { return call.switches.tally ? &working : nullptr; }
+
+    /// Makes room at once for about `lines` lines of `termsPerLine` terms, so a long working
+    /// is not copied each time it outgrows its buffer.
+    void reserveLines(std::size_t lines, std::size_t termsPerLine) const;
+
+    void digit(std::int64_t value) const;
+    void digitText(Text& out, std::int64_t value) const;
+    /// The sign, then the digit: an operand of a tally digit operation.
+    Text signedDigit(char16_t sign, std::int64_t value) const;
+    /// g "(" m ")" of an order text.
+    void orderGroup(TextView orderText) const;
+    /// "(" b ")/" g "(" m ")".
+    void powerText(TextView orderText) const;
+    /// "+(+(" d ")·+(+" power "))".
+    void termText(const Term& term) const;
+    /// The sign, then the term text; the first of a line loses the "+" after its sign.
+    void signedTermText(const Term& term, bool firstInLine) const;
+    /// Term texts of all terms but `skipA` and `skipB`, "+" between them, and a trailing
+    /// "+" after each when `trailingPlus`.
+    void termTexts(const TermList& list, TermList::Id skipA = TermList::none,
+                   TermList::Id skipB = TermList::none, bool trailingPlus = false) const;
+    /// Signed term texts of all terms but `skipA` and `skipB`; returns how many were written.
+    std::size_t signedTermTexts(const TermList& list, TermList::Id skipA = TermList::none,
+                                TermList::Id skipB = TermList::none) const;
+    /// The result sign and "(": the opening of a line.
+    void open() const;
+    /// ")=#": the end of a line.
+    void close() const;
+    /// The line of a list: result sign, "(", the term texts, ")", "=", "#".
+    void listLine(const TermList& list) const;
+    /// The signed line of a list; one term stands without the bracket.
+    void signedListLine(const TermList& list) const;
+};
+
+/// The line of merging terms `i` and `j` of one order: the other terms, then the two digits
+/// joined by `operation` times the power of `orderText`.
+void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t operation,
+               TextView orderText, bool signedTerms, const Writer& w);
+
+/// The line of a list read off from the highest order down: one term per digit.
+void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, const Writer& w);
+
+/// What a carry or a borrow writes: a digit that left its place becomes one unit at the next
+/// order (term `carry`) and what remains at its own order (term `remainder`).
+struct Regrouping {
+    bool signedTerms = false;  ///< terms written with the signs of a subtraction
+    char16_t baseSign = u'+';  ///< sign of the base in the split ("+(A)" or "-(A)")
+    char16_t digitSign = u'+'; ///< sign of the digit in the split
+    char16_t operation = u'-'; ///< operation between the digit and the base
+    Term carry;
+    Term remainder;
+};
+
+/// The lines of one carry or borrow being written: the list before it, the term taken apart
+/// and how.
+struct RegroupLines {
+    const TermList& list;
+    TermList::Id id;
+    const Regrouping& step;
+    const Writer& w;
+
+    const Term& old() const { return list[id]; }
+
+    /// The digit written as the base and what it differs from the base by.
+    void digitAgainstBaseLine() const;
+    /// The base and the tally result `rest` standing for the digit.
+    void baseAndRestLine(const TallyResult& rest) const;
+    /// The carry written as the base at the old order.
+    void baseAtOrderLine() const;
+    /// The carry written as the base to the power one at the old order.
+    void basePowerOneLine() const;
+    /// The carry written as the base to the power one plus the old order.
+    void nextOrderSumLine() const;
+    /// The carry as one unit at the next order, `next` the tally result of that order.
+    void unitAtNextOrderLine(const TallyResult& next) const;
+
+  private:
+    std::size_t stayingTerms() const;
+    template <typename Split> void splitLine(Split&& split) const;
+    template <typename Body> void carryLine(Body&& carryBody) const;
+    void timesOldPower() const;
+};
+
+} // namespace tvime::expanded

@@ -1,0 +1,95 @@
+#include "expanded/term_steps.h"
+
+#include <utility>
+#include <vector>
+
+#include "arithmetic/positional_list.h"
+#include "arithmetic/tally.h"
+
+namespace tvime::expanded {
+
+namespace {
+
+// Two terms of one order become one whose digit is their (signed) sum.
+void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules& rules,
+               const Writer& w) {
+    const Term& x = list[i];
+    const Term& y = list[j];
+    const char16_t operation = rules.operation.empty() ? y.sign : u'+';
+    Term merged;
+    merged.order = x.order;
+    merged.orderText = mergedOrderText(x.orderText);
+    if (w.expanded())
+        mergeLine(list, i, j, operation, merged.orderText, rules.signedTerms, w);
+    const Text first = w.signedDigit(rules.signedTerms ? x.sign : u'+', x.digit);
+    const Text second = w.signedDigit(u'+', y.digit);
+    const TextView tallyOperation =
+        rules.operation.empty() ? TextView(&operation, 1) : rules.operation;
+    TallyResult sum = tallyDigitOperation(first, tallyOperation, second, w.tallyWorking());
+    merged.digit = readDigitText(sum.value);
+    merged.sign = rules.signedTerms ? sum.sign : u'+';
+    list.remove(j);
+    list.remove(i);
+    list.append(std::move(merged));
+    if (!w.expanded())
+        return;
+    if (rules.signedTerms)
+        w.signedListLine(list);
+    else
+        w.listLine(list);
+}
+
+} // namespace
+
+void mergeEqualOrders(TermList& list, const MergeRules& rules, const Writer& writer) {
+    for (auto pair = list.equalOrderPair(); pair.first != TermList::none;
+         pair = list.equalOrderPair())
+        mergePair(list, pair.first, pair.second, rules, writer);
+}
+
+void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, const Writer& w) {
+    const RegroupLines lines{list, id, step, w};
+    // The digit is the base and what it differs from the base by.
+    lines.digitAgainstBaseLine();
+    const char16_t operation = step.operation;
+    const char16_t signedBase[] = {u'+', w.call.base};
+    lines.baseAndRestLine(tallyDigitOperation(w.signedDigit(step.digitSign, lines.old().digit),
+                                              TextView(&operation, 1), TextView(signedBase, 2),
+                                              w.tallyWorking()));
+    // The base at an order is one unit of the next order.
+    lines.baseAtOrderLine();
+    lines.basePowerOneLine();
+    lines.nextOrderSumLine();
+    lines.unitAtNextOrderLine(
+        tallyDigitOperation(u"+1", u"+", signedOrder(lines.old().orderText), w.tallyWorking()));
+}
+
+Text readResult(const TermList& list, const Writer& w) {
+    if (list.size() == 0)
+        return Text{w.call.resultSign, u'0'};
+    const std::int64_t highest = list.highestOrder();
+    const auto count = static_cast<std::int64_t>(list.size());
+    Text value(1, w.call.resultSign);
+    value.reserve(static_cast<std::size_t>(count) + 2);
+    std::vector<std::int64_t> digits;
+    digits.reserve(list.size());
+    bool differs = false;
+    TermList::Id current = list.first();
+    for (std::int64_t k = 0; k < count; ++k, current = list.next(current)) {
+        const std::int64_t order = highest - k;
+        const TermList::Id holder = list.lowestWithOrder(order);
+        const std::int64_t digit = holder == TermList::none ? 0 : list[holder].digit;
+        digits.push_back(digit);
+        w.digitText(value, digit);
+        if (order == 0 && k != count - 1)
+            value.push_back(u'.');
+        if (w.expanded() && !differs)
+            differs = list[current].digit != digit || list[current].orderText != orderText(order);
+    }
+    if (!differs)
+        return value;
+    sortedListLine(digits, highest, w);
+    return value;
+}
+
+} // namespace tvime::expanded

@@ -1,0 +1,32 @@
+#pragma once
+// The steps that rewrite a term list, each writing its lines as it goes: the merge of
+// equal orders, the carry or borrow of one term, and the reading of the result.
+
+#include "expanded/term_lines.h"
+#include "expanded/term_list.h"
+#include "notation/text.h"
+
+namespace tvime::expanded {
+
+/// The rules a merge of two equal orders follows in one operation.
+struct MergeRules {
+    /// Operation passed to the tally digit operation; empty when each merge takes it from the
+    /// sign of its second term.
+    TextView operation;
+    bool signedTerms = false;
+};
+
+/// Merges terms of equal order, two at a time, lowest pair first, until each order occurs
+/// once; every merge appends its lines.
+void mergeEqualOrders(TermList& list, const MergeRules& rules, const Writer& writer);
+
+/// Writes the eight lines of taking term `id` apart into a carry and a remainder, with the
+/// tally working of the split and of the next order between them.
+void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step,
+                  const Writer& writer);
+
+/// Reads the value off the list from the highest order down and writes the sorted list's
+/// line when it differs from the list as it stands.
+Text readResult(const TermList& list, const Writer& writer);
+
+} // namespace tvime::expanded

@@ -1,0 +1,224 @@
+#include "solver/calculation.h"
+
+#include <utility>
+
+#include "approximation/division.h"
+#include "arithmetic/positional_list.h"
+#include "arithmetic/power.h"
+#include "arithmetic/result_cutting.h"
+#include "arithmetic/settings.h"
+#include "expanded/expanded_operations.h"
+#include "notation/messages.h"
+#include "notation/working_lines.h"
+#include "solver/limits.h"
+
+namespace tvime {
+
+namespace {
+
+bool isOn(const Text& box) {
+    return box == u"1";
+}
+
+// The working switches as the option panel holds them for one calculation.
+ShownWorking readShownWorking(const SolveOptions& options) {
+    return {isOn(options.expandedWorking()), isOn(options.tallyWorking()),
+            isOn(options.approximationWorking())};
+}
+
+char16_t baseCharacter(TextView text) {
+    return text.empty() ? u'A' : text[0];
+}
+
+TextView headingOf(char16_t operation) {
+    switch (operation) {
+    case u'+':
+        return u"Tilleggjing:";
+    case u'-':
+        return u"Fråtrekkjing:";
+    case u'·':
+        return u"Gonging:";
+    case u'/':
+        return u"Opphøgjing:";
+    case u'\\':
+        return u"Nedhøgjing:";
+    default:
+        return u"Deling:";
+    }
+}
+
+// Whether the working of this calculation is shown: expanded working for
+// everything but division, approximation working for division.
+bool showsCalculation(const Calculation& c, const ShownWorking& switches) {
+    return c.signed_.operation == u':' ? switches.approximation : switches.expanded;
+}
+
+// An empty line and the heading of the operation.
+void writeHeading(Text& list, const Calculation& c, const ShownWorking& switches) {
+    const bool division = c.signed_.operation == u':';
+    if (division ? !switches.approximation : !(switches.expanded || switches.tally))
+        return;
+    appendEmptyLine(list);
+    appendLine(list, headingOf(c.signed_.operation));
+}
+
+// The calculation as written, and again after the sign rule when it changed anything.
+void writeCalculationLines(Text& list, const Calculation& c, const ShownWorking& switches) {
+    if (!showsCalculation(c, switches))
+        return;
+    appendOperationLine(list, u'+', c.first, TextView(&c.operation, 1), c.second);
+    const SignRuleResult& s = c.signed_;
+    if (s.resultSign == noChar)
+        return;
+    if (s.first == c.first && s.second == c.second && s.operation == c.operation)
+        return;
+    appendOperationLine(list, s.resultSign, s.first, TextView(&s.operation, 1), s.second);
+}
+
+CalculatedValue refusedValue(Refusal refusal) {
+    return {Text(), std::move(refusal)};
+}
+
+CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
+                              CalculationList list, const ShownWorking& switches) {
+    const SignRuleResult& s = c.signed_;
+    // Without working only the value counts: it is found on the digits at once.
+    if (!switches.expanded && !switches.tally && options.finalBase() == u"A") {
+        std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
+                                                      baseCharacter(options.intermediateBase()));
+        if (value)
+            return {std::move(*value), {}};
+    }
+    // Room for the whole working at once, from the same estimate the bound uses: a list
+    // that doubles while a long working is written holds it twice at that moment.
+    list.text.reserve(list.text.size() +
+                      static_cast<std::size_t>(estimatedWorking(s.operation, digitCount(s.first),
+                                                                digitCount(s.second), switches)));
+    const Text positionalList = buildPositionalList(s.first, s.second, options.finalBase());
+    const ExpandedCall call{s.first,
+                            s.second,
+                            s.resultSign,
+                            positionalList,
+                            {switches.expanded, switches.tally},
+                            baseCharacter(options.intermediateBase())};
+    return {calculateExpanded(s.operation, call, list.text), {}};
+}
+
+CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
+                              CalculationList list, const ShownWorking& switches) {
+    DivisionSettings settings;
+    settings.greatestOrder = options.greatestOrder();
+    settings.smallestOrder = options.smallestOrder();
+    settings.orderCount = options.orderCount();
+    settings.intermediateFractionDigits = options.intermediateFractionDigits();
+    settings.round = isOn(options.roundDivision());
+    settings.approximationWorking = switches.approximation;
+    settings.switches = {switches.expanded, switches.tally};
+    settings.base = baseCharacter(options.intermediateBase());
+    // The division sees only the list as written; the states not written count against it.
+    settings.workingLimit =
+        list.unwritten < maxCalculationCharacters ? maxCalculationCharacters - list.unwritten : 0;
+    settings.workingLimitMessage = messages::workingTooLong;
+    const SignRuleResult& s = c.signed_;
+    DivisionOutcome outcome =
+        divideByApproximation(s.first, s.second, s.resultSign, settings, list.count, list.text);
+    if (outcome.refusal)
+        return refusedValue(std::move(outcome.refusal));
+    list.count = outcome.stepCount;
+    return {std::move(outcome.value), {}};
+}
+
+// Raising and roots, worked from the exact operands. A root is never negative and
+// takes no root of a negative number; a raising that undoes a root therefore has
+// no solution for a negative base.
+CalculatedValue powerValue(const Calculation& c) {
+    const std::optional<ExactDecimal> base = readExactDecimal(c.first);
+    const std::optional<ExactDecimal> exponent = readExactDecimal(c.second);
+    if (!base || !exponent)
+        return refusedValue(messages::resultNotFinite);
+    if (c.operation == u'\\' && base->isNegative())
+        return refusedValue(messages::rootOfNegative);
+    if (c.operation != u'\\' && c.undoesRoot && base->isNegative())
+        return refusedValue(messages::noSolutionNegativeRoot);
+    std::optional<Text> text =
+        c.operation == u'\\' ? rootText(*base, *exponent) : raisedText(*base, *exponent);
+    if (!text)
+        return refusedValue(messages::resultNotFinite);
+    if ((*text)[0] != u'-')
+        text->insert(text->begin(), u'+');
+    return {std::move(*text), {}};
+}
+
+// A calculation on numbers too long, or whose working would not fit in the list, is
+// refused before it starts.
+Refusal boundRefusal(const Calculation& c, const ShownWorking& switches,
+                     const CalculationList& list) {
+    if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
+        return {};
+    return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second, switches,
+                              list.size());
+}
+
+CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& options,
+                                CalculationList list, const ShownWorking& switches) {
+    if (Refusal refusal = boundRefusal(c, switches, list))
+        return refusedValue(std::move(refusal));
+    if (isExpandedOperation(c.operation))
+        return expandedValue(c, options, list, switches);
+    if (c.operation == u':')
+        return divisionValue(c, options, list, switches);
+    return powerValue(c);
+}
+
+// Within a group a result keeps the intermediate fraction digits; the group's
+// last result keeps the final ones and may be rounded.
+CalculatedValue cutValue(const Calculation& c, const SolveOptions& options, const Text& value) {
+    if (!c.final) {
+        const SettingReading digits =
+            readIntermediateFractionDigits(options.intermediateFractionDigits());
+        if (digits.refusal)
+            return refusedValue(digits.refusal);
+        return {cutIntermediateResult(value, digits.value), {}};
+    }
+    const SettingReading digits = readFinalFractionDigits(options.finalFractionDigits());
+    if (digits.refusal)
+        return refusedValue(digits.refusal);
+    return {cutFinalResult(value, digits.value, isOn(options.roundFinal())), {}};
+}
+
+} // namespace
+
+Calculation makeCalculation(Text first, char16_t operation, Text second, bool final,
+                            bool undoesRoot) {
+    Calculation c;
+    c.first = std::move(first);
+    c.second = std::move(second);
+    c.operation = operation;
+    c.final = final;
+    c.undoesRoot = undoesRoot;
+    if (isExpandedOperation(c.operation) || c.operation == u':')
+        c.signed_ = applySignRule(c.first, c.operation, c.second);
+    else
+        c.signed_ = {c.first, c.second, c.operation, noChar};
+    return c;
+}
+
+CalculatedValue calculate(const Calculation& c, const SolveOptions& options, CalculationList list) {
+    const ShownWorking switches = readShownWorking(options);
+    writeHeading(list.text, c, switches);
+    writeCalculationLines(list.text, c, switches);
+    CalculatedValue value = calculatedValue(c, options, list, switches);
+    if (value.refusal || value.text == messages::noResult)
+        return value;
+    value = cutValue(c, options, value.text);
+    if (value.refusal)
+        return value;
+    if (showsCalculation(c, switches)) {
+        appendSignedGroup(list.text, value.text);
+        endLine(list.text);
+        appendEmptyLine(list.text);
+    }
+    return value;
+}
+
+} // namespace tvime

@@ -1,0 +1,54 @@
+#pragma once
+// One calculation of the evaluation: two operands of a group and the operation between
+// them worked out, value only or with its working, within the bounds of the calculation
+// list.
+
+#include <cstdint>
+
+#include "arithmetic/sign_rule.h"
+#include "notation/refusal.h"
+#include "notation/text.h"
+#include "solver/solve_options.h"
+
+namespace tvime {
+
+/// One operation of a group: the operands and the operation as written in the group, and as
+/// the sign rule leaves them (the same for raising and roots).
+struct Calculation {
+    Text first;
+    Text second;
+    char16_t operation = noChar;
+    SignRuleResult signed_;
+    bool final = false;      ///< no operand of the group remains after it
+    bool undoesRoot = false; ///< a raising the isolation flagged as undoing a root
+};
+
+/// The calculation of `first` `operation` `second`, with the sign rule applied where the
+/// operation takes it.
+Calculation makeCalculation(Text first, char16_t operation, Text second, bool final,
+                            bool undoesRoot);
+
+/// Where a calculation writes: the calculation list and its count of calculations.
+struct CalculationList {
+    Text& text;
+    std::int64_t& count;
+    /// Characters of the states counted against the list but not written in it.
+    std::size_t unwritten = 0;
+
+    /// The length of the list, the states not written included.
+    std::size_t size() const { return text.size() + unwritten; }
+};
+
+/// The value of one calculation ("Ingen utfall." included), or why the solve stops.
+struct CalculatedValue {
+    Text text;
+    Refusal refusal;
+};
+
+/// Works out `c` with the settings of `options`: the heading, the calculation lines, the
+/// working and the line of the value, as the switches show them, into `list`. The value is
+/// cut to the fraction digits of a group's intermediate or final result. A division by zero
+/// gives "Ingen utfall." and writes no value line.
+CalculatedValue calculate(const Calculation& c, const SolveOptions& options, CalculationList list);
+
+} // namespace tvime
