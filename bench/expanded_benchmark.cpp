@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
@@ -61,25 +62,6 @@ void multiplyWithWorkingReused(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-void addWithWorking(benchmark::State& state) {
-    runOperation(state, u'+', {true, true});
-}
-void subtractWithWorking(benchmark::State& state) {
-    runOperation(state, u'-', {true, true});
-}
-void multiplyWithWorking(benchmark::State& state) {
-    runOperation(state, u'·', {true, true});
-}
-void addValueOnly(benchmark::State& state) {
-    runOperation(state, u'+', {false, false});
-}
-void subtractValueOnly(benchmark::State& state) {
-    runOperation(state, u'-', {false, false});
-}
-void multiplyValueOnly(benchmark::State& state) {
-    runOperation(state, u'·', {false, false});
-}
-
 // Many small calculations appending to one growing working, as a long solve does: the time
 // must grow with the number of calculations, not with its square.
 void addManyIntoOneWorking(benchmark::State& state) {
@@ -99,18 +81,38 @@ void addManyIntoOneWorking(benchmark::State& state) {
 }
 
 BENCHMARK(addManyIntoOneWorking)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
-BENCHMARK(addWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
-BENCHMARK(subtractWithWorking)->Arg(8)->Arg(32)->Arg(128)->Complexity();
-BENCHMARK(multiplyWithWorking)->Arg(4)->Arg(8)->Arg(16)->Complexity();
 BENCHMARK(multiplyWithWorkingReused)->Arg(4)->Arg(8)->Arg(16)->Complexity();
-BENCHMARK(addValueOnly)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
-BENCHMARK(subtractValueOnly)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
-BENCHMARK(multiplyValueOnly)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+
+// Each operation with all working (bytes of working per second) and with none (how the time
+// grows with the digits), over the digit counts each can run in a moment.
+struct OperationRun {
+    const char* name;
+    char16_t operation;
+    WorkingSwitches switches;
+    std::vector<std::int64_t> digits;
+    benchmark::TimeUnit unit;
+};
+
+[[maybe_unused]] const bool operationRunsRegistered = [] {
+    constexpr WorkingSwitches all{true, true};
+    constexpr WorkingSwitches none{false, false};
+    const OperationRun runs[] = {
+        {"addWithWorking", u'+', all, {8, 32, 128}, benchmark::kNanosecond},
+        {"subtractWithWorking", u'-', all, {8, 32, 128}, benchmark::kNanosecond},
+        {"multiplyWithWorking", u'·', all, {4, 8, 16}, benchmark::kNanosecond},
+        {"addValueOnly", u'+', none, {10, 100, 1000}, benchmark::kNanosecond},
+        {"subtractValueOnly", u'-', none, {10, 100, 1000}, benchmark::kNanosecond},
+        {"multiplyValueOnly", u'·', none, {10, 100, 1000}, benchmark::kMillisecond},
+    };
+    for (const OperationRun& run : runs) {
+        auto* registered =
+            benchmark::RegisterBenchmark(run.name, runOperation, run.operation, run.switches);
+        for (const std::int64_t digits : run.digits)
+            registered->Arg(digits);
+        registered->Complexity()->Unit(run.unit);
+    }
+    return true;
+}();
 
 } // namespace
 } // namespace tvime

@@ -48,27 +48,25 @@ void countReport(benchmark::State& state, const SolveOutcome& outcome) {
         benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void solveTypicalEquations(benchmark::State& state) {
-    const OptionTable options;
+OptionTable canonicalNotation() {
+    OptionTable options;
+    options.checkBox1 = u"1";
+    return options;
+}
+
+// The typical equations one after the other, with the given switches.
+void solveTypicalEquations(benchmark::State& state, const OptionTable& options) {
     for (auto _ : state)
         for (const Text& equation : typicalEquations)
             benchmark::DoNotOptimize(solve(equation, options));
     state.SetItemsProcessed(state.iterations() *
                             static_cast<std::int64_t>(typicalEquations.size()));
 }
-BENCHMARK(solveTypicalEquations);
+BENCHMARK_CAPTURE(solveTypicalEquations, all_working, OptionTable());
+BENCHMARK_CAPTURE(solveTypicalEquations, without_working, withoutWorking());
 
-void solveTypicalEquationsWithoutWorking(benchmark::State& state) {
-    const OptionTable options = withoutWorking();
-    for (auto _ : state)
-        for (const Text& equation : typicalEquations)
-            benchmark::DoNotOptimize(solve(equation, options));
-    state.SetItemsProcessed(state.iterations() *
-                            static_cast<std::int64_t>(typicalEquations.size()));
-}
-BENCHMARK(solveTypicalEquationsWithoutWorking);
-
-// Solves x = 77…7 `operation` 77…7, as many sevens as the range asks, and counts the report.
+// Solves x = 77…7 `operation` 77…7, as many sevens as the range asks, and counts the report;
+// the number of sevens is the size for a complexity fit.
 void solveSevens(benchmark::State& state, TextView operation, const OptionTable& options) {
     const Text digits = sevens(state.range(0));
     const Text equation = u"x=" + digits + Text(operation) + digits;
@@ -76,59 +74,43 @@ void solveSevens(benchmark::State& state, TextView operation, const OptionTable&
     for (auto _ : state)
         outcome = solve(equation, options);
     countReport(state, outcome);
+    state.SetComplexityN(state.range(0));
 }
 
-// x = 77…7 · 77…7: the working of a long multiplication makes megabytes.
-void solveLongMultiplication(benchmark::State& state) {
-    const OptionTable options;
-    solveSevens(state, u"·", options);
-}
-BENCHMARK(solveLongMultiplication)->RangeMultiplier(2)->Range(2, 16)->Unit(benchmark::kMillisecond);
-
-// The same multiplication kept in canonical notation: no tidying passes.
-void solveLongMultiplicationCanonical(benchmark::State& state) {
+// The long solves, registered from one table: x = 77…7 `operation` 77…7 over a range of
+// sevens. With all working a long multiplication makes megabytes, and an addition repeats
+// the terms on every carry line; kept canonical it skips the tidying passes; without
+// working only the algorithm is left, quadratic for a multiplication, linear for an addition.
+struct SevensRun {
+    const char* name;
+    const char16_t* operation;
     OptionTable options;
-    options.checkBox1 = u"1";
-    solveSevens(state, u"·", options);
-}
-BENCHMARK(solveLongMultiplicationCanonical)
-    ->RangeMultiplier(2)
-    ->Range(2, 16)
-    ->Unit(benchmark::kMillisecond);
+    int multiplier;
+    std::int64_t fewest;
+    std::int64_t most;
+    benchmark::BigO complexity; // oNone: no fit
+};
 
-// Without working only the algorithm is left: quadratic in the digits.
-void solveLongMultiplicationWithoutWorking(benchmark::State& state) {
-    const OptionTable options = withoutWorking();
-    solveSevens(state, u"·", options);
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(solveLongMultiplicationWithoutWorking)
-    ->RangeMultiplier(2)
-    ->Range(8, 128)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oNSquared);
-
-// A long addition with all working: every carry line repeats the terms.
-void solveLongAddition(benchmark::State& state) {
-    const OptionTable options;
-    solveSevens(state, u"+", options);
-}
-BENCHMARK(solveLongAddition)->RangeMultiplier(2)->Range(8, 128)->Unit(benchmark::kMillisecond);
-
-// Addition without working: linear in the digits.
-void solveLongAdditionWithoutWorking(benchmark::State& state) {
-    const Text digits = sevens(state.range(0));
-    const Text equation = u"x=" + digits + u"+" + digits;
-    const OptionTable options = withoutWorking();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(solve(equation, options));
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(solveLongAdditionWithoutWorking)
-    ->RangeMultiplier(4)
-    ->Range(64, 4096)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+[[maybe_unused]] const bool sevensRunsRegistered = [] {
+    const SevensRun runs[] = {
+        {"solveLongMultiplication", u"·", OptionTable(), 2, 2, 16, benchmark::oNone},
+        {"solveLongMultiplicationCanonical", u"·", canonicalNotation(), 2, 2, 16, benchmark::oNone},
+        {"solveLongMultiplicationWithoutWorking", u"·", withoutWorking(), 2, 8, 128,
+         benchmark::oNSquared},
+        {"solveLongAddition", u"+", OptionTable(), 2, 8, 128, benchmark::oNone},
+        {"solveLongAdditionWithoutWorking", u"+", withoutWorking(), 4, 64, 4096, benchmark::oN},
+    };
+    for (const SevensRun& run : runs) {
+        auto* registered = benchmark::RegisterBenchmark(run.name, solveSevens,
+                                                        TextView(run.operation), run.options);
+        registered->RangeMultiplier(run.multiplier)
+            ->Range(run.fewest, run.most)
+            ->Unit(benchmark::kMillisecond);
+        if (run.complexity != benchmark::oNone)
+            registered->Complexity(run.complexity);
+    }
+    return true;
+}();
 
 // The report's own share: writing the lines and the three tidying passes over
 // a calculation list whose lines need no clean-up, so the passes alone are timed.
@@ -193,15 +175,12 @@ void writeMultiplicationReport(benchmark::State& state, bool keepCanonical) {
     countReport(state, SolveOutcome{std::move(report), {}});
 }
 
-void writeTidiedMultiplicationReport(benchmark::State& state) {
-    writeMultiplicationReport(state, false);
-}
-BENCHMARK(writeTidiedMultiplicationReport)->DenseRange(2, 16, 2)->Unit(benchmark::kMillisecond);
-
-void writeCanonicalMultiplicationReport(benchmark::State& state) {
-    writeMultiplicationReport(state, true);
-}
-BENCHMARK(writeCanonicalMultiplicationReport)->DenseRange(2, 16, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeMultiplicationReport, tidied, false)
+    ->DenseRange(2, 16, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeMultiplicationReport, canonical, true)
+    ->DenseRange(2, 16, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // The display clean-up alone over the canonical lines of a multiplication
 // report, counted in characters read.
@@ -276,6 +255,29 @@ double logLogSlope(const std::vector<double>& x, const std::vector<double>& y) {
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+// What a growth run measured: a size per point and the seconds it took.
+struct GrowthPoints {
+    std::vector<double> sizes;
+    std::vector<double> seconds;
+};
+
+// Times each of `sizes` by the fastest of three runs. `prepare(size)` builds the input
+// untimed and returns the timed work, which returns the size its point is plotted at.
+template <typename Prepare>
+GrowthPoints timeGrowth(benchmark::State& state, const std::vector<int>& sizes, Prepare prepare) {
+    GrowthPoints points;
+    for (auto _ : state) {
+        points = {};
+        for (const int size : sizes) {
+            auto work = prepare(size);
+            double plottedAt = 0;
+            points.seconds.push_back(fastestSeconds(3, [&] { plottedAt = work(); }));
+            points.sizes.push_back(plottedAt);
+        }
+    }
+    return points;
+}
+
 // How the time of a whole solve grows with its report, from about 10 KB to the largest
 // report the bounds accept: the log-log slope of time against printed bytes (1 is
 // proportional). Each size is timed by the fastest of a few solves.
@@ -283,66 +285,45 @@ void reportGrowth(benchmark::State& state, TextView operation, const std::vector
                   bool keepCanonical) {
     OptionTable options;
     options.checkBox1 = switchText(keepCanonical);
-    std::vector<double> bytes;
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        bytes.clear();
-        seconds.clear();
-        for (const int digits : sizes) {
-            const Text number = sevens(digits);
-            const Text equation = u"x=" + number + Text(operation) + number;
-            std::int64_t printed = 0;
-            const double took = fastestSeconds(3, [&] {
-                const SolveOutcome outcome = solve(equation, options);
-                printed = printedBytes(outcome.report);
-            });
-            bytes.push_back(static_cast<double>(printed));
-            seconds.push_back(took);
-        }
-    }
-    state.counters["slope"] = logLogSlope(bytes, seconds);
-    state.counters["smallest_bytes"] = bytes.front();
-    state.counters["largest_bytes"] = bytes.back();
-    state.counters["largest_MB_per_s"] = bytes.back() / seconds.back() / 1e6;
+    const GrowthPoints points = timeGrowth(state, sizes, [&](int digits) {
+        const Text number = sevens(digits);
+        return [equation = u"x=" + number + Text(operation) + number, &options] {
+            return static_cast<double>(printedBytes(solve(equation, options).report));
+        };
+    });
+    state.counters["slope"] = logLogSlope(points.sizes, points.seconds);
+    state.counters["smallest_bytes"] = points.sizes.front();
+    state.counters["largest_bytes"] = points.sizes.back();
+    state.counters["largest_MB_per_s"] = points.sizes.back() / points.seconds.back() / 1e6;
 }
-
-void reportGrowthOfMultiplication(benchmark::State& state) {
-    reportGrowth(state, u"·", {3, 4, 6, 8, 11, 14, 17, 20}, false);
-}
-BENCHMARK(reportGrowthOfMultiplication)->Iterations(1)->Unit(benchmark::kSecond);
-
-void reportGrowthOfAddition(benchmark::State& state) {
-    reportGrowth(state, u"+", {12, 25, 50, 100, 200, 400}, false);
-}
-BENCHMARK(reportGrowthOfAddition)->Iterations(1)->Unit(benchmark::kSecond);
-
-void reportGrowthOfCanonicalMultiplication(benchmark::State& state) {
-    reportGrowth(state, u"·", {3, 4, 6, 8, 11, 14, 17, 20}, true);
-}
-BENCHMARK(reportGrowthOfCanonicalMultiplication)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(reportGrowth, multiplication, u"·", std::vector<int>{3, 4, 6, 8, 11, 14, 17, 20},
+                  false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(reportGrowth, addition, u"+", std::vector<int>{12, 25, 50, 100, 200, 400}, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(reportGrowth, canonical_multiplication, u"·",
+                  std::vector<int>{3, 4, 6, 8, 11, 14, 17, 20}, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // x = 1+1+…+1 with N terms, result only and no working: no state is seen, so the
 // time should grow in proportion to N. The slope is of time against N.
 void resultOfLongSum(benchmark::State& state) {
     const OptionTable options = withoutWorking();
-    const std::vector<int> terms = {250, 500, 1000, 2000, 4000, 8000};
-    std::vector<double> counts;
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        counts.clear();
-        seconds.clear();
-        for (const int n : terms) {
-            Text equation = u"x=1";
-            for (int k = 1; k < n; ++k)
-                equation.append(u"+1");
-            seconds.push_back(fastestSeconds(
-                3, [&] { benchmark::DoNotOptimize(solveResult(equation, options)); }));
-            counts.push_back(n);
-        }
-    }
-    state.counters["slope"] = logLogSlope(counts, seconds);
-    state.counters["largest_terms"] = counts.back();
-    state.counters["largest_ms"] = seconds.back() * 1e3;
+    const GrowthPoints points = timeGrowth(state, {250, 500, 1000, 2000, 4000, 8000}, [&](int n) {
+        Text equation = u"x=1";
+        for (int k = 1; k < n; ++k)
+            equation.append(u"+1");
+        return [equation, &options, n] {
+            benchmark::DoNotOptimize(solveResult(equation, options));
+            return static_cast<double>(n);
+        };
+    });
+    state.counters["slope"] = logLogSlope(points.sizes, points.seconds);
+    state.counters["largest_terms"] = points.sizes.back();
+    state.counters["largest_ms"] = points.seconds.back() * 1e3;
 }
 BENCHMARK(resultOfLongSum)->Iterations(1)->Unit(benchmark::kSecond);
 
