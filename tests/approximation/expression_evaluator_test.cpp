@@ -57,18 +57,18 @@ TEST(ExpressionEvaluator, SwitchesDecideWhichLinesAreWritten) {
             Text working;
             ReducedExpression result =
                 evaluateExpression(T("+(y)=+(+(+(12)·+(3))-+(40))"), settings, working);
+            // A line the expanded switch alone decides on.
+            auto whenExpanded = [expanded](const char* line) {
+                return expanded ? T(line) : Text();
+            };
             Text expected = T("+(y)=#+(+(+(12)·+(3))-+(40))=#");
-            if (expanded)
-                expected += T("#+(+(12)·+(3))=#");
+            expected += whenExpanded("#+(+(12)·+(3))=#");
             expected += operationWorking(u'·', "+12", "+3", u'+', settings.switches);
-            if (expanded)
-                expected += T("+36.00##");
+            expected += whenExpanded("+36.00##");
             expected += T("+(++(36.00)-+(40))=#+(+(36.00)-+(40))=#");
-            if (expanded)
-                expected += T("#+(+(36.00)-+(40))=#-(+(40)-+(36.00))=#");
+            expected += whenExpanded("#+(+(36.00)-+(40))=#-(+(40)-+(36.00))=#");
             expected += operationWorking(u'-', "+40", "+36.00", u'-', settings.switches);
-            if (expanded)
-                expected += T("-4.00##");
+            expected += whenExpanded("-4.00##");
             expected += T("+-(4.00)=#-(4.00)#");
             EXPECT_EQ(U8(working), U8(expected));
             EXPECT_EQ(U8(result.side), "-(4.00)");

@@ -31,42 +31,51 @@ TEST(DigitValues, CharactersOutsideTheAlphabetAndValuesOutsideTheRangeHaveNone) 
         EXPECT_EQ(digitCharacter(value), noChar) << value;
 }
 
-class ValueOfDigitText : public testing::TestWithParam<TextCase> {};
+/// One digit text converted one way: letter digits to decimal, or decimal to letter digits.
+struct ConversionCase {
+    const char* name;
+    Text (*convert)(TextView);
+    const char* input;
+    const char* expected;
+};
 
-TEST_P(ValueOfDigitText, ReadsLetterDigitsAsDecimalAndLeavesTheRest) {
-    EXPECT_EQ(U8(valueOfDigitText(T(GetParam().input))), GetParam().expected);
+class DigitTextConversion : public testing::TestWithParam<ConversionCase> {};
+
+// Letter digits read as decimal and ten to eighteen written as letters; everything else,
+// signs included, is left as it stands.
+TEST_P(DigitTextConversion, ConvertsOnlyOneDigitValuesAndLeavesTheRest) {
+    EXPECT_EQ(U8(GetParam().convert(T(GetParam().input))), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValueOfDigitText,
-    testing::Values(TextCase{"highest_digit", "K", "18"}, TextCase{"ten", "A", "10"},
-                    TextCase{"seventeen", "H", "17"}, TextCase{"minus_keeps_its_sign", "-A", "-10"},
-                    TextCase{"minus_twelve", "-C", "-12"},
-                    TextCase{"plus_keeps_its_sign", "+A", "+10"},
-                    TextCase{"decimal_digit_unchanged", "7", "7"},
-                    TextCase{"signed_decimal_digit_unchanged", "-7", "-7"},
-                    TextCase{"empty", "", ""}, TextCase{"tally_mark_is_no_digit", "I", "I"},
-                    TextCase{"two_letters_unchanged", "AB", "AB"},
-                    TextCase{"decimal_beyond_range_unchanged", "19", "19"},
-                    TextCase{"lone_sign_unchanged", "-", "-"}),
-    test::caseName);
-
-class DigitTextOfValue : public testing::TestWithParam<TextCase> {};
-
-TEST_P(DigitTextOfValue, WritesTenToEighteenAsLettersAndLeavesTheRest) {
-    EXPECT_EQ(U8(digitTextOfValue(T(GetParam().input))), GetParam().expected);
-}
+constexpr auto readDigits = valueOfDigitText;
+constexpr auto writeDigits = digitTextOfValue;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DigitTextOfValue,
-    testing::Values(TextCase{"eighteen", "18", "K"}, TextCase{"ten", "10", "A"},
-                    TextCase{"plus_keeps_its_sign", "+10", "+A"},
-                    TextCase{"minus_twelve", "-12", "-C"}, TextCase{"zero_unchanged", "0", "0"},
-                    TextCase{"nine_unchanged", "9", "9"},
-                    TextCase{"nineteen_unchanged", "19", "19"},
-                    TextCase{"twenty_unchanged", "20", "20"},
-                    TextCase{"minus_twenty_five_unchanged", "-25", "-25"},
-                    TextCase{"leading_zero_unchanged", "010", "010"}, TextCase{"empty", "", ""}),
+    Cases, DigitTextConversion,
+    testing::Values(ConversionCase{"read_highest_digit", readDigits, "K", "18"},
+                    ConversionCase{"read_ten", readDigits, "A", "10"},
+                    ConversionCase{"read_seventeen", readDigits, "H", "17"},
+                    ConversionCase{"read_minus_keeps_its_sign", readDigits, "-A", "-10"},
+                    ConversionCase{"read_minus_twelve", readDigits, "-C", "-12"},
+                    ConversionCase{"read_plus_keeps_its_sign", readDigits, "+A", "+10"},
+                    ConversionCase{"read_decimal_digit_unchanged", readDigits, "7", "7"},
+                    ConversionCase{"read_signed_decimal_digit_unchanged", readDigits, "-7", "-7"},
+                    ConversionCase{"read_empty", readDigits, "", ""},
+                    ConversionCase{"read_tally_mark_is_no_digit", readDigits, "I", "I"},
+                    ConversionCase{"read_two_letters_unchanged", readDigits, "AB", "AB"},
+                    ConversionCase{"read_decimal_beyond_range_unchanged", readDigits, "19", "19"},
+                    ConversionCase{"read_lone_sign_unchanged", readDigits, "-", "-"},
+                    ConversionCase{"write_eighteen", writeDigits, "18", "K"},
+                    ConversionCase{"write_ten", writeDigits, "10", "A"},
+                    ConversionCase{"write_plus_keeps_its_sign", writeDigits, "+10", "+A"},
+                    ConversionCase{"write_minus_twelve", writeDigits, "-12", "-C"},
+                    ConversionCase{"write_zero_unchanged", writeDigits, "0", "0"},
+                    ConversionCase{"write_nine_unchanged", writeDigits, "9", "9"},
+                    ConversionCase{"write_nineteen_unchanged", writeDigits, "19", "19"},
+                    ConversionCase{"write_twenty_unchanged", writeDigits, "20", "20"},
+                    ConversionCase{"write_minus_twenty_five_unchanged", writeDigits, "-25", "-25"},
+                    ConversionCase{"write_leading_zero_unchanged", writeDigits, "010", "010"},
+                    ConversionCase{"write_empty", writeDigits, "", ""}),
     test::caseName);
 
 TEST(DigitTexts, EveryOrderFromMinusEighteenToEighteenRoundTrips) {

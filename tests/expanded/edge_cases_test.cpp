@@ -67,32 +67,39 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"multiply_with_negative_result_sign", u'·', "+7", "+8", u'-', "-56"}),
     test::caseName);
 
-struct LinesCase {
+// The working of one operation with the expanded lines only: every line of it, or where only
+// one step matters, a text it holds somewhere.
+struct WorkingCase {
     const char* name;
     char16_t operation;
     const char* first;
     const char* second;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines; ///< the whole working; empty where `part` is checked
+    const char* part;               ///< a text the working holds, or nullptr
 };
 
-class ExpandedLines : public ::testing::TestWithParam<LinesCase> {};
+class ExpandedWorking : public ::testing::TestWithParam<WorkingCase> {};
 
-TEST_P(ExpandedLines, WritesExactlyTheseLines) {
-    const LinesCase& c = GetParam();
-    auto outcome = runExpanded(c.operation, c.first, c.second, u'+', {true, false});
-    EXPECT_EQ(workingLines(outcome.working), c.lines);
+TEST_P(ExpandedWorking, WritesTheseLinesOrThisText) {
+    const WorkingCase& c = GetParam();
+    const Text working = runExpanded(c.operation, c.first, c.second, u'+', {true, false}).working;
+    if (c.part != nullptr)
+        EXPECT_NE(U8(working).find(c.part), std::string::npos) << U8(working);
+    else
+        EXPECT_EQ(workingLines(working), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ExpandedLines,
+    WholeLines, ExpandedWorking,
     ::testing::Values(
-        LinesCase{"one_merge_no_sorted_line",
-                  u'+',
-                  "+5",
-                  "+3",
-                  {"+(+(+(5)·+(+(A)/+(0)))++(+(3)·+(+(A)/+(0))))=",
-                   "+(+(+(+(5)++(3))·+(+(A)/+(0))))=", "+(+(+(8)·+(+(A)/+(0))))="}},
-        LinesCase{
+        WorkingCase{"one_merge_no_sorted_line",
+                    u'+',
+                    "+5",
+                    "+3",
+                    {"+(+(+(5)·+(+(A)/+(0)))++(+(3)·+(+(A)/+(0))))=",
+                     "+(+(+(+(5)++(3))·+(+(A)/+(0))))=", "+(+(+(8)·+(+(A)/+(0))))="},
+                    nullptr},
+        WorkingCase{
             "one_carry_already_sorted",
             u'+',
             "+9",
@@ -102,58 +109,55 @@ INSTANTIATE_TEST_SUITE_P(
              "+(+(+(+(A)++(8))·+(+(A)/+(0))))=", "+(+(+(A)·+(+(A)/+(0)))++(+(8)·+(+(A)/+(0))))=",
              "+(+(+(+(A)/+(1))·+(+(A)/+(0)))++(+(8)·+(+(A)/+(0))))=",
              "+(+(+(A)/+(+(1)++(0)))++(+(8)·+(+(A)/+(0))))=",
-             "+(+(+(1)·+(+(A)/+(1)))++(+(8)·+(+(A)/+(0))))="}},
-        LinesCase{
+             "+(+(+(1)·+(+(A)/+(1)))++(+(8)·+(+(A)/+(0))))="},
+            nullptr},
+        WorkingCase{
             "zero_product_is_not_taken_apart",
             u'·',
             "+0",
             "+5",
             {"+(+(+(0)·+(+(A)/+(0)))·+(+(5)·+(+(A)/+(0))))=",
              "+(+(+(0)·+(5)·+(+(A)/+(0))·+(+(A)/+(0))))=", "+(++(+(0)·+(+(A)/+(0))·+(+(A)/+(0))))=",
-             "+(++(+(0)·+(+(A)/+(+(0)++(0)))))=", "+(++(+(0)·+(+(A)/+(0))))="}},
-        LinesCase{"subtract_to_zero_without_bracket",
-                  u'-',
-                  "+5",
-                  "+5",
-                  {"+(+(+(5)·+(+(A)/+(0)))-+(+(5)·+(+(A)/+(0))))=",
-                   "++(+(+(5)-+(5))·+(+(A)/+(0)))=", "++(+(0)·+(+(A)/+(0)))="}},
-        LinesCase{"subtract_one_character_operand_has_one_opening_line",
-                  u'-',
-                  "+2",
-                  "+1",
-                  {"+(+(+(2)·+(+(A)/+(0)))-+(+(1)·+(+(A)/+(0))))=",
-                   "++(+(+(2)-+(1))·+(+(A)/+(0)))=", "++(+(1)·+(+(A)/+(0)))="}}),
+             "+(++(+(0)·+(+(A)/+(+(0)++(0)))))=", "+(++(+(0)·+(+(A)/+(0))))="},
+            nullptr},
+        WorkingCase{"subtract_to_zero_without_bracket",
+                    u'-',
+                    "+5",
+                    "+5",
+                    {"+(+(+(5)·+(+(A)/+(0)))-+(+(5)·+(+(A)/+(0))))=",
+                     "++(+(+(5)-+(5))·+(+(A)/+(0)))=", "++(+(0)·+(+(A)/+(0)))="},
+                    nullptr},
+        WorkingCase{"subtract_one_character_operand_has_one_opening_line",
+                    u'-',
+                    "+2",
+                    "+1",
+                    {"+(+(+(2)·+(+(A)/+(0)))-+(+(1)·+(+(A)/+(0))))=",
+                     "++(+(+(2)-+(1))·+(+(A)/+(0)))=", "++(+(1)·+(+(A)/+(0)))="},
+                    nullptr}),
     test::caseName);
 
-struct ContainsCase {
-    const char* name;
-    char16_t operation;
-    const char* first;
-    const char* second;
-    const char* text;
-};
-
-class ExpandedWorkingContains : public ::testing::TestWithParam<ContainsCase> {};
-
-TEST_P(ExpandedWorkingContains, WritesThisText) {
-    const ContainsCase& c = GetParam();
-    auto outcome = runExpanded(c.operation, c.first, c.second, u'+', {true, false});
-    EXPECT_NE(U8(outcome.working).find(c.text), std::string::npos) << U8(outcome.working);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ExpandedWorkingContains,
+    Parts, ExpandedWorking,
     ::testing::Values(
-        ContainsCase{"negative_order_in_a_term_text", u'+', "+0.5", "+0.5", "+(+(5)·+(+(A)/-(1)))"},
-        ContainsCase{"carry_at_order_minus_one", u'+', "+0.5", "+0.5", "+(+(A)/+(+(1)+-(1)))"},
-        ContainsCase{"carry_from_minus_one_reaches_order_zero", u'+', "+0.5", "+0.5",
-                     "++(+(1)·+(+(A)/+(0)))++(+(0)·+(+(A)/-(1))))=#"},
-        ContainsCase{"negative_order_in_a_product_line", u'·', "+0.5", "+4",
-                     "+(+(A)/+(-(1)++(0)))"},
-        ContainsCase{"merged_sum_is_decimal", u'·', "+11", "+85",
-                     "+(+(+(5)++(8))·+(+(A)/+(1))))=#"},
-        ContainsCase{"merged_thirteen_is_taken_apart", u'·', "+11", "+85",
-                     "+(+(+(1)·+(+(A)/+(1)))++(+(3)·+(+(A)/+(0))))·+(+(A)/+(1))))=#"}),
+        WorkingCase{
+            "negative_order_in_a_term_text", u'+', "+0.5", "+0.5", {}, "+(+(5)·+(+(A)/-(1)))"},
+        WorkingCase{"carry_at_order_minus_one", u'+', "+0.5", "+0.5", {}, "+(+(A)/+(+(1)+-(1)))"},
+        WorkingCase{"carry_from_minus_one_reaches_order_zero",
+                    u'+',
+                    "+0.5",
+                    "+0.5",
+                    {},
+                    "++(+(1)·+(+(A)/+(0)))++(+(0)·+(+(A)/-(1))))=#"},
+        WorkingCase{
+            "negative_order_in_a_product_line", u'·', "+0.5", "+4", {}, "+(+(A)/+(-(1)++(0)))"},
+        WorkingCase{
+            "merged_sum_is_decimal", u'·', "+11", "+85", {}, "+(+(+(5)++(8))·+(+(A)/+(1))))=#"},
+        WorkingCase{"merged_thirteen_is_taken_apart",
+                    u'·',
+                    "+11",
+                    "+85",
+                    {},
+                    "+(+(+(1)·+(+(A)/+(1)))++(+(3)·+(+(A)/+(0))))·+(+(A)/+(1))))=#"}),
     test::caseName);
 
 TEST(ExpandedSubtraction, NegativeZeroGetsAClosingLineBeforeTheSortedOne) {

@@ -44,47 +44,62 @@ struct SumExample {
     }
 };
 
-TEST(Report, KeepsTheCanonicalNotationWhenAsked) {
-    const SumExample example;
-    const Lines expected = {"Tvime:",
-                            "+(+(x)++(2))=+(5)",
-                            "Utfall:",
-                            "+(x)=+(3.000)",
-                            "",
-                            "Skaping:",
-                            "+(+(x)++(2))=+(5)",
-                            "+++(x)=+(+(5)-+++(2))",
-                            "++(x)=+(+(5)-+++(2))",
-                            "+(x)=+(+(5)-+++(2))",
-                            "+(x)=+(+(5)-++(2))",
-                            "+(x)=+(+(5)-+(2))",
-                            "",
-                            "Rekning:",
-                            "+(x)=",
-                            "+(+(5)-+(2))=",
-                            "",
-                            "Fråtrekkjing:",
-                            "+(+(5)-+(2))=",
-                            "+(+(IIIII)-+(II))=",
-                            "+(3.000)",
-                            "",
-                            "++(3.000)=",
-                            "+(3.000)",
-                            "",
-                            "Utfall:",
-                            "+(x)=+(3.000)"};
-    EXPECT_EQ(linesOf(writeReport(example.inputs(), {true, false})), expected);
+// The whole report of x + 2 = 5 without the analysis section, as each notation writes it.
+struct WholeReportCase {
+    const char* name;
+    ReportSwitches switches;
+    Lines expected;
+};
+
+class WholeReport : public ::testing::TestWithParam<WholeReportCase> {};
+
+TEST_P(WholeReport, WritesEveryLineOfTheSumExample) {
+    EXPECT_EQ(linesOf(writeReport(SumExample().inputs(), GetParam().switches)),
+              GetParam().expected);
 }
 
-TEST(Report, TidiesFormsDropsRepeatsAndTheWriteBack) {
-    const SumExample example;
-    const Lines expected = {
-        "Tvime:", "x+2=5",     "Utfall:",  "x=3.000", "",      "Skaping:", "x+2=5",
-        "x=5-2",  "",          "Rekning:", "x=",      "5-2=",  "",         "Fråtrekkjing:",
-        "5-2=",   "IIIII-II=", "3.000",    "",        "3.000", "",         "Utfall:",
-        "x=3.000"};
-    EXPECT_EQ(linesOf(writeReport(example.inputs(), {false, false})), expected);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeReport,
+    ::testing::Values(
+        // Kept canonical: every form as the solve wrote it.
+        WholeReportCase{"keeps_the_canonical_notation_when_asked",
+                        {true, false},
+                        {"Tvime:",
+                         "+(+(x)++(2))=+(5)",
+                         "Utfall:",
+                         "+(x)=+(3.000)",
+                         "",
+                         "Skaping:",
+                         "+(+(x)++(2))=+(5)",
+                         "+++(x)=+(+(5)-+++(2))",
+                         "++(x)=+(+(5)-+++(2))",
+                         "+(x)=+(+(5)-+++(2))",
+                         "+(x)=+(+(5)-++(2))",
+                         "+(x)=+(+(5)-+(2))",
+                         "",
+                         "Rekning:",
+                         "+(x)=",
+                         "+(+(5)-+(2))=",
+                         "",
+                         "Fråtrekkjing:",
+                         "+(+(5)-+(2))=",
+                         "+(+(IIIII)-+(II))=",
+                         "+(3.000)",
+                         "",
+                         "++(3.000)=",
+                         "+(3.000)",
+                         "",
+                         "Utfall:",
+                         "+(x)=+(3.000)"}},
+        // Tidied: forms read as written by hand, repeated lines and the write-back dropped.
+        WholeReportCase{
+            "tidies_forms_drops_repeats_and_the_write_back",
+            {false, false},
+            {"Tvime:", "x+2=5",     "Utfall:",  "x=3.000", "",      "Skaping:", "x+2=5",
+             "x=5-2",  "",          "Rekning:", "x=",      "5-2=",  "",         "Fråtrekkjing:",
+             "5-2=",   "IIIII-II=", "3.000",    "",        "3.000", "",         "Utfall:",
+             "x=3.000"}}),
+    test::caseName);
 
 TEST(Report, ResolutionSectionListsTheAnalysis) {
     const SumExample example;
