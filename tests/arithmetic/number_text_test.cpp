@@ -5,79 +5,92 @@
 #include <gtest/gtest.h>
 
 #include "arithmetic/result_cutting.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
-using test::T;
-using test::U8;
+/// Which cut a row asks for.
+enum class Cut {
+    intermediate, ///< a value within the working: cut, never rounded or padded
+    final,        ///< the result: cut and padded to the digits
+    finalRounded, ///< the result: rounded half up, then padded
+    evaluator,    ///< a value of the approximation's evaluator: as final, its zero keeps its sign
+};
 
 struct CutCase {
     const char* name;
+    Cut how;
     const char* value;
     std::int64_t digits;
-    bool final;
-    bool round;
     const char* cut;
 };
 
-TEST(ResultCutting, CutsRoundsAndPads) {
-    const CutCase cases[] = {
-        {"intermediate_cut", "+3.14159", 3, false, false, "+3.141"},
-        {"intermediate_no_point_for_zero_digits", "+3.9", 0, false, false, "+3"},
-        {"intermediate_keeps_short_fraction", "+2.5", 3, false, false, "+2.5"},
-        {"leading_zeros_go", "+003.14159", 3, false, false, "+3.141"},
-        {"one_zero_stays_before_the_point", "-00.5", 3, false, false, "-0.5"},
-        {"leading_zeros_of_a_whole_number", "+0070", 3, false, false, "+70"},
-        {"short_result_untouched", "+0", 3, false, false, "+0"},
-        {"final_padded", "+3", 3, true, false, "+3.000"},
-        {"final_cut_and_padded", "+3.1", 3, true, false, "+3.100"},
-        {"final_no_point_for_zero_digits", "+3.999", 0, true, false, "+3"},
-        {"final_rounded_half_up", "+2.335", 2, true, true, "+2.34"},
-        {"final_rounded_down", "+2.3349", 2, true, true, "+2.33"},
-        {"final_rounded_carry", "+9.996", 2, true, true, "+10.00"},
-        {"final_rounded_to_whole", "+2.5", 0, true, true, "+3"},
-        {"final_too_short_to_round", "+2.5", 3, true, true, "+2.500"},
-        {"zero_loses_its_minus_when_padded", "-0", 3, true, false, "+0.000"},
-        {"zero_loses_its_minus_within_a_group", "-0.000", 3, false, false, "+0.000"},
-        {"value_cut_to_zero_loses_its_minus", "-0.0004", 3, false, false, "+0.000"},
-        {"final_value_cut_to_zero_loses_its_minus", "-0.0004", 3, true, false, "+0.000"},
-        {"final_value_rounded_to_zero_loses_its_minus", "-0.0004", 3, true, true, "+0.000"},
-        {"whole_zero_loses_its_minus", "-000", 0, true, false, "+0"},
-        {"negative_value_keeps_its_minus", "-0.0015", 3, true, false, "-0.001"},
-        {"short_negative_zero", "-0", 3, false, false, "+0"},
-        {"final_fills_fraction", "+3.5", 3, true, false, "+3.500"},
-        {"final_adds_point", "+3", 3, true, false, "+3.000"},
-        {"final_no_fraction_digits_drops_point", "+3.5", 0, true, false, "+3"},
-        {"final_cuts_without_rounding", "+1.23456", 3, true, false, "+1.234"},
-        {"final_leading_zeros_before_point", "+007.5", 1, true, false, "+7.5"},
-        {"final_keeps_one_zero_before_point", "+00.5", 1, true, false, "+0.5"},
-        {"final_whole_zeros_keep_one", "+000", 0, true, false, "+0"},
-        {"final_zero_in_the_middle_stays", "+105.0", 2, true, false, "+105.00"},
-        {"final_two_characters_stay", "+0", 0, true, false, "+0"},
-        {"final_carried_order_kept", "+10.00", 2, true, false, "+10.00"},
-    };
-    for (const CutCase& c : cases) {
-        const Text cut = c.final ? cutFinalResult(T(c.value), c.digits, c.round)
-                                 : cutIntermediateResult(T(c.value), c.digits);
-        EXPECT_EQ(U8(cut), c.cut) << c.name;
+Text cutBy(const CutCase& c) {
+    switch (c.how) {
+    case Cut::intermediate:
+        return cutIntermediateResult(T(c.value), c.digits);
+    case Cut::final:
+        return cutFinalResult(T(c.value), c.digits, false);
+    case Cut::finalRounded:
+        return cutFinalResult(T(c.value), c.digits, true);
+    case Cut::evaluator:
+        return cutEvaluatorValue(T(c.value), c.digits);
     }
+    return {};
 }
 
-// The approximation's evaluator shapes its values the same way, but keeps the sign a
-// calculation gave its zero: its working lines show the "-0" of the digit operations.
-TEST(ResultCutting, EvaluatorValuesKeepTheSignOfTheirZero) {
-    const CutCase cases[] = {
-        {"fills_fraction", "+3.5", 3, true, false, "+3.500"},
-        {"negative_tiny_value", "-0.0005", 3, true, false, "-0.000"},
-        {"negative_zero", "-0", 3, true, false, "-0.000"},
-        {"leading_zeros_go", "+007.5", 1, true, false, "+7.5"},
-        {"no_point_for_zero_digits", "+3.5", 0, true, false, "+3"},
-    };
-    for (const CutCase& c : cases)
-        EXPECT_EQ(U8(cutEvaluatorValue(T(c.value), c.digits)), c.cut) << c.name;
+class ResultCutting : public testing::TestWithParam<CutCase> {};
+
+// Results are cut, rounded and padded; a zero loses its minus. The approximation's evaluator
+// shapes its values the same way, but keeps the sign a calculation gave its zero: its working
+// lines show the "-0" of the digit operations.
+TEST_P(ResultCutting, CutsRoundsAndPads) {
+    EXPECT_EQ(U8(cutBy(GetParam())), GetParam().cut);
 }
+
+const CutCase cutCases[] = {
+    {"intermediate_cut", Cut::intermediate, "+3.14159", 3, "+3.141"},
+    {"intermediate_no_point_for_zero_digits", Cut::intermediate, "+3.9", 0, "+3"},
+    {"intermediate_keeps_short_fraction", Cut::intermediate, "+2.5", 3, "+2.5"},
+    {"leading_zeros_go", Cut::intermediate, "+003.14159", 3, "+3.141"},
+    {"one_zero_stays_before_the_point", Cut::intermediate, "-00.5", 3, "-0.5"},
+    {"leading_zeros_of_a_whole_number", Cut::intermediate, "+0070", 3, "+70"},
+    {"short_result_untouched", Cut::intermediate, "+0", 3, "+0"},
+    {"final_padded", Cut::final, "+3", 3, "+3.000"},
+    {"final_cut_and_padded", Cut::final, "+3.1", 3, "+3.100"},
+    {"final_no_point_for_zero_digits", Cut::final, "+3.999", 0, "+3"},
+    {"final_rounded_half_up", Cut::finalRounded, "+2.335", 2, "+2.34"},
+    {"final_rounded_down", Cut::finalRounded, "+2.3349", 2, "+2.33"},
+    {"final_rounded_carry", Cut::finalRounded, "+9.996", 2, "+10.00"},
+    {"final_rounded_to_whole", Cut::finalRounded, "+2.5", 0, "+3"},
+    {"final_too_short_to_round", Cut::finalRounded, "+2.5", 3, "+2.500"},
+    {"zero_loses_its_minus_when_padded", Cut::final, "-0", 3, "+0.000"},
+    {"zero_loses_its_minus_within_a_group", Cut::intermediate, "-0.000", 3, "+0.000"},
+    {"value_cut_to_zero_loses_its_minus", Cut::intermediate, "-0.0004", 3, "+0.000"},
+    {"final_value_cut_to_zero_loses_its_minus", Cut::final, "-0.0004", 3, "+0.000"},
+    {"final_value_rounded_to_zero_loses_its_minus", Cut::finalRounded, "-0.0004", 3, "+0.000"},
+    {"whole_zero_loses_its_minus", Cut::final, "-000", 0, "+0"},
+    {"negative_value_keeps_its_minus", Cut::final, "-0.0015", 3, "-0.001"},
+    {"short_negative_zero", Cut::intermediate, "-0", 3, "+0"},
+    {"final_fills_fraction", Cut::final, "+3.5", 3, "+3.500"},
+    {"final_adds_point", Cut::final, "+3", 3, "+3.000"},
+    {"final_no_fraction_digits_drops_point", Cut::final, "+3.5", 0, "+3"},
+    {"final_cuts_without_rounding", Cut::final, "+1.23456", 3, "+1.234"},
+    {"final_leading_zeros_before_point", Cut::final, "+007.5", 1, "+7.5"},
+    {"final_keeps_one_zero_before_point", Cut::final, "+00.5", 1, "+0.5"},
+    {"final_whole_zeros_keep_one", Cut::final, "+000", 0, "+0"},
+    {"final_zero_in_the_middle_stays", Cut::final, "+105.0", 2, "+105.00"},
+    {"final_two_characters_stay", Cut::final, "+0", 0, "+0"},
+    {"final_carried_order_kept", Cut::final, "+10.00", 2, "+10.00"},
+    {"evaluator_fills_fraction", Cut::evaluator, "+3.5", 3, "+3.500"},
+    {"evaluator_negative_tiny_value", Cut::evaluator, "-0.0005", 3, "-0.000"},
+    {"evaluator_negative_zero", Cut::evaluator, "-0", 3, "-0.000"},
+    {"evaluator_leading_zeros_go", Cut::evaluator, "+007.5", 1, "+7.5"},
+    {"evaluator_no_point_for_zero_digits", Cut::evaluator, "+3.5", 0, "+3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultCutting, testing::ValuesIn(cutCases), test::caseName);
 
 } // namespace
 } // namespace tvime
