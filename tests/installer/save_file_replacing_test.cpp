@@ -38,6 +38,14 @@ class ScopedUmask {
     mode_t previous_;
 };
 
+/// A table whose every row is saved into a fresh temporary folder of its own.
+template <typename Row> class InFreshFolder : public testing::TestWithParam<Row> {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.created()); }
+
+    TemporaryFolder folder;
+};
+
 struct SaveCase {
     const char* name;
     const char* existingContent; // nullptr: no file there before
@@ -46,14 +54,12 @@ struct SaveCase {
     mode_t mode;
 };
 
-class SaveFileReplacing : public testing::TestWithParam<SaveCase> {};
+class SaveFileReplacing : public InFreshFolder<SaveCase> {};
 
 // Whatever stood there before and whatever the creation mask, the file ends up with exactly the
 // new bytes and the asked-for bits, and no temporary file is left beside it.
 TEST_P(SaveFileReplacing, LeavesExactlyTheNewFile) {
     const SaveCase& row = GetParam();
-    TemporaryFolder folder;
-    ASSERT_TRUE(folder.created());
     const std::string path = folder / "Tvime.exe";
     if (row.existingContent != nullptr)
         test::writeTextFile(path, row.existingContent, row.existingMode);
@@ -101,13 +107,11 @@ struct FailureCase {
     int error;
 };
 
-class SaveFileReplacingFailure : public testing::TestWithParam<FailureCase> {};
+class SaveFileReplacingFailure : public InFreshFolder<FailureCase> {};
 
 // A failed save names the file and the reason, and leaves the folder as it found it.
 TEST_P(SaveFileReplacingFailure, NamesTheFileAndLeavesNothingBehind) {
     const FailureCase& row = GetParam();
-    TemporaryFolder folder;
-    ASSERT_TRUE(folder.created());
     if (row.directoryToMake != nullptr)
         std::filesystem::create_directory(folder / row.directoryToMake);
     if (row.fileToMake != nullptr)
