@@ -4,8 +4,10 @@
 #include <initializer_list>
 
 #include "approximation/expression_evaluator.h"
+#include "approximation/quotient_on_values.h"
 #include "arithmetic/digit_values.h"
 #include "arithmetic/settings.h"
+#include "expanded/term_list.h"
 #include "notation/character_sets.h"
 #include "notation/messages.h"
 #include "notation/working_lines.h"
@@ -18,14 +20,6 @@ constexpr TextView approximationHeading = u"Tilnærming:";
 constexpr TextView searchHeading = u"Gågar størstearten:";
 constexpr TextView greatestOrderHeading = u"Størsteart:";
 constexpr TextView digitsHeading = u"Gågar utfallet:";
-
-/// The settings of a division read as numbers.
-struct DivisionLimits {
-    std::int64_t smallestOrder = 0;
-    std::int64_t greatestOrder = 0;
-    std::int64_t orderCount = 0;
-    std::int64_t fractionDigits = 0;
-};
 
 /// Everything one division carries from trial to trial.
 struct DivisionRun {
@@ -451,6 +445,42 @@ DivisionRun startRun(TextView first, TextView second, char16_t resultSign,
     return run;
 }
 
+/// What comes before any trial: the zero pre-check and the settings. Set when the division
+/// ends there.
+std::optional<DivisionOutcome> settleBeforeTrials(TextView first, TextView second,
+                                                  char16_t resultSign,
+                                                  const DivisionSettings& settings,
+                                                  std::int64_t runningCount, Text& working,
+                                                  DivisionLimits& limits) {
+    DivisionOutcome outcome;
+    outcome.stepCount = runningCount;
+    if (auto checked = preCheck(first, second, resultSign)) {
+        outcome.value = std::move(*checked);
+        return outcome;
+    }
+    if (auto refusal = readLimits(settings, limits))
+        return refuse(*refusal, working, working.size());
+    return std::nullopt;
+}
+
+std::int64_t ordersFound(const DivisionSettings& settings, const DivisionLimits& limits) {
+    return limits.orderCount + (settings.round ? 1 : 0);
+}
+
+TextView stopMessage(QuotientStop stop) {
+    switch (stop) {
+    case QuotientStop::smallestOrderTooLarge:
+        return messages::smallestOrderTooLarge;
+    case QuotientStop::greatestOrderTooSmall:
+        return messages::greatestOrderTooSmall;
+    case QuotientStop::tooFewFractionDigits:
+        return messages::tooFewFractionDigits;
+    case QuotientStop::none:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 Text powerNumeral(TextView prefix, std::int64_t order) {
@@ -459,18 +489,14 @@ Text powerNumeral(TextView prefix, std::int64_t order) {
     return out;
 }
 
-DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
-                                      const DivisionSettings& settings, std::int64_t runningCount,
-                                      Text& working) {
-    DivisionOutcome outcome;
-    outcome.stepCount = runningCount;
-    if (auto checked = preCheck(first, second, resultSign)) {
-        outcome.value = std::move(*checked);
-        return outcome;
-    }
+DivisionOutcome divideOnTrialTexts(TextView first, TextView second, char16_t resultSign,
+                                   const DivisionSettings& settings, std::int64_t runningCount,
+                                   Text& working) {
     DivisionLimits limits;
-    if (auto refusal = readLimits(settings, limits))
-        return refuse(*refusal, working, working.size());
+    if (auto settled =
+            settleBeforeTrials(first, second, resultSign, settings, runningCount, working, limits))
+        return std::move(*settled);
+    DivisionOutcome outcome;
     const std::size_t workingStart = working.size();
     DivisionRun run = startRun(first, second, resultSign, settings, limits, runningCount, working);
     if (run.showWorking)
@@ -480,8 +506,7 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
         return refuse(settings.workingLimitMessage, working, workingStart);
     if (search.refusal)
         return refuse(*search.refusal, working, workingStart);
-    const std::int64_t orders = limits.orderCount + (settings.round ? 1 : 0);
-    const std::int64_t lowest = search.order - orders + 1;
+    const std::int64_t lowest = search.order - ordersFound(settings, limits) + 1;
     if (lowest < -limits.fractionDigits)
         return refuse(messages::tooFewFractionDigits, working, workingStart);
     if (run.showWorking)
@@ -491,6 +516,29 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
         return refuse(settings.workingLimitMessage, working, workingStart);
     outcome.value = settings.round ? roundAtOrder(value, lowest) : std::move(value);
     outcome.stepCount = run.count;
+    return outcome;
+}
+
+DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
+                                      const DivisionSettings& settings, std::int64_t runningCount,
+                                      Text& working) {
+    // Trials nobody sees are decided on numbers; shown ones are written out.
+    if (settings.approximationWorking || expanded::baseValue(settings.base) != 10)
+        return divideOnTrialTexts(first, second, resultSign, settings, runningCount, working);
+    DivisionLimits limits;
+    if (auto settled =
+            settleBeforeTrials(first, second, resultSign, settings, runningCount, working, limits))
+        return std::move(*settled);
+    std::optional<QuotientOnValues> quotient = quotientOnValues(
+        first, second, resultSign, limits, ordersFound(settings, limits), runningCount);
+    if (!quotient)
+        return divideOnTrialTexts(first, second, resultSign, settings, runningCount, working);
+    if (quotient->stop != QuotientStop::none)
+        return refuse(stopMessage(quotient->stop), working, working.size());
+    DivisionOutcome outcome;
+    outcome.value = settings.round ? roundAtOrder(quotient->value, quotient->lowest)
+                                   : std::move(quotient->value);
+    outcome.stepCount = quotient->stepCount;
     return outcome;
 }
 
