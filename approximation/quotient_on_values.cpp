@@ -126,8 +126,13 @@ class Multiples {
     Digits extra_;
 };
 
-// The climb of the trials from the smallest order upwards, as the written search takes it: the
-// first order whose trial exceeds a sends it one order back.
+// The greatest order g is the one with base ^ g · b <= a < base ^ (g + 1) · b, read off the
+// lengths of a and b and one comparison. The written search climbs to it one order per trial
+// from the smallest order: it tries every order up to g, then g + 1, which exceeds a, and g
+// once more, unless base ^ g · b meets a, which ends the climb at g. It stops at the smallest
+// order when that trial already exceeds a, and at the greatest order allowed when a trial
+// there still stays below a; an allowed greatest order below the smallest is never met. The
+// steps of every trial of the climb are counted without making it.
 struct OrderClimb {
     std::int64_t order = 0;
     QuotientStop stop = QuotientStop::none;
@@ -135,24 +140,23 @@ struct OrderClimb {
 
 OrderClimb climbToGreatestOrder(const Scaled& a, const Scaled& b, const DivisionLimits& limits,
                                 std::int64_t& count) {
-    std::int64_t order = limits.smallestOrder - 1;
-    bool overshot = false;
-    while (true) {
-        ++order;
+    const std::int64_t sameLength = static_cast<std::int64_t>(a.digits.size()) + a.exponent -
+                                    static_cast<std::int64_t>(b.digits.size()) - b.exponent;
+    const int comparison = compareScaled(b.digits, sameLength + b.exponent, a.digits, a.exponent);
+    const std::int64_t greatest = comparison <= 0 ? sameLength : sameLength - 1;
+    const bool meets = comparison == 0;
+    const std::int64_t smallest = limits.smallestOrder;
+    const std::int64_t allowed = limits.greatestOrder;
+    if (greatest < smallest) {
         count += orderTrialSteps;
-        const char16_t relation =
-            relationOf(compareScaled(b.digits, order + b.exponent, a.digits, a.exponent));
-        if (relation == u'>' && order == limits.smallestOrder)
-            return {order, QuotientStop::smallestOrderTooLarge};
-        if (relation == u'=' || (relation == u'<' && overshot))
-            return {order, QuotientStop::none};
-        if (relation == u'<' && order == limits.greatestOrder)
-            return {order, QuotientStop::greatestOrderTooSmall};
-        if (relation == u'>' && !overshot) {
-            overshot = true;
-            order -= 2;
-        }
+        return {smallest, QuotientStop::smallestOrderTooLarge};
     }
+    if (smallest <= allowed && (allowed < greatest || (allowed == greatest && !meets))) {
+        count += orderTrialSteps * (allowed - smallest + 1);
+        return {allowed, QuotientStop::greatestOrderTooSmall};
+    }
+    count += orderTrialSteps * (greatest - smallest + 1 + (meets ? 0 : 2));
+    return {greatest, QuotientStop::none};
 }
 
 // The signed quotient as the evaluator writes its sums: the whole orders without leading

@@ -335,6 +335,30 @@ Text randomDivisionOperand(std::mt19937& random, int wholeDigits, int fractionDi
     return Text(1, random() % 2 ? u'+' : u'-') + magnitude;
 }
 
+// The magnitude of a signed numeral times ten to `shift`: its point moved, zeros filled in.
+Text shiftedMagnitude(TextView numeral, int shift) {
+    Text digits;
+    std::ptrdiff_t point = -1;
+    for (std::size_t k = 1; k < numeral.size(); ++k) {
+        if (numeral[k] == u'.')
+            point = static_cast<std::ptrdiff_t>(digits.size());
+        else
+            digits.push_back(numeral[k]);
+    }
+    if (point < 0)
+        point = static_cast<std::ptrdiff_t>(digits.size());
+    point += shift;
+    if (point <= 0) {
+        digits.insert(0, Text(static_cast<std::size_t>(1 - point), u'0'));
+        point = 1;
+    }
+    if (point > static_cast<std::ptrdiff_t>(digits.size()))
+        digits.append(Text(static_cast<std::size_t>(point) - digits.size(), u'0'));
+    if (point < static_cast<std::ptrdiff_t>(digits.size()))
+        digits.insert(static_cast<std::size_t>(point), 1, u'.');
+    return digits;
+}
+
 std::string divisionOutcomeText(const DivisionOutcome& outcome) {
     return outcome.refusal
                ? "refused: " + readable(*outcome.refusal)
@@ -350,9 +374,14 @@ TEST_P(DivisionOnValues, GivesTheWrittenTrialsValueCountAndRefusal) {
     std::vector<std::string> mismatches;
     int quotients = 0;
     for (int k = 0; k < c.divisions; ++k) {
-        const Text first = randomDivisionOperand(random, c.wholeDigits, c.fractionDigitsOfOperands);
         const Text second =
             randomDivisionOperand(random, c.wholeDigits, c.fractionDigitsOfOperands);
+        // Now and then a dividend that is the divisor with its point moved, so trials meet a
+        // exactly.
+        const Text first =
+            random() % 5 == 0
+                ? Text(1, u'+') + shiftedMagnitude(second, static_cast<int>(random() % 9) - 4)
+                : randomDivisionOperand(random, c.wholeDigits, c.fractionDigitsOfOperands);
         const char16_t sign = random() % 2 ? u'+' : u'-';
         const std::int64_t runningCount = random() % 50;
         Text working = u"before#";
@@ -392,6 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionCase{"orderLetter", u"1000", u"W", u"4", u"3", false, {}, 4, 3, 1200, 300},
         DivisionCase{
             "negativeGreatestOrder", u"-2", u"-12", u"5", u"12", false, {}, 2, 6, 1200, 120},
+        DivisionCase{
+            "greatestBelowSmallest", u"-40", u"-3", u"4", u"3", false, {}, 5, 3, 1200, 300},
         DivisionCase{"settingRefused", u"1000", u"-3", u"31", u"3", false, {}, 3, 2, 50, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
