@@ -50,6 +50,14 @@ DivisionOutcome divideOnTrialTexts(TextView first, TextView second, char16_t res
                                    const DivisionSettings& settings, std::int64_t runningCount,
                                    Text& working);
 
+/// An upper estimate of the characters of working the division writes with its working shown,
+/// made on numbers before any trial: within twice the working for the digits that make the
+/// most of it. Zero when the working is not shown; none when the division ends before its
+/// trials (a zero, a refused setting) or its operands are no plain numerals.
+std::optional<std::uint64_t> estimatedDivisionWorking(TextView first, TextView second,
+                                                      char16_t resultSign,
+                                                      const DivisionSettings& settings);
+
 /// The numeral of the base ten raised to `order` after `prefix`: "+100" for 2, "+0.01" for
 /// -2, "+1" for 0.
 Text powerNumeral(TextView prefix, std::int64_t order);

@@ -136,6 +136,7 @@ class Multiples {
 struct OrderClimb {
     std::int64_t order = 0;
     QuotientStop stop = QuotientStop::none;
+    bool meets = false;
 };
 
 OrderClimb climbToGreatestOrder(const Scaled& a, const Scaled& b, const DivisionLimits& limits,
@@ -149,14 +150,14 @@ OrderClimb climbToGreatestOrder(const Scaled& a, const Scaled& b, const Division
     const std::int64_t allowed = limits.greatestOrder;
     if (greatest < smallest) {
         count += orderTrialSteps;
-        return {smallest, QuotientStop::smallestOrderTooLarge};
+        return {smallest, QuotientStop::smallestOrderTooLarge, false};
     }
     if (smallest <= allowed && (allowed < greatest || (allowed == greatest && !meets))) {
         count += orderTrialSteps * (allowed - smallest + 1);
-        return {allowed, QuotientStop::greatestOrderTooSmall};
+        return {allowed, QuotientStop::greatestOrderTooSmall, false};
     }
     count += orderTrialSteps * (greatest - smallest + 1 + (meets ? 0 : 2));
-    return {greatest, QuotientStop::none};
+    return {greatest, QuotientStop::none, meets};
 }
 
 // The signed quotient as the evaluator writes its sums: the whole orders without leading
@@ -193,6 +194,8 @@ std::optional<QuotientOnValues> quotientOnValues(TextView first, TextView second
     QuotientOnValues outcome;
     outcome.stepCount = runningCount;
     const OrderClimb climb = climbToGreatestOrder(*a, *b, limits, outcome.stepCount);
+    outcome.greatest = climb.order;
+    outcome.meets = climb.meets;
     if (climb.stop != QuotientStop::none) {
         outcome.stop = climb.stop;
         return outcome;
@@ -217,8 +220,10 @@ std::optional<QuotientOnValues> quotientOnValues(TextView first, TextView second
         std::int64_t digit = -1;
         bool overshot = false;
         bool found = false;
+        std::int64_t trials = 0;
         while (!found) {
             ++digit;
+            ++trials;
             outcome.stepCount += digitTrialSteps;
             const char16_t relation =
                 relationOf(compareScaled(multiples.of(digit), shift, remainder, 0));
@@ -236,6 +241,7 @@ std::optional<QuotientOnValues> quotientOnValues(TextView first, TextView second
         if (digit > 0)
             subtractShifted(remainder, multiples.of(digit), shift);
         outcome.stepCount += digitSumSteps;
+        outcome.digitTrials.push_back(trials);
         quotient.push_back(static_cast<unsigned char>(digit));
     }
     outcome.value = quotientText(sign, quotient, greatest, limits.fractionDigits);

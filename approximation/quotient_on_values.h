@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "notation/text.h"
 
@@ -35,6 +36,9 @@ enum class QuotientStop {
 
 struct QuotientOnValues {
     QuotientStop stop = QuotientStop::none;
+    std::int64_t greatest = 0; ///< the greatest order, or the order the search stopped at
+    bool meets = false;        ///< base ^ greatest · b is a
+    std::vector<std::int64_t> digitTrials; ///< the trials made at each order, greatest first
     Text value;                 ///< the signed quotient with the set fraction digits, not rounded
     std::int64_t lowest = 0;    ///< the lowest order found
     std::int64_t stepCount = 0; ///< the running count after the division

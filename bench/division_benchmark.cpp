@@ -90,7 +90,8 @@ BENCHMARK(BM_GreatestOrderOnTrialTexts)
 
 // Operands of 300 digits, 290 of them after the point, to 30 orders with 30 fraction digits:
 // every trial is decided on its exact value, which needs all of the operands' digits.
-void divideFractionHeavy(benchmark::State& state, DivideFunction divide) {
+void divideFractionHeavy(benchmark::State& state, DivideFunction divide, bool working = false,
+                         tvime::WorkingSwitches switches = {false, false}) {
     std::mt19937 random(11);
     const tvime::Text first = u"+" + randomDigits(random, 10) + u"." + randomDigits(random, 290);
     const tvime::Text second = u"+" + randomDigits(random, 10) + u"." + randomDigits(random, 290);
@@ -98,12 +99,18 @@ void divideFractionHeavy(benchmark::State& state, DivideFunction divide) {
     settings.orderCount = u"30";
     settings.intermediateFractionDigits = u"30";
     settings.smallestOrder = u"-30";
-    settings.approximationWorking = false;
+    settings.approximationWorking = working;
+    settings.switches = switches;
+    // As in a solve: working beyond the calculation list's bound stops the division.
+    settings.workingLimit = 100'000'000;
     tvime::Text out;
     for (auto _ : state) {
+        out.clear();
         auto outcome = divide(first, second, u'+', settings, 0, out);
         benchmark::DoNotOptimize(outcome.value.data());
     }
+    state.counters["working_chars"] =
+        benchmark::Counter(static_cast<double>(out.size()), benchmark::Counter::kDefaults);
 }
 
 void BM_FractionHeavyOnValues(benchmark::State& state) {
@@ -114,6 +121,13 @@ void BM_FractionHeavyOnTrialTexts(benchmark::State& state) {
     divideFractionHeavy(state, tvime::divideOnTrialTexts);
 }
 
+// The same with the approximation working shown, without and with the expanded working of
+// each trial.
+void BM_FractionHeavyShown(benchmark::State& state) {
+    divideFractionHeavy(state, tvime::divideByApproximation, true, {state.range(0) != 0, false});
+}
+
+BENCHMARK(BM_FractionHeavyShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FractionHeavyOnValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FractionHeavyOnTrialTexts)->Unit(benchmark::kMillisecond);
 
