@@ -473,6 +473,15 @@ INSTANTIATE_TEST_SUITE_P(
                   rangeEndsShown,
                   messages::workingTooLong,
                   {}},
+        // Each trial multiplies numbers of 40 digits and more with full working: once three
+        // seconds and half a gigabyte for the first trials before the check after each
+        // trial refused it.
+        SolveCase{"DivisionOfLongFractionsWithEverySettingAtItsEnd",
+                  T("x=12345678901234567890.12345678901234567890:"
+                    "98765432109876543210.98765432109876543210"),
+                  rangeEndsShown,
+                  messages::workingTooLong,
+                  {}},
         SolveCase{"SmallDivisionWithEverySettingAtItsEnd", T("x=1:7"), rangeEndsShown, std::nullopt,
                   T("x=0.142857142857142857142857142857")},
         SolveCase{"LongestDivisionWithoutWorking",
