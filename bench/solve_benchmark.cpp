@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,132 @@ void cleanUpMultiplicationLines(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * characters);
 }
 BENCHMARK(cleanUpMultiplicationLines)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The report as tvime-cli prints it, in bytes: UTF-8 and one line end per line.
+std::int64_t printedBytes(const LineList& report) {
+    std::int64_t bytes = static_cast<std::int64_t>(report.size());
+    for (const char16_t c : report.characters())
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    return bytes;
+}
+
+// Long multiplications with all working, tidied as the window shows them: report text
+// written per second, the whole solve timed (bytes are the printed UTF-8 bytes).
+void solveLongMultiplicationReportRate(benchmark::State& state) {
+    const OptionTable options;
+    const Text digits = sevens(state.range(0));
+    const Text equation = u"x=" + digits + u"·" + digits;
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const SolveOutcome outcome = solve(equation, options);
+        bytes = printedBytes(outcome.report);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["report_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(solveLongMultiplicationReportRate)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+
+// Seconds of the fastest of `runs` calls of `work`.
+template <typename Work> double fastestSeconds(int runs, Work work) {
+    double best = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = run == 0 ? took.count() : std::min(best, took.count());
+    }
+    return best;
+}
+
+// Least-squares slope of log(y) over log(x).
+double logLogSlope(const std::vector<double>& x, const std::vector<double>& y) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const auto n = static_cast<double>(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double lx = std::log(x[i]);
+        const double ly = std::log(y[i]);
+        sx += lx;
+        sy += ly;
+        sxx += lx * lx;
+        sxy += lx * ly;
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+// How the time of a whole solve grows with its report, from about 10 KB to the largest
+// report the bounds accept: the log-log slope of time against printed bytes (1 is
+// proportional). Each size is timed by the fastest of a few solves.
+void reportGrowth(benchmark::State& state, TextView operation, const std::vector<int>& sizes,
+                  bool keepCanonical) {
+    OptionTable options;
+    options.checkBox1 = switchText(keepCanonical);
+    std::vector<double> bytes;
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        bytes.clear();
+        seconds.clear();
+        for (const int digits : sizes) {
+            const Text number = sevens(digits);
+            const Text equation = u"x=" + number + Text(operation) + number;
+            std::int64_t printed = 0;
+            const double took = fastestSeconds(3, [&] {
+                const SolveOutcome outcome = solve(equation, options);
+                printed = printedBytes(outcome.report);
+            });
+            bytes.push_back(static_cast<double>(printed));
+            seconds.push_back(took);
+        }
+    }
+    state.counters["slope"] = logLogSlope(bytes, seconds);
+    state.counters["smallest_bytes"] = bytes.front();
+    state.counters["largest_bytes"] = bytes.back();
+    state.counters["largest_MB_per_s"] = bytes.back() / seconds.back() / 1e6;
+}
+
+void reportGrowthOfMultiplication(benchmark::State& state) {
+    reportGrowth(state, u"·", {3, 4, 6, 8, 11, 14, 17, 20}, false);
+}
+BENCHMARK(reportGrowthOfMultiplication)->Iterations(1)->Unit(benchmark::kSecond);
+
+void reportGrowthOfAddition(benchmark::State& state) {
+    reportGrowth(state, u"+", {12, 25, 50, 100, 200, 400}, false);
+}
+BENCHMARK(reportGrowthOfAddition)->Iterations(1)->Unit(benchmark::kSecond);
+
+void reportGrowthOfCanonicalMultiplication(benchmark::State& state) {
+    reportGrowth(state, u"·", {3, 4, 6, 8, 11, 14, 17, 20}, true);
+}
+BENCHMARK(reportGrowthOfCanonicalMultiplication)->Iterations(1)->Unit(benchmark::kSecond);
+
+// x = 1+1+…+1 with N terms, result only and no working: no state is seen, so the
+// time should grow in proportion to N. The slope is of time against N.
+void resultOfLongSum(benchmark::State& state) {
+    const OptionTable options = withoutWorking();
+    const std::vector<int> terms = {250, 500, 1000, 2000, 4000, 8000};
+    std::vector<double> counts;
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        counts.clear();
+        seconds.clear();
+        for (const int n : terms) {
+            Text equation = u"x=1";
+            for (int k = 1; k < n; ++k)
+                equation.append(u"+1");
+            seconds.push_back(fastestSeconds(
+                3, [&] { benchmark::DoNotOptimize(solveResult(equation, options)); }));
+            counts.push_back(n);
+        }
+    }
+    state.counters["slope"] = logLogSlope(counts, seconds);
+    state.counters["largest_terms"] = counts.back();
+    state.counters["largest_ms"] = seconds.back() * 1e3;
+}
+BENCHMARK(resultOfLongSum)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace tvime

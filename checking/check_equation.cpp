@@ -50,6 +50,13 @@ Equation splitEquation(TextView text) {
     return equation;
 }
 
+// A rule that holds for each side alone: the refusal of the side with the unknown comes first.
+template <typename SideRule> Refusal onEachSide(const Equation& e, SideRule rule) {
+    if (Refusal refusal = rule(e.withUnknown))
+        return refusal;
+    return rule(e.other);
+}
+
 std::size_t occurrences(TextView text, char16_t c) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
@@ -175,9 +182,7 @@ Refusal sideEndsRefusal(TextView side) {
 }
 
 Refusal requireSideEnds(const Equation& e) {
-    if (Refusal refusal = sideEndsRefusal(e.withUnknown))
-        return refusal;
-    return sideEndsRefusal(e.other);
+    return onEachSide(e, sideEndsRefusal);
 }
 
 // "(" directly followed by two signs and another "(".
@@ -290,9 +295,7 @@ Refusal requireNoDoubleParentheses(const Equation& e) {
 }
 
 Refusal requireOneFamilyPerGroup(const Equation& e) {
-    if (Refusal refusal = mixedOperationsIn(e.withUnknown))
-        return refusal;
-    return mixedOperationsIn(e.other);
+    return onEachSide(e, mixedOperationsIn);
 }
 
 // A sign or an operation directly before ")" leaves its right operand out: "(5+)",

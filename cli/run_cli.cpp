@@ -1,5 +1,9 @@
 #include "cli/run_cli.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -29,30 +33,52 @@ Text fromUtf8(std::string_view bytes) {
     return utf8::utf8to16(repaired);
 }
 
-// Engine text goes out as UTF-8; an unpaired surrogate (which no solve of
-// UTF-8 input produces) becomes U+FFFD. Room for the longest form is made at
-// once and the bytes written straight into it: a report is mostly ASCII.
-void appendUtf8(std::string& out, TextView text) {
-    const std::size_t start = out.size();
-    out.resize(start + 3 * text.size());
-    char* to = out.data() + start;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
+// Engine text goes out as UTF-8; an unpaired surrogate (which no solve of UTF-8
+// input produces) becomes U+FFFD. Writes at `to`, which has room for three bytes a
+// unit, and returns the end. A report is mostly ASCII: four units are taken at once
+// while they are.
+char* encodeUtf8(char* to, TextView text) {
+    // The four units are read and written as one number in memory order.
+    static_assert(std::endian::native == std::endian::little);
+    const char16_t* at = text.data();
+    const char16_t* const end = at + text.size();
+    while (at < end) {
+        if (end - at >= 4) {
+            std::uint64_t block = 0;
+            std::memcpy(&block, at, sizeof block);
+            if ((block & 0xFF80FF80FF80FF80u) == 0) {
+                // The low byte of each unit, packed: 0x00dd00cc00bb00aa -> 0xddccbbaa.
+                block = (block | (block >> 8)) & 0x0000FFFF0000FFFFu;
+                block = (block | (block >> 16)) & 0x00000000FFFFFFFFu;
+                const auto four = static_cast<std::uint32_t>(block);
+                std::memcpy(to, &four, sizeof four);
+                to += 4;
+                at += 4;
+                continue;
+            }
+        }
+        char32_t c = *at++;
         if (c < 0x80) {
             *to++ = static_cast<char>(c);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
+        if (c >= 0xD800 && c <= 0xDBFF && at < end && *at >= 0xDC00 && *at <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (*at - 0xDC00);
+            ++at;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
         // A pair of surrogates (two units) gives four bytes, within the room of two units.
         to = utf8::unchecked::append(c, to);
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    return to;
+}
+
+void appendUtf8(std::string& out, TextView text) {
+    const std::size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* end = encodeUtf8(out.data() + start, text);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string toUtf8(TextView text) {
@@ -62,21 +88,28 @@ std::string toUtf8(TextView text) {
     return out;
 }
 
-// The whole report, one pane line per output line, written in large pieces so
-// a report of hundreds of megabytes needs no second copy of itself.
+// The whole report, one pane line per output line, encoded into one buffer that is
+// written out whenever the next line might not fit, so a report of hundreds of
+// megabytes needs no second copy of itself and no byte is cleared before use.
 void writeReport(std::ostream& out, const LineList& report) {
     constexpr std::size_t piece = std::size_t{1} << 20;
-    std::string bytes;
-    bytes.reserve(piece + piece / 2);
+    // A short report needs no piece of a megabyte cleared first.
+    std::string bytes(std::min(piece, 3 * report.characterCount() + report.size()), '\0');
+    std::size_t used = 0;
     for (std::size_t i = 0; i < report.size(); ++i) {
-        appendUtf8(bytes, report[i]);
-        bytes.push_back('\n');
-        if (bytes.size() >= piece) {
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            bytes.clear();
+        const TextView line = report[i];
+        const std::size_t room = 3 * line.size() + 1;
+        if (used + room > bytes.size()) {
+            out.write(bytes.data(), static_cast<std::streamsize>(used));
+            used = 0;
+            if (room > bytes.size())
+                bytes.resize(room);
         }
+        char* end = encodeUtf8(bytes.data() + used, line);
+        *end++ = '\n';
+        used = static_cast<std::size_t>(end - bytes.data());
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(used));
 }
 
 void writeRefusalLine(std::ostream& out, const Refusal& refusal) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -70,37 +72,47 @@ Text valueText(char16_t sign, const std::vector<unsigned char>& lowFirst, std::i
     return value;
 }
 
-// Equal orders merged and carried: every order of either operand, and one more above
-// when the highest carries.
-Text sumValue(const Digits& a, const Digits& b, char16_t sign) {
+// Every order of either operand from the lowest up: `step` takes the two digits and what the
+// order below passed on (a carry or a borrow) and gives the order's digit and what it passes on.
+// What the highest order passes on becomes one more order above it.
+template <typename Step>
+Text orderByOrder(const Digits& a, const Digits& b, char16_t sign, Step step) {
     const std::int64_t low = std::min(a.lowest(), b.lowest());
     const std::int64_t high = std::max(a.highest(), b.highest());
     std::vector<unsigned char> digits;
     digits.reserve(static_cast<std::size_t>(high - low + 2));
-    int carry = 0;
+    int passed = 0;
     for (std::int64_t order = low; order <= high; ++order) {
-        const int sum = a.at(order) + b.at(order) + carry;
-        digits.push_back(static_cast<unsigned char>(sum % 10));
-        carry = sum / 10;
+        const auto [digit, next] = step(a.at(order), b.at(order), passed);
+        digits.push_back(static_cast<unsigned char>(digit));
+        passed = next;
     }
-    if (carry != 0)
-        digits.push_back(static_cast<unsigned char>(carry));
+    if (passed != 0)
+        digits.push_back(static_cast<unsigned char>(passed));
     return valueText(sign, digits, low);
 }
 
-// The smaller magnitude taken from the larger with borrows: every order of either operand.
+struct OrderStep {
+    int digit;
+    int passed;
+};
+
+// Equal orders merged and carried: every order of either operand, and one more above
+// when the highest carries.
+Text sumValue(const Digits& a, const Digits& b, char16_t sign) {
+    return orderByOrder(a, b, sign, [](int x, int y, int carry) {
+        const int sum = x + y + carry;
+        return OrderStep{sum % 10, sum / 10};
+    });
+}
+
+// The smaller magnitude taken from the larger with borrows: every order of either operand (the
+// larger magnitude comes first, so the highest order borrows nothing).
 Text differenceValue(const Digits& a, const Digits& b, char16_t sign) {
-    const std::int64_t low = std::min(a.lowest(), b.lowest());
-    const std::int64_t high = std::max(a.highest(), b.highest());
-    std::vector<unsigned char> digits;
-    digits.reserve(static_cast<std::size_t>(high - low + 1));
-    int borrow = 0;
-    for (std::int64_t order = low; order <= high; ++order) {
-        int difference = a.at(order) - b.at(order) - borrow;
-        borrow = difference < 0 ? 1 : 0;
-        digits.push_back(static_cast<unsigned char>(difference + 10 * borrow));
-    }
-    return valueText(sign, digits, low);
+    return orderByOrder(a, b, sign, [](int x, int y, int borrow) {
+        const int difference = x - y - borrow;
+        return difference < 0 ? OrderStep{difference + 10, 1} : OrderStep{difference, 0};
+    });
 }
 
 // Every pair of digits multiplied and the partial products carried: the orders from the two

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "notation/text.h"
@@ -84,6 +85,13 @@ inline std::size_t entryCount(TextView entries) {
 
 class LineList {
   public:
+    LineList() = default;
+
+    /// Takes over lines already laid out: `characters` holds them back to back and
+    /// line i ends at `ends[i]`, as lineEnds() gives them.
+    LineList(Text characters, std::vector<std::size_t> ends)
+        : buffer_(std::move(characters)), ends_(std::move(ends)) {}
+
     /// Appends one line (without its terminator).
     void append(TextView line) {
         buffer_.append(line);

@@ -141,6 +141,9 @@ bool dropSignBetweenOpenings(CharStack& read) {
 // character; a round that changes nothing ends them early, since the next
 // would not change anything either.
 void dropSignsBeforeOpening(CharStack& read) {
+    // Each rule needs a plus sign one or two places under the "(" on top.
+    if (read.below(1) != u'+' && read.below(2) != u'+')
+        return;
     constexpr int rounds = static_cast<int>(itemCharacters.size());
     for (int round = 0; round < rounds; ++round) {
         bool changed = dropBetweenSignAndOpening(read);

@@ -142,6 +142,12 @@ Value expandedValue(EvaluationState& ev, const Calculation& c, const ShownWorkin
         if (value)
             return {std::move(*value), std::nullopt};
     }
+    // Room for the whole working at once, from the same estimate the bound uses: a list
+    // that doubles while a long working is written holds it twice at that moment.
+    ev.out.calculationList.reserve(
+        ev.out.calculationList.size() +
+        static_cast<std::size_t>(
+            estimatedWorking(s.operation, digitCount(s.first), digitCount(s.second), switches)));
     const Text positionalList = buildPositionalList(s.first, s.second, ev.options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,

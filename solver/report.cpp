@@ -1,7 +1,10 @@
 #include "solver/report.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "solver/display_cleanup.h"
 
@@ -28,6 +31,90 @@ class Collector final : public LineSink {
     LineList& lines_;
 };
 
+// Builds the report in the buffer of the calculation list it reads, so the report of
+// a long calculation needs no second buffer of its size. Tidying only deletes, so a
+// line's output is never longer than what has been read up to it, and it is written
+// over what has been read. The lines before the first one that fits (the head of the
+// report) are kept aside and put in front at the end; lines that no longer fit behind
+// what is written (the end of the report) are kept aside and put after it.
+class InPlaceCollector final : public LineSink {
+  public:
+    InPlaceCollector(Text& storage, std::size_t lines) : storage_(storage) { ends_.reserve(lines); }
+
+    /// The calculation list is read from here on: nothing before it is needed any more.
+    void readingFrom(TextView entry) {
+        unreadFrom_ = static_cast<std::size_t>(entry.data() - storage_.data());
+        reading_ = true;
+    }
+    /// The calculation list has been read.
+    void readAll() {
+        unreadFrom_ = storage_.size();
+        reading_ = true;
+    }
+
+    void push(TextView line) override {
+        if (state_ != State::Aside && reading_ && fitsInPlace(line)) {
+            Text::traits_type::move(storage_.data() + written_, line.data(), line.size());
+            written_ += line.size();
+            state_ = State::InPlace;
+            ends_.push_back(written_);
+            return;
+        }
+        if (state_ == State::Head) {
+            head_.append(line);
+            ends_.push_back(head_.size());
+            ++headLines_;
+            return;
+        }
+        state_ = State::Aside;
+        tail_.append(line);
+        ends_.push_back(written_ + tail_.size());
+    }
+
+    /// The head, the lines written in place and the end, one after the other.
+    LineList take() {
+        const std::size_t size = head_.size() + written_ + tail_.size();
+        for (std::size_t i = headLines_; i < ends_.size(); ++i)
+            ends_[i] += head_.size();
+        if (size > storage_.capacity()) {
+            Text joined;
+            joined.reserve(size);
+            joined.append(head_);
+            joined.append(TextView(storage_).substr(0, written_));
+            joined.append(tail_);
+            return LineList(std::move(joined), std::move(ends_));
+        }
+        storage_.resize(std::max(storage_.size(), size));
+        Text::traits_type::move(storage_.data() + head_.size(), storage_.data(), written_);
+        Text::traits_type::copy(storage_.data(), head_.data(), head_.size());
+        Text::traits_type::copy(storage_.data() + head_.size() + written_, tail_.data(),
+                                tail_.size());
+        storage_.resize(size);
+        return LineList(std::move(storage_), std::move(ends_));
+    }
+
+  private:
+    enum class State { Head, InPlace, Aside };
+
+    // Behind what is written and before what is still to be read; the line being read
+    // may be moved onto its own place or in front of it.
+    bool fitsInPlace(TextView line) const {
+        if (written_ + line.size() <= unreadFrom_)
+            return true;
+        return line.data() == storage_.data() + unreadFrom_ && written_ <= unreadFrom_;
+    }
+
+    Text& storage_;
+    std::vector<std::size_t> ends_;
+    Text head_;
+    Text tail_;
+    std::size_t written_ = 0;
+    std::size_t unreadFrom_ = 0;
+    std::size_t headLines_ = 0;
+    bool reading_ = false;
+    State state_ = State::Head;
+};
+
 // One line per entry of a "#"-ended list, the way the pane shows them.
 std::int64_t entryLines(TextView list) {
     return static_cast<std::int64_t>(entryCount(list));
@@ -44,13 +131,23 @@ void pushSection(LineSink& sink, TextView heading, TextView list) {
     pushList(sink, list);
 }
 
-void pushOverview(LineSink& sink, const ReportInputs& in) {
+// `reading`, when given, builds the report in the calculation list's own buffer and
+// learns which of its lines is being read.
+void pushOverview(LineSink& sink, const ReportInputs& in, InPlaceCollector* reading) {
     sink.push(u"Tvime:");
     sink.push(in.canonicalText);
     sink.push(u"Utfall:");
     sink.push(in.resultLine);
     pushSection(sink, u"Skaping:", in.creationList);
-    pushSection(sink, u"Rekning:", in.calculationList);
+    sink.push(u"");
+    sink.push(u"Rekning:");
+    forEachEntry(in.calculationList, [&](TextView entry) {
+        if (reading != nullptr)
+            reading->readingFrom(entry);
+        sink.push(entry);
+    });
+    if (reading != nullptr)
+        reading->readAll();
     sink.push(u"");
     sink.push(u"Utfall:");
     sink.push(in.resultLine);
@@ -142,8 +239,9 @@ std::int64_t countedResolutionLines(const Analysis& a) {
     return entryLines(a.operationList) + entryLines(a.sideList);
 }
 
-void pushReport(LineSink& sink, const ReportInputs& in, bool showResolution) {
-    pushOverview(sink, in);
+void pushReport(LineSink& sink, const ReportInputs& in, bool showResolution,
+                InPlaceCollector* reading = nullptr) {
+    pushOverview(sink, in, reading);
     if (showResolution)
         pushResolutionSection(sink, in);
     sink.finish();
@@ -387,20 +485,40 @@ LineList tidyReport(const CountedLines& report) {
     return out;
 }
 
+namespace {
+
+// The stages the switches ask for, from the first to `collector`.
+void pushThroughStages(LineSink& collector, const ReportInputs& inputs, ReportSwitches switches,
+                       std::int64_t counter, InPlaceCollector* reading) {
+    if (switches.keepCanonical) {
+        pushReport(collector, inputs, switches.showResolution, reading);
+        return;
+    }
+    TailStage tail(collector);
+    RepeatStage repeat(tail, &tail, counter);
+    CleanUpStage cleanUp(repeat, counter);
+    pushReport(cleanUp, inputs, switches.showResolution, reading);
+}
+
+} // namespace
+
 LineList writeReport(const ReportInputs& inputs, ReportSwitches switches) {
     const ReportSize size = measureReport(inputs, switches.showResolution);
     LineList out;
     out.reserve(size.characters, size.lines);
     Collector collector(out);
-    if (switches.keepCanonical) {
-        pushReport(collector, inputs, switches.showResolution);
-        return out;
-    }
-    TailStage tail(collector);
-    RepeatStage repeat(tail, &tail, size.counter);
-    CleanUpStage cleanUp(repeat, size.counter);
-    pushReport(cleanUp, inputs, switches.showResolution);
+    pushThroughStages(collector, inputs, switches, size.counter, nullptr);
     return out;
+}
+
+LineList writeReport(const ReportInputs& inputs, ReportSwitches switches, Text&& calculationList) {
+    Text storage = std::move(calculationList);
+    ReportInputs reading = inputs;
+    reading.calculationList = storage;
+    const ReportSize size = measureReport(reading, switches.showResolution);
+    InPlaceCollector collector(storage, size.lines);
+    pushThroughStages(collector, reading, switches, size.counter, &collector);
+    return collector.take();
 }
 
 } // namespace tvime

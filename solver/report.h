@@ -63,4 +63,9 @@ LineList tidyReport(const CountedLines& report);
 /// three passes run as stages of one stream over the lines as they are written.
 LineList writeReport(const ReportInputs& inputs, ReportSwitches switches);
 
+/// The same report, built in the buffer of `calculationList`, which it takes over in
+/// place of `inputs.calculationList`: a long calculation's report needs no second
+/// buffer of its size.
+LineList writeReport(const ReportInputs& inputs, ReportSwitches switches, Text&& calculationList);
+
 } // namespace tvime

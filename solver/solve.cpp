@@ -63,7 +63,7 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options, Evaluatio
 // The stages, then the report. The analysis only feeds the resolution section, so it
 // runs only when that section is shown.
 SolveOutcome solve(TextView equation, const SolveOptions& options) {
-    const Solved solved = solveUpToReport(equation, options, EvaluationOutput::WholeList);
+    Solved solved = solveUpToReport(equation, options, EvaluationOutput::WholeList);
     if (solved.refusal)
         return refusedWith(*solved.refusal);
     const ReportSwitches switches = reportSwitchesFrom(options);
@@ -75,11 +75,12 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
                               solved.evaluation.resultLine,
                               solved.isolation.creationList,
                               creationCount,
-                              solved.evaluation.calculationList,
+                              TextView(), // taken over below
                               calculationCount,
                               analysis};
     SolveOutcome outcome;
-    outcome.report = writeReport(inputs, switches);
+    // The report takes over the calculation list's buffer: it is by far the longest part.
+    outcome.report = writeReport(inputs, switches, std::move(solved.evaluation.calculationList));
     return outcome;
 }
 

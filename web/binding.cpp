@@ -16,6 +16,8 @@ namespace {
 
 tvime::OptionTable options;
 tvime::SolveOutcome outcome;
+// Every setting at the value the option panel shows at start.
+const tvime::OptionTable startOptions;
 
 // The settings in the order of tvime_set_option's index.
 tvime::Text tvime::OptionTable::*const settings[] = {
@@ -57,6 +59,20 @@ EMSCRIPTEN_KEEPALIVE int tvime_set_option(int index, const char16_t* text, std::
         return 0;
     options.*settings[index] = tvime::Text(textAt(text, length));
     return 1;
+}
+
+/// The start value of setting `index` (as for tvime_set_option), or null when
+/// no such setting; tvime_start_option_length gives its length.
+EMSCRIPTEN_KEEPALIVE const char16_t* tvime_start_option(int index) {
+    if (index < 0 || index >= settingCount)
+        return nullptr;
+    return (startOptions.*settings[index]).data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_start_option_length(int index) {
+    if (index < 0 || index >= settingCount)
+        return 0;
+    return (startOptions.*settings[index]).size();
 }
 
 /// Solves `length` characters of equation with the settings set so far.

@@ -11,6 +11,13 @@
   const Feilmelding = byId('Feilmelding');
   const report = new ReportView(byId('RichEdit1'));
 
+  // The option panel starts at the engine's start values.
+  for (const [name, value] of Object.entries(Tvime.startSettings)) {
+    const control = byId(name[0].toUpperCase() + name.slice(1));
+    if (name.startsWith('checkBox')) control.querySelector('input').checked = value === '1';
+    else control.value = value;
+  }
+
   const texts = {
     outOfMemory: 'Tvime har ikkje nok minne til denne rekninga. Prøv eit mindre tvime eller vis mindre av rekninga.',
     stopped: 'Rekninga stogga med ein feil. Prøv igjen.',

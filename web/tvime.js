@@ -4,16 +4,18 @@
 (function (root) {
   'use strict';
 
-  // The settings in the binding's order, with the window's start values.
+  const isNode = typeof process === 'object' && process.versions && process.versions.node;
+
+  // The settings in the binding's order, with the engine's start values
+  // (start_values.js, written from the engine when the page is built).
   const settingNames = [
     'edit2', 'edit3', 'edit6', 'edit7', 'edit18', 'edit19', 'edit20',
     'checkBox1', 'checkBox3', 'checkBox5', 'checkBox7', 'checkBox10', 'checkBox11', 'checkBox12',
   ];
-  const startSettings = Object.freeze({
-    edit2: '3', edit3: 'A', edit6: '3', edit7: 'A', edit18: '-2', edit19: '20', edit20: '3',
-    checkBox1: '0', checkBox3: '1', checkBox5: '0', checkBox7: '1', checkBox10: '0',
-    checkBox11: '0', checkBox12: '0',
-  });
+  const startValues = isNode ? require(require('path').join(__dirname, 'start_values.js')) : root.TvimeStartValues;
+  if (!Array.isArray(startValues) || startValues.length !== settingNames.length)
+    throw new Error('start_values.js is missing or does not match the settings');
+  const startSettings = Object.freeze(Object.fromEntries(settingNames.map((name, index) => [name, startValues[index]])));
 
   const utf16 = new TextDecoder('utf-16le');
 
@@ -124,8 +126,6 @@
       return this.module.outOfMemory === true;
     }
   }
-
-  const isNode = typeof process === 'object' && process.versions && process.versions.node;
 
   /**
    * Loads the module. In a page or Worker tvime-engine.js must be loaded

@@ -14,7 +14,7 @@ if (memoryLimit > 0) {
   };
 }
 
-importScripts('tvime-engine.js', 'tvime.js');
+importScripts('tvime-engine.js', 'start_values.js', 'tvime.js');
 
 const loading = Tvime.load();
 

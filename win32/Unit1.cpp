@@ -1,19 +1,23 @@
 #include "win32/Unit1.h"
 
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "arithmetic/settings.h"
 #include "notation/messages.h"
 #include "win32/Unit2.h"
 #include "win32/control_ids.h"
 #include "win32/report_pane.h"
+#include "win32/wide_text.h"
+#include "win32/window_parts.h"
 
 namespace tvime::win32 {
 
 namespace {
+
+namespace startValues = tvime::startValues;
 
 // The worker thread's outcome arrives with this message; lParam owns it.
 constexpr UINT solvedMessage = WM_APP + 10;
@@ -27,53 +31,59 @@ struct Control {
     int top;
     int width;
     int height;
-    const wchar_t* caption;
+    TextView caption; ///< the caption, or an edit's start text
     bool checked;
     bool enabled;
 };
 
 // Every control that takes the focus, in the order Tab walks them; Windows
-// walks them in the order they are created.
+// walks them in the order they are created. The option fields and switches
+// show the engine's start values.
 constexpr Control controls[] = {
-    {Kind::edit, 1, 8, 8, 835, 21, L"", false, true},
-    {Kind::button, 1, 654, 36, 67, 21, L"Tvime", false, true},
-    {Kind::richEdit, 1, 8, 63, 835, 633, L"", false, true},
-    {Kind::button, 2, 8, 36, 26, 21, L"+", false, true},
-    {Kind::button, 3, 40, 36, 26, 21, L"-", false, true},
-    {Kind::button, 4, 72, 36, 26, 21, L"\u00B7", false, true},
-    {Kind::button, 5, 104, 36, 26, 21, L":", false, true},
-    {Kind::button, 6, 137, 36, 26, 21, L"/", false, true},
-    {Kind::button, 7, 169, 36, 26, 21, L"\\", false, true},
-    {Kind::button, 8, 201, 36, 26, 21, L"=", false, true},
-    {Kind::button, 9, 266, 36, 26, 21, L"1", false, true},
-    {Kind::button, 10, 298, 36, 26, 21, L"2", false, true},
-    {Kind::button, 11, 331, 36, 26, 21, L"3", false, true},
-    {Kind::button, 12, 363, 36, 26, 21, L"4", false, true},
-    {Kind::button, 13, 395, 36, 26, 21, L"5", false, true},
-    {Kind::button, 14, 428, 36, 26, 21, L"6", false, true},
-    {Kind::button, 15, 460, 36, 26, 21, L"7", false, true},
-    {Kind::button, 16, 492, 36, 26, 21, L"8", false, true},
-    {Kind::button, 17, 525, 36, 26, 21, L"9", false, true},
-    {Kind::button, 18, 557, 36, 26, 21, L".", false, true},
-    {Kind::button, 19, 234, 36, 26, 21, L"0", false, true},
-    {Kind::checkBox, 1, 10, 728, 137, 14, L"Valfrie teikn i oversikta", false, true},
-    {Kind::button, 20, 809, 36, 34, 21, L"Om", false, true},
-    {Kind::button, 21, 589, 36, 26, 21, L"(", false, true},
-    {Kind::button, 22, 622, 36, 26, 21, L")", false, true},
-    {Kind::edit, 2, 280, 791, 34, 21, L"3", false, true},
-    {Kind::edit, 3, 280, 813, 34, 21, L"A", false, false},
-    {Kind::checkBox, 3, 10, 749, 122, 17, L"Vis rekning om stikktal", true, true},
-    {Kind::edit, 6, 280, 724, 34, 21, L"3", false, true},
-    {Kind::edit, 7, 280, 746, 34, 21, L"A", false, false},
-    {Kind::checkBox, 5, 10, 815, 137, 17, L"Vis oppl\u00F8ysing av tvime", false, true},
-    {Kind::checkBox, 7, 10, 772, 155, 17, L"Vis rekning om opphavstal", true, true},
-    {Kind::checkBox, 10, 10, 793, 155, 17, L"Vis rekning ved tiln\u00E6rming", false, true},
-    {Kind::edit, 18, 462, 746, 34, 21, L"-2", false, true},
-    {Kind::edit, 19, 462, 723, 34, 21, L"20", false, true},
-    {Kind::edit, 20, 462, 769, 34, 21, L"3", false, true},
-    {Kind::checkBox, 11, 387, 793, 81, 17, L"Avrunding", false, true},
-    {Kind::checkBox, 12, 187, 838, 74, 17, L"Avrunding", false, true},
-    {Kind::checkBox, 13, 727, 38, 81, 17, L"Vis valmeny", false, true},
+    {Kind::edit, 1, 8, 8, 835, 21, u"", false, true},
+    {Kind::button, 1, 654, 36, 67, 21, u"Tvime", false, true},
+    {Kind::richEdit, 1, 8, 63, 835, 633, u"", false, true},
+    {Kind::button, 2, 8, 36, 26, 21, u"+", false, true},
+    {Kind::button, 3, 40, 36, 26, 21, u"-", false, true},
+    {Kind::button, 4, 72, 36, 26, 21, u"\u00B7", false, true},
+    {Kind::button, 5, 104, 36, 26, 21, u":", false, true},
+    {Kind::button, 6, 137, 36, 26, 21, u"/", false, true},
+    {Kind::button, 7, 169, 36, 26, 21, u"\\", false, true},
+    {Kind::button, 8, 201, 36, 26, 21, u"=", false, true},
+    {Kind::button, 9, 266, 36, 26, 21, u"1", false, true},
+    {Kind::button, 10, 298, 36, 26, 21, u"2", false, true},
+    {Kind::button, 11, 331, 36, 26, 21, u"3", false, true},
+    {Kind::button, 12, 363, 36, 26, 21, u"4", false, true},
+    {Kind::button, 13, 395, 36, 26, 21, u"5", false, true},
+    {Kind::button, 14, 428, 36, 26, 21, u"6", false, true},
+    {Kind::button, 15, 460, 36, 26, 21, u"7", false, true},
+    {Kind::button, 16, 492, 36, 26, 21, u"8", false, true},
+    {Kind::button, 17, 525, 36, 26, 21, u"9", false, true},
+    {Kind::button, 18, 557, 36, 26, 21, u".", false, true},
+    {Kind::button, 19, 234, 36, 26, 21, u"0", false, true},
+    {Kind::checkBox, 1, 10, 728, 137, 14, u"Valfrie teikn i oversikta", startValues::keepCanonical,
+     true},
+    {Kind::button, 20, 809, 36, 34, 21, u"Om", false, true},
+    {Kind::button, 21, 589, 36, 26, 21, u"(", false, true},
+    {Kind::button, 22, 622, 36, 26, 21, u")", false, true},
+    {Kind::edit, 2, 280, 791, 34, 21, startValues::finalFractionDigits, false, true},
+    {Kind::edit, 3, 280, 813, 34, 21, startValues::finalBase, false, false},
+    {Kind::checkBox, 3, 10, 749, 122, 17, u"Vis rekning om stikktal", startValues::expandedWorking,
+     true},
+    {Kind::edit, 6, 280, 724, 34, 21, startValues::intermediateFractionDigits, false, true},
+    {Kind::edit, 7, 280, 746, 34, 21, startValues::intermediateBase, false, false},
+    {Kind::checkBox, 5, 10, 815, 137, 17, u"Vis oppl\u00F8ysing av tvime",
+     startValues::showResolution, true},
+    {Kind::checkBox, 7, 10, 772, 155, 17, u"Vis rekning om opphavstal", startValues::tallyWorking,
+     true},
+    {Kind::checkBox, 10, 10, 793, 155, 17, u"Vis rekning ved tiln\u00E6rming",
+     startValues::approximationWorking, true},
+    {Kind::edit, 18, 462, 746, 34, 21, startValues::smallestOrder, false, true},
+    {Kind::edit, 19, 462, 723, 34, 21, startValues::greatestOrder, false, true},
+    {Kind::edit, 20, 462, 769, 34, 21, startValues::orderCount, false, true},
+    {Kind::checkBox, 11, 387, 793, 81, 17, u"Avrunding", startValues::roundDivision, true},
+    {Kind::checkBox, 12, 187, 838, 74, 17, u"Avrunding", startValues::roundFinal, true},
+    {Kind::checkBox, 13, 727, 38, 81, 17, u"Vis valmeny", false, true},
 };
 
 struct Caption {
@@ -113,33 +123,15 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
-Text toText(const std::wstring& text) {
-    return Text(text.begin(), text.end());
-}
-
-std::wstring toWide(TextView text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-HFONT tahoma(BYTE charset) {
-    return CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       L"Tahoma");
-}
-
 } // namespace
 
 void TForm1::registerClasses(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = windowClass.hIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = mainWindowClass;
-    RegisterClassExW(&windowClass);
+    const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    registerWindowClass(
+        instance, {.name = mainWindowClass,
+                   .procedure = carryingWindowProc<TForm1, &TForm1::make, &TForm1::handleMessage>,
+                   .icon = icon,
+                   .smallIcon = icon});
     ReportPane::registerClass(instance);
     TForm2::registerClasses(instance);
 }
@@ -164,16 +156,13 @@ TForm1::TForm1(HWND handle) : handle_(handle) {
     paneFont_ = tahoma(ANSI_CHARSET);
 }
 
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = new TForm1(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return form->handleMessage(message, wParam, lParam);
+TForm1* TForm1::make(HWND window, const CREATESTRUCTW&) {
+    return new TForm1(window);
+}
+
+TForm1::~TForm1() {
+    DeleteObject(font_);
+    DeleteObject(paneFont_);
 }
 
 LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -215,12 +204,6 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         FormClose();
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-        DeleteObject(font_);
-        DeleteObject(paneFont_);
-        delete this;
-        return 0;
     default:
         break;
     }
@@ -229,11 +212,7 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 HWND TForm1::createControl(const wchar_t* windowClass, const wchar_t* caption, DWORD style,
                            DWORD exStyle, int id, RECT place) {
-    const HWND control = CreateWindowExW(
-        exStyle, windowClass, caption, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-        place.right - place.left, place.bottom - place.top, handle_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(handle_, GWLP_HINSTANCE)), nullptr);
+    const HWND control = createChild(handle_, id, windowClass, caption, style, exStyle, place);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
 }
@@ -242,10 +221,11 @@ void TForm1::createControls() {
     for (const Control& control : controls) {
         const RECT place{control.left, control.top, control.left + control.width,
                          control.top + control.height};
+        const std::wstring caption = toWide(control.caption);
         HWND created = nullptr;
         switch (control.kind) {
         case Kind::edit:
-            created = createControl(L"EDIT", control.caption, WS_TABSTOP | ES_AUTOHSCROLL,
+            created = createControl(L"EDIT", caption.c_str(), WS_TABSTOP | ES_AUTOHSCROLL,
                                     WS_EX_CLIENTEDGE, editId(control.number), place);
             // No length limit beyond what the control can hold.
             SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
@@ -253,13 +233,13 @@ void TForm1::createControls() {
                 Edit1 = created;
             break;
         case Kind::button:
-            created = createControl(L"BUTTON", control.caption, WS_TABSTOP | BS_PUSHBUTTON, 0,
+            created = createControl(L"BUTTON", caption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 0,
                                     buttonId(control.number), place);
             if (control.number == 1)
                 Button1 = created;
             break;
         case Kind::checkBox:
-            created = createControl(L"BUTTON", control.caption, WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+            created = createControl(L"BUTTON", caption.c_str(), WS_TABSTOP | BS_AUTOCHECKBOX, 0,
                                     checkBoxId(control.number), place);
             SendMessageW(created, BM_SETCHECK, control.checked ? BST_CHECKED : BST_UNCHECKED, 0);
             if (control.number == 13)
@@ -277,16 +257,11 @@ void TForm1::createControls() {
 
 // A static text is as wide as its caption in the window's font.
 void TForm1::createLabels() {
-    const HDC dc = GetDC(handle_);
-    const HGDIOBJ old = SelectObject(dc, font_);
     for (const Caption& label : labels) {
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, label.text, static_cast<int>(std::wcslen(label.text)), &extent);
+        const SIZE extent = textExtent(handle_, font_, label.text);
         createControl(L"STATIC", label.text, SS_LEFT | SS_NOPREFIX, 0, labelId(label.number),
                       {label.left, label.top, label.left + extent.cx, label.top + extent.cy});
     }
-    SelectObject(dc, old);
-    ReleaseDC(handle_, dc);
 }
 
 void TForm1::onCommand(int id, HWND control) {

@@ -26,6 +26,8 @@ class TForm1 {
     static TForm1* of(HWND window);
 
     HWND handle() const { return handle_; }
+    /// Deleted by its window when that is destroyed.
+    ~TForm1();
 
     // The controls the handlers use, by their given names.
     HWND Edit1 = nullptr;
@@ -53,7 +55,7 @@ class TForm1 {
 
   private:
     explicit TForm1(HWND handle);
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static TForm1* make(HWND window, const CREATESTRUCTW& creation);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();

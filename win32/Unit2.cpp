@@ -1,9 +1,9 @@
 #include "win32/Unit2.h"
 
-#include <cwchar>
 #include <initializer_list>
 
 #include "win32/control_ids.h"
+#include "win32/window_parts.h"
 
 namespace tvime::win32 {
 
@@ -14,24 +14,11 @@ constexpr int closeButtonId = buttonBase + 1;
 } // namespace
 
 void TForm2::registerClasses(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = aboutWindowClass;
-    RegisterClassExW(&windowClass);
-
-    WNDCLASSEXW panelClass{};
-    panelClass.cbSize = sizeof panelClass;
-    panelClass.lpfnWndProc = panelProc;
-    panelClass.hInstance = instance;
-    panelClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panelClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    panelClass.lpszClassName = aboutPanelClass;
-    RegisterClassExW(&panelClass);
+    registerWindowClass(
+        instance, {.name = aboutWindowClass,
+                   .procedure = carryingWindowProc<TForm2, &TForm2::make, &TForm2::handleMessage>,
+                   .icon = LoadIconW(instance, MAKEINTRESOURCEW(1))});
+    registerWindowClass(instance, {.name = aboutPanelClass, .procedure = panelProc});
 }
 
 TForm2* TForm2::create(HWND owner) {
@@ -45,31 +32,26 @@ TForm2* TForm2::create(HWND owner) {
                              : reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-LRESULT CALLBACK TForm2::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new TForm2(window)));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+TForm2* TForm2::make(HWND window, const CREATESTRUCTW&) {
+    return new TForm2(window);
+}
+
+TForm2::~TForm2() {
+    DeleteObject(font_);
+}
+
+LRESULT TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        form->createPanel();
+        createPanel();
         return 0;
     case WM_COMMAND:
         if (LOWORD(wParam) == closeButtonId && HIWORD(wParam) == BN_CLICKED)
-            form->Button1Click();
+            Button1Click();
         return 0;
-    case WM_NCDESTROY:
-        if (form != nullptr) {
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            DeleteObject(form->font_);
-            delete form;
-        }
-        break;
     default:
-        break;
+        return DefWindowProcW(handle_, message, wParam, lParam);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // The panel draws its lowered inner bevel and hands the clicks of its
@@ -93,28 +75,15 @@ LRESULT CALLBACK TForm2::panelProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 void TForm2::createPanel() {
-    font_ = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(handle_, GWLP_HINSTANCE));
-    const auto id = [](int value) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(value)); };
-    Panel1 =
-        CreateWindowExW(0, aboutPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                        clientWidth, clientHeight, handle_, id(panelBase + 1), instance, nullptr);
-
+    font_ = tahoma(DEFAULT_CHARSET);
+    Panel1 = createChild(handle_, panelBase + 1, aboutPanelClass, L"", WS_CLIPSIBLINGS, 0,
+                         {0, 0, clientWidth, clientHeight});
     const wchar_t* edition = L"Tvime. 2. utg\u00E5ve.";
-    const HDC dc = GetDC(Panel1);
-    const HGDIOBJ old = SelectObject(dc, font_);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, edition, static_cast<int>(std::wcslen(edition)), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(Panel1, dc);
-    Label3 =
-        CreateWindowExW(0, L"STATIC", edition, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 24,
-                        18, extent.cx, extent.cy, Panel1, id(labelBase + 3), instance, nullptr);
-    Button1 =
-        CreateWindowExW(0, L"BUTTON", L"Lukk", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                        232, 136, 75, 25, Panel1, id(closeButtonId), instance, nullptr);
+    const SIZE extent = textExtent(Panel1, font_, edition);
+    Label3 = createChild(Panel1, labelBase + 3, L"STATIC", edition, SS_LEFT | SS_NOPREFIX, 0,
+                         {24, 18, 24 + extent.cx, 18 + extent.cy});
+    Button1 = createChild(Panel1, closeButtonId, L"BUTTON", L"Lukk", WS_TABSTOP | BS_PUSHBUTTON, 0,
+                          {232, 136, 232 + 75, 136 + 25});
     for (HWND control : {Label3, Button1})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }

@@ -16,6 +16,8 @@ class TForm2 {
     static TForm2* create(HWND owner);
 
     HWND handle() const { return handle_; }
+    /// Deleted by its window when that is destroyed.
+    ~TForm2();
     HWND Panel1 = nullptr;
     HWND Label3 = nullptr;
     HWND Button1 = nullptr;
@@ -25,7 +27,8 @@ class TForm2 {
 
   private:
     explicit TForm2(HWND handle) : handle_(handle) {}
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static TForm2* make(HWND window, const CREATESTRUCTW& creation);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void createPanel();
 

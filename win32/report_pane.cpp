@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win32/control_ids.h"
+#include "win32/window_parts.h"
 
 namespace tvime::win32 {
 
@@ -37,24 +38,18 @@ bool keyDown(int key) {
 } // namespace
 
 void ReportPane::registerClass(HINSTANCE instance) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    windowClass.lpszClassName = reportPaneClass;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(
+        instance,
+        {.name = reportPaneClass,
+         .procedure = carryingWindowProc<ReportPane, &ReportPane::make, &ReportPane::handle>,
+         .style = CS_DBLCLKS,
+         .cursor = IDC_IBEAM,
+         .buttonFace = false});
 }
 
 ReportPane* ReportPane::create(HWND parent, int id, RECT place, HFONT font) {
-    const HWND window = CreateWindowExW(
-        WS_EX_CLIENTEDGE, reportPaneClass, L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL, place.left, place.top,
-        place.right - place.left, place.bottom - place.top, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), font);
-    return of(window);
+    return of(createChild(parent, id, reportPaneClass, L"", WS_TABSTOP | WS_HSCROLL | WS_VSCROLL,
+                          WS_EX_CLIENTEDGE, place, font));
 }
 
 ReportPane* ReportPane::of(HWND window) {
@@ -71,27 +66,14 @@ ReportPane::ReportPane(HWND window, HFONT font) : window_(window), font_(font) {
     measureFont();
 }
 
+// The font arrives as the creation parameter.
+ReportPane* ReportPane::make(HWND window, const CREATESTRUCTW& creation) {
+    return new ReportPane(window, static_cast<HFONT>(creation.lpCreateParams));
+}
+
 ReportPane::~ReportPane() {
     if (measureDc_ != nullptr)
         DeleteDC(measureDc_);
-}
-
-LRESULT CALLBACK ReportPane::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* pane = new ReportPane(window, static_cast<HFONT>(creation->lpCreateParams));
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto* pane = reinterpret_cast<ReportPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (pane == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete pane;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return pane->handle(message, wParam, lParam);
 }
 
 LRESULT ReportPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -39,6 +39,9 @@ class ReportPane {
     /// Puts the selected text on the clipboard, lines ended the Windows way.
     void copy() const;
 
+    /// Deleted by its window when that is destroyed.
+    ~ReportPane();
+
   private:
     struct Place {
         std::size_t line = 0;
@@ -47,10 +50,9 @@ class ReportPane {
     };
 
     ReportPane(HWND window, HFONT font);
-    ~ReportPane();
     ReportPane(const ReportPane&) = delete;
     ReportPane& operator=(const ReportPane&) = delete;
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static ReportPane* make(HWND window, const CREATESTRUCTW& creation);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void paint();

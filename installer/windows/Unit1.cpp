@@ -4,6 +4,7 @@
 #include <string>
 
 #include "installer/windows/save_file_replacing.h"
+#include "win32/wide_text.h"
 
 namespace tvime::installer {
 
@@ -14,15 +15,6 @@ bool hasStandardError() {
     if (error == nullptr || error == INVALID_HANDLE_VALUE)
         return false;
     return GetFileType(error) != FILE_TYPE_UNKNOWN;
-}
-
-std::string toUtf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-    return bytes;
 }
 
 /// The bytes of the raw data resource of that name; Windows compares the name without regard to
@@ -43,7 +35,7 @@ std::span<const unsigned char> findCarried(const wchar_t* name) {
 void Application::showError(const std::wstring& message) {
     failed_ = true;
     if (hasStandardError()) {
-        const std::string line = toUtf8(title_ + L": " + message) + "\n";
+        const std::string line = win32::toUtf8(title_ + L": " + message) + "\n";
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()),
                   &written, nullptr);

@@ -1,20 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "approximation/expression_evaluator.h"
 #include "arithmetic/positional_list.h"
 #include "reference/calculation_texts.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
 using reference::evaluateExpressionText;
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 EvaluatorSettings settingsWith(std::int64_t fractionDigits, bool expanded, bool tally) {
     EvaluatorSettings settings;
@@ -149,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"three_operands_are_not_reduced", "+(y)=+(+(1)++(2)++(3))", 3,
                        "+(+(1)++(2)++(3))", "+(y)=#+(+(1)++(2)++(3))#", 0},
         EvaluationCase{"empty_expression", "", 3, "", "=##", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

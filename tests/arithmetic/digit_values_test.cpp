@@ -1,19 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "arithmetic/digit_values.h"
 #include "reference/calculation_texts.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
 using reference::compareNumerals;
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 /// One text in, one text out.
 struct TextCase {
@@ -57,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"two_letters_unchanged", "AB", "AB"},
                     TextCase{"decimal_beyond_range_unchanged", "19", "19"},
                     TextCase{"lone_sign_unchanged", "-", "-"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 class DigitTextOfValue : public testing::TestWithParam<TextCase> {};
 
@@ -75,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"twenty_unchanged", "20", "20"},
                     TextCase{"minus_twenty_five_unchanged", "-25", "-25"},
                     TextCase{"leading_zero_unchanged", "010", "010"}, TextCase{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(DigitTexts, EveryOrderFromMinusEighteenToEighteenRoundTrips) {
     for (int order = -18; order <= 18; ++order) {
@@ -126,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "+12345678901234567890.123", 0},
                     CompareCase{"long_numerals_differing_last", "+12345678901234567890.124",
                                 "+12345678901234567890.123", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(CompareNumerals, VeryLongNumeralsCompareByLength) {
     Text large = T("+1") + Text(200000, u'0');
@@ -160,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"four_rounds_down", "+0.0994", "+0.099"},
                     TextCase{"letter_last_unchanged", "+1A", "+1A"},
                     TextCase{"empty_unchanged", "", ""}, TextCase{"lone_sign_unchanged", "+", "+"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

@@ -1,20 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "arithmetic/positional_list.h"
 #include "reference/keyed_lists.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
 using reference::insertColumn;
 using reference::insertRow;
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 TEST(OrderText, DigitCharacterUpToEighteenDecimalBeyond) {
     struct Case {
@@ -52,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"both_empty", "", "", "#"},
                       BuildCase{"negative_sign_is_dropped_too", "-7", "-0.1",
                                 "#1,1¤A/0#2,1¤A/0#3,1¤A/-1#1,2¤7#2,2¤0#3,2¤1#"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(BuildPositionalList, LongOperandsWriteLetterThenDecimalOrders) {
     const Text eleven = buildPositionalList(u"+12345678901", u"", u"A");
@@ -97,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "#1,1¤a#2,1¤b#1,2¤#2,2¤#1,3¤c#2,3¤d#"},
         WidenCase{"keys_match_whole_numbers", true, "#1,1¤x#11,1¤y#", "1",
                   "#1,1¤#2,1¤x#3,1¤#4,1¤#5,1¤#6,1¤#7,1¤#8,1¤#9,1¤#10,1¤#11,1¤#12,1¤y#"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,13 +9,10 @@
 #include <vector>
 
 #include "arithmetic/power.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::T;
-using test::U8;
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -212,10 +207,6 @@ struct PowerCase {
     const char* expected; // in scientific(), or nullptr for no finite result
 };
 
-void PrintTo(const PowerCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class PowerValueTest : public ::testing::TestWithParam<PowerCase> {};
 
 TEST_P(PowerValueTest, ShowsTheTrueValueRounded) {
@@ -274,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         PowerCase{"tiny_base_to_a_small_power", "0." + std::string(99999, '0') + "1", '/', "0.01",
                   "1e-1000"},
         PowerCase{"tiny_exponent", "2", '/', "0." + std::string(100000, '0') + "1", "1e0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Roots, PowerValueTest,
@@ -295,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerCase{"negative_root_of_zero", "0", '\\', "-2", nullptr},
                       PowerCase{"root_of_negative", "-4", '\\', "2", nullptr},
                       PowerCase{"root_beyond_the_range", "2", '\\', "0.00001", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // ---------------------------------------------------------------------------
 // The plain form of the text.
@@ -307,10 +298,6 @@ struct TextCase {
     const char* exponent;
     const char* text;
 };
-
-void PrintTo(const TextCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class PowerTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -333,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"trailing_zeros_of_the_operand", "1.500", '/', "2.000", "2.25"},
         TextCase{"zero_result_has_no_sign", "-0.1", '/', "100001", "0"},
         TextCase{"ten_thousandth", "0.01", '/', "2", "0.0001"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(PowerTextTest, WritesEveryDigitOfTheLargestResults) {
     const std::optional<std::string> top = power("10", '/', "4932");
@@ -353,10 +340,6 @@ struct ReadCase {
     bool readable;
     bool negative;
 };
-
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 class ReadExactDecimalTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -387,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"beyond_the_range", "1" + std::string(4933, '0'), false, false},
         ReadCase{"leading_zeros_do_not_count", std::string(5000, '0') + "1", true, false},
         ReadCase{"tiny", "0." + std::string(6000, '0') + "1", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // ---------------------------------------------------------------------------
 // Thousands of random raisings and roots against the exact reference.
@@ -483,10 +466,6 @@ void drawFractionRoot(std::mt19937_64& random, std::string& base, std::string& e
     q = static_cast<std::uint64_t>(tenths / divisor);
 }
 
-void PrintTo(const RandomFamily& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class PowerReferenceTest : public ::testing::TestWithParam<RandomFamily> {};
 
 TEST_P(PowerReferenceTest, ShownDigitsAreTheCorrectlyRoundedTrueValue) {
@@ -524,7 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomFamily{"roots", 1000, 12, drawRoot},
                       RandomFamily{"fraction_powers", 600, 13, drawFractionPower},
                       RandomFamily{"fraction_roots", 600, 14, drawFractionRoot}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // The reference itself must tell a wrong digit from the right one.
 TEST(PowerReferenceTest, ReferenceRejectsANeighbouringValue) {

@@ -1,16 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "arithmetic/settings.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 using Reader = SettingReading (*)(TextView);
 
@@ -108,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefuseCase{"smallest_order_far_above", readSmallestOrder, "31", smallestMessage},
         RefuseCase{"greatest_order_takes_no_letter", readGreatestOrder, "M", greatestMessage},
         RefuseCase{"greatest_order_beyond_range", readGreatestOrder, "1001", greatestMessage}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(OrderLetters, OnlyTheSevenUpperCaseLettersAreOrders) {
     EXPECT_EQ(orderOfLetter(T("W")), -2);

@@ -1,20 +1,12 @@
-#include <gtest/gtest.h>
-
 #include "arithmetic/digit_values.h"
 #include "arithmetic/sign_rule.h"
 #include "reference/calculation_texts.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
 using reference::signRule;
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 struct SignRuleCase {
     const char* name;
@@ -60,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SignRuleCase{"divide_smaller_first_keeps_order", "+1", ":", "+4", "+1#+4#:#+#"},
                     SignRuleCase{"unknown_operation_bare_magnitudes", "+3", "/", "-2", "3#2#/##"},
                     SignRuleCase{"empty_operation_bare_magnitudes", "+3", "", "-2", "3#2###"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(SignRule, StructuredFormMatchesTheTextForm) {
     SignRuleResult result = applySignRule(T("+5"), u'-', T("+12"));

@@ -1,21 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "arithmetic/tally.h"
 #include "reference/calculation_texts.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
 using reference::tallyDigitOperationText;
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 /// `n` tally marks.
 std::string I(int n) {
@@ -87,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-2 #+(-(3)++(1))=#-(+(3)-+(1))=#-(+(III)-+(I))=#-+(II)=#-+(2)=#-(2)##"},
         TallyCase{"negative_zero_order_plus_one", "-0", "+", "+1",
                   "+1 #+(-(0)++(1))=#+(+(1)-+(0))=#+(+(I)-+(0))=#++(I)=#++(1)=#+(1)##"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

@@ -1,18 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "checking/double_parenthesis.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 struct CanonicalCase {
     const char* name;
@@ -74,9 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         CanonicalCase{"deep_single_group", "x=1+(2·(3-(4:(5+6))))",
                       "(x)=((1)+((2)·((3)-((4):((5)+(6))))))",
                       "+(x)=+(+(1)++(+(2)·+(+(3)-+(+(4):+(+(5)++(6))))))"}),
-    [](const ::testing::TestParamInfo<CanonicalCase>& info) {
-        return std::string(info.param.name);
-    });
+    test::caseName);
 
 TEST(CanonicalForm, WrappingSteps) {
     EXPECT_EQ(U8(wrapSides(T("2+x=5"))), "(2+x)=(5)");

@@ -1,17 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "checking/check_equation.h"
 #include "notation/messages.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 struct RefusalCase {
     const char* name;
@@ -141,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"product_before_closing_is_an_earlier_rule", "x=(5·)",
                     m::parenthesisRightOfOperation},
         RefusalCase{"side_end_still_wins", "x=(5+)+", m::sideEnd}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 struct AcceptedCase {
     const char* name;
@@ -186,9 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "(x·2)+(3:4)-(5/6)=(7\\8)+1"},
         AcceptedCase{"sign_before_group_before_closing", "x=(2+-(3+1))", "x=(2+-(3+1))"},
         AcceptedCase{"deep_nesting", "x=1+(2·(3-(4:(5+6))))", "x=1+(2·(3-(4:(5+6))))"}),
-    [](const ::testing::TestParamInfo<AcceptedCase>& info) {
-        return std::string(info.param.name);
-    });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

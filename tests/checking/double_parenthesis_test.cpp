@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <random>
 #include <string>
@@ -7,16 +5,10 @@
 
 #include "checking/double_parenthesis.h"
 #include "notation/scanning.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 // The search written out the long way, as a slow reference: every pair of
 // candidate numbers a, b in order, with the layers of the parenthesis table.
@@ -97,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"unmatched_closing_before", ")((a))", 2, 6},
                       FindCase{"unmatched_inner_opening", "((a)", 0, 0},
                       FindCase{"no_parentheses", "abc", 0, 0}, FindCase{"empty", "", 0, 0}),
-    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(DoubleParenthesis, RemovalRepeatsFromTheStart) {
     EXPECT_EQ(U8(removeDoubleParentheses(T("(((a)))"))), "(a)");

@@ -98,7 +98,7 @@ const ParseCase parseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ParsesFlags, ::testing::ValuesIn(parseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 struct UsageCase {
     const char* name;
@@ -129,7 +129,7 @@ const UsageCase usageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, RefusesUsage, ::testing::ValuesIn(usageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 TEST(HelpText, NamesEveryFlag) {
     const std::string help = helpText();

@@ -1,8 +1,6 @@
 // A batch answers each line before it waits for more input, so a script can feed one line
 // and read its answer; input that is already there is answered without waiting.
 
-#include <gtest/gtest.h>
-
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
@@ -88,10 +87,6 @@ struct PiecesCase {
     std::vector<std::size_t> answeredAtEachWait;
 };
 
-void PrintTo(const PiecesCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class BatchInPieces : public ::testing::TestWithParam<PiecesCase> {};
 
 TEST_P(BatchInPieces, AnswersEveryWholeLineBeforeWaiting) {
@@ -134,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"LastLineWithoutItsEnd", batch, {"x+2=5\n", "x=1+1"}, {0, 1, 1}},
         PiecesCase{"RefusalsToo", batch, {"x+=5\n", "x=1:0\n"}, {0, 1, 2}},
         PiecesCase{"WholeReports", reports, {"x+2=5\nx=1", "+1\n", "x=3\n"}, {0, 1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,12 +9,13 @@
 #include <vector>
 
 #include "golden/golden_file.h"
-#include "support/case_name.h"
+#include "support/data_file.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
-using test::PrintTo;
+using test::readWholeFile;
 
 struct RunResult {
     int exitCode = -1;
@@ -33,13 +32,6 @@ std::string shellQuoted(const std::string& arg) {
             quoted += c;
     }
     return quoted + "'";
-}
-
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Runs the built tvime-cli with `args`, feeding `input` on standard input.
@@ -83,7 +75,7 @@ TEST_P(GoldenThroughProgram, PrintsTheReportAndExitsWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(Files, GoldenThroughProgram,
                          ::testing::ValuesIn(test::readGoldenFolder(TVIME_GOLDEN_DIR)),
-                         [](const auto& info) { return info.param.name; });
+                         test::caseName);
 
 struct RefusalCase {
     const char* name;
@@ -180,8 +172,7 @@ const RefusalCase refusalCases[] = {
      "tilnærminga."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Chain, RefusedEquation, ::testing::ValuesIn(refusalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chain, RefusedEquation, ::testing::ValuesIn(refusalCases), test::caseName);
 
 TEST(RefusedSetting, OfAnUnreadableSettingExitsWithOne) {
     const RunResult run = runProgram({"--order-count", "tre", "x=1:3"});
@@ -267,10 +258,6 @@ struct DivisionSettingsCase {
     int orderCount;
     int smallestOrder;
 };
-
-void PrintTo(const DivisionSettingsCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 __extension__ typedef __int128 Whole;
 
@@ -402,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BatchDivisions,
                                          DivisionSettingsCase{"more_digits_and_orders", 6, 5, -4},
                                          DivisionSettingsCase{"whole_numbers_only", 0, 2, 0},
                                          DivisionSettingsCase{"one_order", 2, 1, -2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 } // namespace
 } // namespace tvime

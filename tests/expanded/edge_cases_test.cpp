@@ -1,21 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 
 #include "arithmetic/tally.h"
 #include "expanded_test_support.h"
 #include "reference/calculation_texts.h"
-#include "support/case_name.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
 using reference::tallyDigitOperationText;
 
-using test::PrintTo;
-
 using test::runExpanded;
-using test::U8;
 using test::workingLines;
 
 struct ValueCase {
@@ -70,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"multiply_by_zero", u'·', "+0", "+5", u'+', "+0"},
         ValueCase{"multiply_merges_to_thirteen", u'·', "+11", "+85", u'+', "+935"},
         ValueCase{"multiply_with_negative_result_sign", u'·', "+7", "+8", u'-', "-56"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 struct LinesCase {
     const char* name;
@@ -128,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "+1",
                   {"+(+(+(2)·+(+(A)/+(0)))-+(+(1)·+(+(A)/+(0))))=",
                    "++(+(+(2)-+(1))·+(+(A)/+(0)))=", "++(+(1)·+(+(A)/+(0)))="}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 struct ContainsCase {
     const char* name;
@@ -159,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "+(+(+(5)++(8))·+(+(A)/+(1))))=#"},
         ContainsCase{"merged_thirteen_is_taken_apart", u'·', "+11", "+85",
                      "+(+(+(1)·+(+(A)/+(1)))++(+(3)·+(+(A)/+(0))))·+(+(A)/+(1))))=#"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(ExpandedSubtraction, NegativeZeroGetsAClosingLineBeforeTheSortedOne) {
     auto lines = workingLines(runExpanded(u'-', "+5", "+0.50", u'+', {true, false}).working);

@@ -71,25 +71,24 @@ TEST(WorkedExamples, FiftySevenPlusSixtyEightCarriesTwice) {
 // the tally working of the split and of the next order.
 TEST(WorkedExamples, FiftySevenPlusSixtyEightWithTallyWorking) {
     auto quiet = workingLines(runExpanded(u'+', "+57", "+68", u'+', {true, false}).working);
+    // Lines of the working without tally up to `upTo`, then the tally working of one digit
+    // operation.
+    const struct {
+        std::size_t upTo;
+        const char* first;
+        const char* operation;
+        const char* second;
+    } blocks[] = {{2, "+5", "+", "+6"},  {4, "+7", "+", "+8"},  {6, "+B", "-", "+A"},
+                  {10, "+1", "+", "+1"}, {12, "+F", "-", "+A"}, {16, "+1", "+", "+0"},
+                  {18, "+1", "+", "+1"}};
     std::vector<std::string> expected;
-    auto take = [&](std::size_t from, std::size_t to) {
-        expected.insert(expected.end(), quiet.begin() + from, quiet.begin() + to);
-    };
-    take(0, 2);
-    appendLines(expected, tallyLines("+5", "+", "+6"));
-    take(2, 4);
-    appendLines(expected, tallyLines("+7", "+", "+8"));
-    take(4, 6);
-    appendLines(expected, tallyLines("+B", "-", "+A"));
-    take(6, 10);
-    appendLines(expected, tallyLines("+1", "+", "+1"));
-    take(10, 12);
-    appendLines(expected, tallyLines("+F", "-", "+A"));
-    take(12, 16);
-    appendLines(expected, tallyLines("+1", "+", "+0"));
-    take(16, 18);
-    appendLines(expected, tallyLines("+1", "+", "+1"));
-    take(18, 20);
+    std::size_t from = 0;
+    for (const auto& block : blocks) {
+        expected.insert(expected.end(), quiet.begin() + from, quiet.begin() + block.upTo);
+        appendLines(expected, tallyLines(block.first, block.operation, block.second));
+        from = block.upTo;
+    }
+    expected.insert(expected.end(), quiet.begin() + from, quiet.begin() + 20);
     auto outcome = runExpanded(u'+', "+57", "+68");
     EXPECT_EQ(U8(outcome.value), "+125");
     EXPECT_EQ(workingLines(outcome.working), expected);

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "installer/application.h"
+#include "support/case_name.h"
 
 namespace tvime::installer {
 namespace {
+
+using test::PrintTo;
 
 /// Records what happened, in order, to check the start-up sequence around a form.
 std::vector<std::string> events;
@@ -32,10 +35,6 @@ struct StartCase {
     int exitStatus;
     const char* standardError;
 };
-
-void PrintTo(const StartCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class ApplicationStart : public testing::TestWithParam<StartCase> {};
 
@@ -61,12 +60,12 @@ TEST_P(ApplicationStart, RunsTheMainFormToItsEnd) {
     EXPECT_EQ(events, (std::vector<std::string>{"create:Innsetting", "destroy"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ApplicationStart,
-    testing::Values(StartCase{"form_ends_the_application", false, EXIT_SUCCESS, ""},
-                    StartCase{"form_reports_a_failure", true, EXIT_FAILURE,
-                              "Innsetting: kan ikkje\n"}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ApplicationStart,
+                         testing::Values(StartCase{"form_ends_the_application", false, EXIT_SUCCESS,
+                                                   ""},
+                                         StartCase{"form_reports_a_failure", true, EXIT_FAILURE,
+                                                   "Innsetting: kan ikkje\n"}),
+                         test::caseName);
 
 } // namespace
 } // namespace tvime::installer

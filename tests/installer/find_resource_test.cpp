@@ -5,9 +5,12 @@
 #include <string>
 
 #include "installer/carried_resource.h"
+#include "support/case_name.h"
 
 namespace tvime::installer {
 namespace {
+
+using test::PrintTo;
 
 const std::array<unsigned char, 3> programBytes{0x7f, 'E', 'L'};
 const std::array<unsigned char, 2> agreementBytes{'\r', '\n'};
@@ -22,10 +25,6 @@ struct LookupCase {
     const unsigned char* expectedData;
 };
 
-void PrintTo(const LookupCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class FindResource : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(FindResource, MatchesNamesWithoutRegardToCase) {
@@ -39,16 +38,16 @@ TEST_P(FindResource, MatchesNamesWithoutRegardToCase) {
     EXPECT_EQ(found->data(), row.expectedData);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FindResource,
-    testing::Values(LookupCase{"exact", "forskrift", programBytes.data()},
-                    LookupCase{"upper_case", "FORSKRIFT", programBytes.data()},
-                    LookupCase{"mixed_case", "BrukarAvtale", agreementBytes.data()},
-                    LookupCase{"prefix_only", "forskrif", nullptr},
-                    LookupCase{"longer_name", "forskrifta", nullptr},
-                    LookupCase{"empty_name", "", nullptr},
-                    LookupCase{"unknown_name", "Tvime.exe", nullptr}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, FindResource,
+                         testing::Values(LookupCase{"exact", "forskrift", programBytes.data()},
+                                         LookupCase{"upper_case", "FORSKRIFT", programBytes.data()},
+                                         LookupCase{"mixed_case", "BrukarAvtale",
+                                                    agreementBytes.data()},
+                                         LookupCase{"prefix_only", "forskrif", nullptr},
+                                         LookupCase{"longer_name", "forskrifta", nullptr},
+                                         LookupCase{"empty_name", "", nullptr},
+                                         LookupCase{"unknown_name", "Tvime.exe", nullptr}),
+                         test::caseName);
 
 TEST(FindResource, GivesTheWholeResource) {
     const auto found = findResource(table, "Brukaravtale");

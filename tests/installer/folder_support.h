@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "support/data_file.h"
+
 namespace tvime::test {
 
 /// A fresh empty folder under the system's temporary folder, removed with everything in it.
@@ -35,12 +37,6 @@ class TemporaryFolder {
   private:
     std::filesystem::path path_;
 };
-
-/// Every byte of a file; empty when it cannot be read.
-inline std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// The names of everything in a folder, hidden names included.
 inline std::set<std::string> namesIn(const std::filesystem::path& folder) {

@@ -26,14 +26,17 @@
 #include <unistd.h>
 
 #include "folder_support.h"
+#include "support/case_name.h"
 
 namespace tvime::installer {
 namespace {
 
+using test::PrintTo;
+
 namespace fs = std::filesystem;
 using test::namesIn;
 using test::permissionBits;
-using test::readBytes;
+using test::readWholeFile;
 using test::TemporaryFolder;
 
 const fs::path builtInstaller = TVIME_TEST_INSTALLER;
@@ -148,9 +151,9 @@ const std::set<std::string> installedNames{"installer", "Tvime.exe", "Brukaravta
 /// The two written files are the carried ones byte for byte, with their permission bits.
 void expectInstalledFiles(const TemporaryFolder& folder) {
     EXPECT_EQ(namesIn(folder.path()), installedNames);
-    EXPECT_TRUE(readBytes(folder / "Tvime.exe") == readBytes(builtProgram))
+    EXPECT_TRUE(readWholeFile(folder / "Tvime.exe") == readWholeFile(builtProgram))
         << "Tvime.exe differs from " << builtProgram;
-    EXPECT_TRUE(readBytes(folder / "Brukaravtale.txt") == readBytes(agreementSource))
+    EXPECT_TRUE(readWholeFile(folder / "Brukaravtale.txt") == readWholeFile(agreementSource))
         << "Brukaravtale.txt differs from " << agreementSource;
     EXPECT_EQ(permissionBits(folder / "Tvime.exe"), 0755u);
     EXPECT_EQ(permissionBits(folder / "Brukaravtale.txt"), 0644u);
@@ -165,7 +168,7 @@ void expectCleanSuccess(const RunResult& result) {
 TEST(InstallerFixtures, CarriedFilesAreThere) {
     ASSERT_TRUE(fs::is_regular_file(builtInstaller)) << builtInstaller;
     ASSERT_TRUE(fs::is_regular_file(builtProgram)) << builtProgram;
-    const std::string agreement = readBytes(agreementSource);
+    const std::string agreement = readWholeFile(agreementSource);
     // The agreement is kept with CR LF line ends and one byte per character.
     ASSERT_FALSE(agreement.empty());
     EXPECT_NE(agreement.find("\r\n"), std::string::npos);
@@ -177,10 +180,6 @@ struct InstallCase {
     const char* name;
     void (*prepare)(const TemporaryFolder& folder);
 };
-
-void PrintTo(const InstallCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 void leaveEmpty(const TemporaryFolder&) {}
 
@@ -218,9 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerRun,
                          testing::Values(InstallCase{"empty_folder", leaveEmpty},
                                          InstallCase{"installed_before", installBefore},
                                          InstallCase{"stale_files_present", leaveStaleFiles}),
-                         [](const testing::TestParamInfo<InstallCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         test::caseName);
 
 /// Waits until the process ends or the time is up; gives its wait status when it ended.
 std::optional<int> waitAtMost(pid_t child, std::chrono::milliseconds time) {
@@ -333,10 +330,6 @@ struct FailureCase {
     std::set<std::string> leftBehind;
 };
 
-void PrintTo(const FailureCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 void makeProgramADirectory(const TemporaryFolder& folder) {
     fs::create_directory(folder / "Tvime.exe");
 }
@@ -385,53 +378,53 @@ TEST_P(InstallerFailure, ReportsTheFileAndLeavesNothingHalfWritten) {
         EXPECT_TRUE(fs::is_empty(folder / "Tvime.exe"));
     }
     if (fs::is_regular_file(folder / "Tvime.exe")) {
-        EXPECT_TRUE(readBytes(folder / "Tvime.exe") == readBytes(builtProgram));
+        EXPECT_TRUE(readWholeFile(folder / "Tvime.exe") == readWholeFile(builtProgram));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InstallerFailure,
-    testing::Values(FailureCase{"program_name_taken_by_a_directory",
-                                makeProgramADirectory,
-                                false,
-                                false,
-                                false,
-                                "Tvime.exe",
-                                EISDIR,
-                                {"installer", "Tvime.exe"}},
-                    FailureCase{"agreement_name_taken_by_a_directory",
-                                makeAgreementADirectory,
-                                false,
-                                false,
-                                false,
-                                "Brukaravtale.txt",
-                                EISDIR,
-                                {"installer", "Tvime.exe", "Brukaravtale.txt"}},
-                    FailureCase{"read_only_folder",
-                                makeFolderReadOnly,
-                                false,
-                                true,
-                                false,
-                                "Tvime.exe",
-                                EACCES,
-                                {"installer"}},
-                    FailureCase{"file_size_limit_reached_mid_file",
-                                nullptr,
-                                false,
-                                false,
-                                true,
-                                "Tvime.exe",
-                                EFBIG,
-                                {"installer"}},
-                    FailureCase{"full_folder",
-                                nullptr,
-                                true,
-                                false,
-                                false,
-                                "Tvime.exe",
-                                ENOSPC,
-                                {"installer", "fyll"}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InstallerFailure,
+                         testing::Values(FailureCase{"program_name_taken_by_a_directory",
+                                                     makeProgramADirectory,
+                                                     false,
+                                                     false,
+                                                     false,
+                                                     "Tvime.exe",
+                                                     EISDIR,
+                                                     {"installer", "Tvime.exe"}},
+                                         FailureCase{
+                                             "agreement_name_taken_by_a_directory",
+                                             makeAgreementADirectory,
+                                             false,
+                                             false,
+                                             false,
+                                             "Brukaravtale.txt",
+                                             EISDIR,
+                                             {"installer", "Tvime.exe", "Brukaravtale.txt"}},
+                                         FailureCase{"read_only_folder",
+                                                     makeFolderReadOnly,
+                                                     false,
+                                                     true,
+                                                     false,
+                                                     "Tvime.exe",
+                                                     EACCES,
+                                                     {"installer"}},
+                                         FailureCase{"file_size_limit_reached_mid_file",
+                                                     nullptr,
+                                                     false,
+                                                     false,
+                                                     true,
+                                                     "Tvime.exe",
+                                                     EFBIG,
+                                                     {"installer"}},
+                                         FailureCase{"full_folder",
+                                                     nullptr,
+                                                     true,
+                                                     false,
+                                                     false,
+                                                     "Tvime.exe",
+                                                     ENOSPC,
+                                                     {"installer", "fyll"}}),
+                         test::caseName);
 
 } // namespace
 } // namespace tvime::installer

@@ -12,13 +12,16 @@
 
 #include "folder_support.h"
 #include "installer/save_file_replacing.h"
+#include "support/case_name.h"
 
 namespace tvime::installer {
 namespace {
 
+using test::PrintTo;
+
 using test::namesIn;
 using test::permissionBits;
-using test::readBytes;
+using test::readWholeFile;
 using test::TemporaryFolder;
 
 std::span<const unsigned char> bytesOf(const std::string& text) {
@@ -43,10 +46,6 @@ struct SaveCase {
     mode_t mode;
 };
 
-void PrintTo(const SaveCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 class SaveFileReplacing : public testing::TestWithParam<SaveCase> {};
 
 // Whatever stood there before and whatever the creation mask, the file ends up with exactly the
@@ -63,7 +62,7 @@ TEST_P(SaveFileReplacing, LeavesExactlyTheNewFile) {
     const auto failure = saveFileReplacing(path, bytesOf(row.content), row.mode);
 
     ASSERT_FALSE(failure.has_value()) << failure->message();
-    EXPECT_EQ(readBytes(path), row.content);
+    EXPECT_EQ(readWholeFile(path), row.content);
     EXPECT_EQ(permissionBits(path), row.mode);
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Tvime.exe"});
 }
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{"longer_file_replaced_by_shorter", "a much longer earlier content",
                              0600, "kort", 0755},
                     SaveCase{"read_only_file_replaced", "gamal", 0444, "ny", 0644}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(SaveFileReplacing, WritesLargeContentWhole) {
     TemporaryFolder folder;
@@ -91,7 +90,7 @@ TEST(SaveFileReplacing, WritesLargeContentWhole) {
     const std::string path = folder / "Tvime.exe";
 
     ASSERT_FALSE(saveFileReplacing(path, bytesOf(content), 0755).has_value());
-    EXPECT_EQ(readBytes(path), content);
+    EXPECT_EQ(readWholeFile(path), content);
 }
 
 struct FailureCase {
@@ -101,10 +100,6 @@ struct FailureCase {
     const char* fileToMake;
     int error;
 };
-
-void PrintTo(const FailureCase& row, std::ostream* out) {
-    *out << row.name;
-}
 
 class SaveFileReplacingFailure : public testing::TestWithParam<FailureCase> {};
 
@@ -137,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"target_is_a_directory", "Tvime.exe", "Tvime.exe", nullptr, EISDIR},
                     FailureCase{"folder_missing", "borte/Tvime.exe", nullptr, nullptr, ENOENT},
                     FailureCase{"folder_is_a_file", "fil/Tvime.exe", nullptr, "fil", ENOTDIR}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime::installer

@@ -2,18 +2,9 @@
 
 #include "notation/character_sets.h"
 #include "notation/scanning.h"
-#include "reference/keyed_lists.h"
-#include "support/test_text.h"
 
 namespace tvime {
 namespace {
-
-using reference::dropFirstGroupOfLayer;
-using reference::firstGroupOfLayer;
-using reference::parenthesisTable;
-using reference::tableHoldsLayer;
-
-using test::T;
 
 TEST(Scanning, RunsAndGaps) {
     EXPECT_EQ(runList(sets::operandCharacters, u"12+x=3.5"), u"12#x#3.5#");
@@ -26,12 +17,7 @@ TEST(Scanning, RunsAndGaps) {
     EXPECT_EQ(runCount(u"+", u""), u"0");
 }
 
-TEST(Scanning, ParenthesisTable) {
-    EXPECT_EQ(parenthesisTable(u"()", u"(a)(b)"),
-              T("#1,1¤1#2,1¤1#3,1¤1#4,1¤1#1,2¤1#2,2¤3#3,2¤4#4,2¤6#"));
-    EXPECT_EQ(parenthesisTable(u"()", u"((a))"),
-              T("#1,1¤1#2,1¤2#3,1¤2#4,1¤1#1,2¤1#2,2¤2#3,2¤4#4,2¤5#"));
-    EXPECT_EQ(parenthesisTable(u"()", u"abc"), u"");
+TEST(Scanning, DeepestLayer) {
     EXPECT_EQ(deepestLayer(u"()", u"abc"), u"0");
     EXPECT_EQ(deepestLayer(u"()", u"((a))"), u"2");
     EXPECT_EQ(deepestLayer(u"()", u"(a)(b)"), u"1");
@@ -44,18 +30,6 @@ TEST(Scanning, SiblingGroupsShareALayer) {
     EXPECT_EQ(parentheses[1].layer, 2);
     EXPECT_EQ(parentheses[3].layer, 2);
     EXPECT_EQ(parentheses[6].layer, 1);
-}
-
-TEST(Scanning, GroupsOfALayerAreConsumedLeftToRight) {
-    const Text text = u"(b(c)(d))";
-    const Text table = parenthesisTable(u"()", text);
-    EXPECT_EQ(firstGroupOfLayer(text, table, u"2"), u"(c)");
-    const Text rest = dropFirstGroupOfLayer(table, u"2");
-    EXPECT_EQ(firstGroupOfLayer(text, rest, u"2"), u"(d)");
-    EXPECT_TRUE(tableHoldsLayer(rest, u"2"));
-    const Text last = dropFirstGroupOfLayer(rest, u"2");
-    EXPECT_FALSE(tableHoldsLayer(last, u"2"));
-    EXPECT_EQ(firstGroupOfLayer(text, last, u"1"), text);
 }
 
 } // namespace

@@ -1,18 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "solver/analysis.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 // Every tally with a short name, in the order the report prints them, so a
 // mismatch shows which tallies differ.
@@ -137,7 +129,7 @@ const Case examples[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, AnalysisOfExamples, ::testing::ValuesIn(examples),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 struct ListCase {
     const char* name;
@@ -166,7 +158,7 @@ const ListCase elementaryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lists, ElementaryTerms, ::testing::ValuesIn(elementaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 TEST(AnalysisPasses, StopAtTheEndOfTextsWithoutEquals) {
     EXPECT_EQ(operatorTextOf(u""), u"");

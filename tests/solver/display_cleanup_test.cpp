@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <random>
 #include <string>
@@ -7,16 +5,11 @@
 #include "solver/display_cleanup.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
 
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 using namespace std::string_view_literals;
 
 struct CleanupCase {
@@ -67,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         CleanupCase{"four_plus_signs", "++++", "+", "+"}, CleanupCase{"lone_opening", "(", "(", ""},
         CleanupCase{"lone_closing", ")", ")", ")"},
         CleanupCase{"heading", "Rekning:", "Rekning:", "Rekning:"}),
-    [](const ::testing::TestParamInfo<CleanupCase>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // The clean-up written out step by step on a plain string, as a slow
 // reference: every rule tried as often as described, every deletion moving
@@ -219,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters outside both sets, the text's own stand-in for "no
         // character" among them, and letters that are not items.
         RandomTexts{"other_characters", u"+-(=)\u0000<>a#\u2212\u0128x(+"sv, 30, 10000}),
-    [](const ::testing::TestParamInfo<RandomTexts>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // Random equations written the canonical way: a sign before every number and
 // group, every number in parentheses, signs doubled here and there.

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "cli/run_cli.h"
 #include "golden/golden_file.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
@@ -26,8 +25,7 @@ TEST_P(GoldenReport, PrintsExactlyTheExpectedLines) {
     EXPECT_EQ(out.str(), golden.expectedOutput);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GoldenReport, ::testing::ValuesIn(goldenCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, GoldenReport, ::testing::ValuesIn(goldenCases()), test::caseName);
 
 TEST(GoldenFiles, AreThere) {
     EXPECT_GE(goldenCases().size(), 5u);

@@ -5,19 +5,11 @@
 #include <type_traits>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "notation/messages.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 // The forms of a creation list, one per "#"-ended entry.
 std::vector<std::string> formsOf(TextView creationList) {
@@ -92,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5},
         LoopCase{"negative_lone_unknown", "-(x)=+(5)", {"-(x)=+(5)", "+(x)=-+(5)", "+(x)=-(5)"}, 3},
         LoopCase{"already_solved", "+(x)=+(+(2)++(3))", {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // Final forms where a negative side, a product on the other side or a group of more
 // than two items decides the value.
@@ -142,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         FinalCase{"three_item_quotient_unknown_inside", "+(+(2):+(x):+(4))=+(1)",
                   "+(x)=+(+(2):+(+(1)·+(4)))"},
         FinalCase{"three_item_power", "+(+(x)/+(2)/+(3))=+(64)", "+(x)=+(+(+(64)\\+(3))\\+(2))"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(SoundIsolation, ThreeItemQuotientWritesEveryForm) {
     const Isolation r = isolateUnknown(T("+(+(x):+(2):+(3))=+(1)"));
@@ -180,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         RootFlagCase{"dividend_put_in_front", "+(+(+(+(4)/+(2)):+(x))\\+(2))=+(2)", {false, true}},
         RootFlagCase{"raising_carried_across", "+(+(x)++(+(2)/+(2)))=+(+(3)/+(1))", {false, false}},
         RootFlagCase{"no_raising", "+(+(x)/+(2))=+(9)", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 struct RefusalCase {
     const char* name;
@@ -218,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unbalanced_side", "+(+(x)++(2)=+(5)", messages::noStepForForm},
         RefusalCase{"side_without_sign", "(x)=+(5)", messages::noStepForForm},
         RefusalCase{"bare_number", "+(x)=5", messages::noStepForForm}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // x+1, nested three hundred times: one step per layer.
 TEST(IsolationDepth, UndoesEveryLayerOfADeepNest) {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <string>
@@ -7,16 +5,10 @@
 
 #include "solver/analysis.h"
 #include "solver/report.h"
-#include "support/case_name.h"
-#include "support/test_text.h"
+#include "support/table_test.h"
 
 namespace tvime {
 namespace {
-
-using test::PrintTo;
-
-using test::T;
-using test::U8;
 
 using Lines = std::vector<std::string>;
 
@@ -201,8 +193,7 @@ const LineCase lineCases[] = {
     {"no_result", "+(x)=Ingen utfall.", "x=Ingen utfall."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, TidyLine, ::testing::ValuesIn(lineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, TidyLine, ::testing::ValuesIn(lineCases), test::caseName);
 
 TEST(ReportPasses, CleanUpTouchesOnlyCountedLines) {
     const CountedLines report{listOf({"+(3)", "+(4)", "+(5)"}), 1};
@@ -240,8 +231,7 @@ const RepeatCase repeatCases[] = {
     {"stops_once_the_counter_passes_the_line", {"a", "a", "a", "a"}, 1, {"a", "a"}, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Passes, RepeatPass, ::testing::ValuesIn(repeatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, RepeatPass, ::testing::ValuesIn(repeatCases), test::caseName);
 
 struct TailCase {
     const char* name;
@@ -267,8 +257,7 @@ const TailCase tailCases[] = {
     {"line_at_the_counter_is_compared", {"x", "ab", "a"}, 1, {"x", "a"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Passes, TailPass, ::testing::ValuesIn(tailCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, TailPass, ::testing::ValuesIn(tailCases), test::caseName);
 
 // The passes run as stages of one stream in the report; run one after the
 // other over whole lists they must give the same lines, whatever the lines
@@ -375,6 +364,68 @@ TEST(Report, TidiedReportOfASolveIsThePassesOneAfterTheOther) {
         EXPECT_EQ(linesOf(writeReport(example.inputs(), ReportSwitches{false, showResolution})),
                   linesOf(tailPass(repeatPass(cleaned))))
             << "showResolution " << showResolution;
+    }
+}
+
+// Built in the calculation list's own buffer, the report is the one written into a
+// buffer of its own, whatever the lines: short and long, canonical or not, lines
+// ending in "=" (which the tidying lengthens before it cuts them), repeats, lines one
+// character shorter than the one before, empty lines, an unterminated last entry, and
+// every switch. A small buffer tells whether a line ever overwrote one still to read.
+TEST(Report, BuiltInTheCalculationBufferIsTheReportOfACopy) {
+    const Lines pieces = {"",
+                          "a",
+                          "+(3)",
+                          "3",
+                          "3=",
+                          "++(3)=",
+                          "+(x)=",
+                          "+(5)=",
+                          "+(+(5)-+(2))",
+                          "Fråtrekkjing:",
+                          "+",
+                          "+(+(+(+(9)·+(+(A)/+(12))))++(+(+(1)·+(+(A)/+(0))))))=",
+                          "+(+(9)·+(+(A)/+(12)))",
+                          "=",
+                          "+(A)=+(0)"};
+    std::mt19937 random(17u);
+    auto pick = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    SumExample example;
+    for (int round = 0; round < 3000; ++round) {
+        Text list;
+        const std::size_t entries = pick(12);
+        for (std::size_t k = 0; k < entries; ++k) {
+            const Text piece = T(pieces[pick(pieces.size())]);
+            // Now and then the line before again, or without its last character.
+            if (pick(4) == 0 && !list.empty()) {
+                const std::size_t end = list.size() - 1;
+                const std::size_t start = list.rfind(u'#', end - 1);
+                Text previous = list.substr(start == Text::npos ? 0 : start + 1,
+                                            end - (start == Text::npos ? 0 : start + 1));
+                if (pick(2) == 0 && !previous.empty())
+                    previous.pop_back();
+                list.append(previous);
+            } else {
+                list.append(piece);
+            }
+            if (k + 1 < entries || pick(3) != 0)
+                list.push_back(u'#');
+        }
+        example.calculationList = list;
+        for (const bool keepCanonical : {false, true})
+            for (const bool showResolution : {false, true}) {
+                const ReportSwitches switches{keepCanonical, showResolution};
+                const Lines expected = linesOf(writeReport(example.inputs(), switches));
+                Text taken = list;
+                taken.shrink_to_fit();
+                ReportInputs inputs = example.inputs();
+                inputs.calculationList = TextView();
+                ASSERT_EQ(linesOf(writeReport(inputs, switches, std::move(taken))), expected)
+                    << "round " << round << ", list " << U8(list) << ", canonical " << keepCanonical
+                    << ", resolution " << showResolution;
+            }
     }
 }
 

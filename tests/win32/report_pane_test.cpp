@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "notation/line_list.h"
+#include "support/case_name.h"
 #include "win32/control_ids.h"
 #include "win32/report_pane.h"
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
             "plain_moves_then_shift_selects_from_there",
             {plain(VK_DOWN), plain(VK_RIGHT), plain(VK_RIGHT), shift(VK_RIGHT), shift(VK_RIGHT)},
             u"2="}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST_F(ReportPaneTest, ControlAAndControlCCopyTheWholeReportWithWindowsLineEnds) {
     SendMessageW(pane_->window(), WM_CHAR, 1, 1);

@@ -15,6 +15,7 @@
 #include "notation/messages.h"
 #include "solver/solve.h"
 #include "win32/driver.h"
+#include "win32/wide_text.h"
 
 using namespace tvime::win32;
 using driver::RunningTvime;
@@ -26,15 +27,6 @@ struct Tally {
     int failed = 0;
 };
 Tally tally;
-
-std::string utf8(const std::wstring& text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size,
-                        nullptr, nullptr);
-    return bytes;
-}
 
 void check(bool ok, const std::string& what, const std::string& detail = {}) {
     if (ok) {
@@ -53,7 +45,7 @@ template <typename T> void checkEqual(const T& actual, const T& expected, const 
 template <>
 void checkEqual(const std::wstring& actual, const std::wstring& expected, const std::string& what) {
     check(actual == expected, what,
-          "\"" + utf8(actual) + "\", expected \"" + utf8(expected) + "\"");
+          "\"" + toUtf8(actual) + "\", expected \"" + toUtf8(expected) + "\"");
 }
 
 template <>
@@ -66,15 +58,11 @@ void checkNumber(long long actual, long long expected, const std::string& what) 
     checkEqual(actual, expected, what);
 }
 
-std::wstring wide(tvime::TextView text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 /// The report the engine writes for the equation with these settings, lines joined by LF.
 std::wstring expectedReport(const std::wstring& equation, const tvime::OptionTable& options) {
     const tvime::SolveOutcome outcome =
         tvime::solve(tvime::Text(equation.begin(), equation.end()), options);
-    return wide(outcome.report.joined(u'\n'));
+    return toWide(outcome.report.joined(u'\n'));
 }
 
 // ---- Layout: every control at its place with its caption and start value.
@@ -184,7 +172,7 @@ void checkLayout(const RunningTvime& tvime) {
         if (control == nullptr)
             continue;
         check(lstrcmpiW(driver::classOf(control).c_str(), classFor(row.kind)) == 0, name + " kind",
-              utf8(driver::classOf(control)));
+              toUtf8(driver::classOf(control)));
         const RECT place = driver::placeIn(control, tvime.main());
         checkNumber(place.left, row.place.left, name + " left");
         checkNumber(place.top, row.place.top, name + " top");
@@ -371,8 +359,8 @@ void checkRefusals(const RunningTvime& tvime, driver::TextReceiver& receiver) {
             else if (!driver::textOf(child).empty())
                 texts.push_back(driver::textOf(child));
         }
-        check(texts.size() == 1 && texts.front() == wide(row.message), name + ": the message",
-              texts.empty() ? "none" : utf8(texts.front()));
+        check(texts.size() == 1 && texts.front() == toWide(row.message), name + ": the message",
+              texts.empty() ? "none" : toUtf8(texts.front()));
         check(buttons.size() == 1 && driver::textOf(buttons.front()) == L"OK",
               name + ": one OK button");
         PostMessageW(buttons.empty() ? box : buttons.front(), BM_CLICK, 0, 0);
@@ -566,7 +554,7 @@ void checkProgramFile(const std::wstring& program) {
             UINT length = 0;
             const bool found = VerQueryValueW(info.data(), path.c_str(), &value, &length) != FALSE;
             checkEqual(std::wstring(found ? static_cast<const wchar_t*>(value) : L""),
-                       std::wstring(field.value), "version " + utf8(field.name));
+                       std::wstring(field.value), "version " + toUtf8(field.name));
         }
     }
     check(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0) >= 1,

@@ -7,13 +7,17 @@ namespace tvime {
 namespace {
 
 using reference::designatorOfValue;
+using reference::dropFirstGroupOfLayer;
+using reference::firstGroupOfLayer;
 using reference::lastColumnNumber;
 using reference::lastRowNumber;
 using reference::nextColumn;
+using reference::parenthesisTable;
 using reference::removeRow;
 using reference::reverseText;
 using reference::rowOfDesignator;
 using reference::setValue;
+using reference::tableHoldsLayer;
 using reference::valueAtDesignator;
 
 using test::T;
@@ -68,6 +72,26 @@ TEST(KeyedList, SetValuePutsTextInFront) {
     EXPECT_EQ(setValue(T("#1,1¤b#"), u"[1,1]", u"a"), T("#1,1¤ab#"));
     // The first occurrence of a key is its own entry in a list written column by column.
     EXPECT_EQ(setValue(T("#1,1¤#11,1¤#"), u"[1,1]", u"z"), T("#1,1¤z#11,1¤#"));
+}
+
+TEST(ParenthesisTable, EachParenthesisWithItsLayerAndPlace) {
+    EXPECT_EQ(parenthesisTable(u"()", u"(a)(b)"),
+              T("#1,1¤1#2,1¤1#3,1¤1#4,1¤1#1,2¤1#2,2¤3#3,2¤4#4,2¤6#"));
+    EXPECT_EQ(parenthesisTable(u"()", u"((a))"),
+              T("#1,1¤1#2,1¤2#3,1¤2#4,1¤1#1,2¤1#2,2¤2#3,2¤4#4,2¤5#"));
+    EXPECT_EQ(parenthesisTable(u"()", u"abc"), u"");
+}
+
+TEST(ParenthesisTable, GroupsOfALayerAreConsumedLeftToRight) {
+    const Text text = u"(b(c)(d))";
+    const Text table = parenthesisTable(u"()", text);
+    EXPECT_EQ(firstGroupOfLayer(text, table, u"2"), u"(c)");
+    const Text rest = dropFirstGroupOfLayer(table, u"2");
+    EXPECT_EQ(firstGroupOfLayer(text, rest, u"2"), u"(d)");
+    EXPECT_TRUE(tableHoldsLayer(rest, u"2"));
+    const Text last = dropFirstGroupOfLayer(rest, u"2");
+    EXPECT_FALSE(tableHoldsLayer(last, u"2"));
+    EXPECT_EQ(firstGroupOfLayer(text, last, u"1"), text);
 }
 
 } // namespace

@@ -1,0 +1,132 @@
+// The memory a long solve takes at its peak, against the size of the report it
+// gives. The peak is the resident memory the system reports for this process
+// (Linux: VmHWM, reset through /proc/self/clear_refs before each solve); where
+// that cannot be read or reset, or under a sanitizer (which keeps freed memory),
+// the test is skipped.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "solver/solve.h"
+#include "solver/solve_options.h"
+#include "support/test_text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TVIME_MEMORY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TVIME_MEMORY_SANITIZED 1
+#endif
+#endif
+
+// The resident memory of this process is read where the system reports it itself.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(TVIME_MEMORY_SANITIZED)
+#define TVIME_MEMORY_MEASURABLE 1
+#endif
+
+namespace tvime {
+namespace {
+
+using test::T;
+
+// A field of /proc/self/status in bytes ("VmHWM:   1234 kB").
+std::optional<std::size_t> statusBytes(const std::string& field) {
+#ifdef TVIME_MEMORY_MEASURABLE
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    while (status >> name) {
+        std::size_t kilobytes = 0;
+        if (name == field + ":" && status >> kilobytes)
+            return kilobytes * 1024;
+        status.ignore(1 << 12, '\n');
+    }
+#else
+    (void)field;
+#endif
+    return std::nullopt;
+}
+
+// Lowers the peak to what is resident now; false where that cannot be done.
+bool resetPeak() {
+#ifdef TVIME_MEMORY_MEASURABLE
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5" << std::flush;
+    return clear.good();
+#else
+    return false;
+#endif
+}
+
+// The report as tvime-cli prints it: each line in UTF-8 and a line end.
+std::size_t printedBytes(const LineList& report) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < report.size(); ++i)
+        bytes += test::U8(report[i]).size() + 1;
+    return bytes;
+}
+
+struct MemoryCase {
+    const char* name;
+    std::string equation;
+    bool keepCanonical = false;
+    bool expanded = true;
+    bool tally = true;
+    bool approximation = false;
+    const char* fractionDigits = "3";
+};
+
+std::string nines(int count) {
+    return std::string(static_cast<std::size_t>(count), '9');
+}
+
+class ReportMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+// What the solve adds to the resident memory at its peak, the report it hands over
+// included, stays below four times the report's printed size.
+TEST_P(ReportMemory, PeakStaysBelowFourTimesTheReport) {
+    const MemoryCase& c = GetParam();
+    OptionTable options;
+    options.checkBox1 = switchText(c.keepCanonical);
+    options.checkBox3 = switchText(c.expanded);
+    options.checkBox7 = switchText(c.tally);
+    options.checkBox10 = switchText(c.approximation);
+    options.edit6 = T(c.fractionDigits);
+    const Text equation = T(c.equation);
+
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident memory cannot be reset here";
+    const std::optional<std::size_t> before = statusBytes("VmRSS");
+    const std::optional<SolveOutcome> outcome(solve(equation, options));
+    const std::optional<std::size_t> peak = statusBytes("VmHWM");
+    if (!before || !peak)
+        GTEST_SKIP() << "the resident memory cannot be read here";
+    ASSERT_FALSE(outcome->refused()) << test::U8(outcome->refusal->message);
+
+    const std::size_t report = printedBytes(outcome->report);
+    const std::size_t grown = *peak - *before;
+    // Large enough that the report, not the pieces around it, decides the peak.
+    ASSERT_GT(report, std::size_t{4} << 20);
+    EXPECT_LT(grown, 4 * report) << "peak grew by " << grown << " bytes for a report of " << report
+                                 << " bytes";
+}
+
+const MemoryCase memoryCases[] = {
+    {"sum_of_two_289_digit_numbers", "x=" + nines(289) + "+" + nines(289)},
+    {"sum_of_two_300_digit_numbers_expanded_only", "x=" + nines(300) + "+" + nines(300), false,
+     true, false},
+    {"product_of_two_16_digit_numbers", "x=1234567890123456·9876543210987654"},
+    {"product_of_two_16_digit_numbers_canonical", "x=1234567890123456·9876543210987654", true},
+    {"product_expanded_only", "x=12345678901234567·98765432109876543", false, true, false},
+    {"long_division_with_all_working", "x=12345678901234567890:7.123", false, true, true, true,
+     "10"},
+};
+
+INSTANTIATE_TEST_SUITE_P(LongSolves, ReportMemory, ::testing::ValuesIn(memoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tvime
