@@ -4,8 +4,11 @@
 #include <initializer_list>
 
 #include "approximation/expression_evaluator.h"
+#include "approximation/quotient_on_values.h"
+#include "approximation/working_estimate.h"
 #include "arithmetic/digit_values.h"
 #include "arithmetic/settings.h"
+#include "expanded/term_list.h"
 #include "notation/character_sets.h"
 #include "notation/messages.h"
 #include "notation/working_lines.h"
@@ -18,14 +21,6 @@ constexpr TextView approximationHeading = u"Tilnærming:";
 constexpr TextView searchHeading = u"Gågar størstearten:";
 constexpr TextView greatestOrderHeading = u"Størsteart:";
 constexpr TextView digitsHeading = u"Gågar utfallet:";
-
-/// The settings of a division read as numbers.
-struct DivisionLimits {
-    std::int64_t smallestOrder = 0;
-    std::int64_t greatestOrder = 0;
-    std::int64_t orderCount = 0;
-    std::int64_t fractionDigits = 0;
-};
 
 /// Everything one division carries from trial to trial.
 struct DivisionRun {
@@ -451,6 +446,168 @@ DivisionRun startRun(TextView first, TextView second, char16_t resultSign,
     return run;
 }
 
+/// What comes before any trial: the zero pre-check and the settings. Set when the division
+/// ends there.
+std::optional<DivisionOutcome> settleBeforeTrials(TextView first, TextView second,
+                                                  char16_t resultSign,
+                                                  const DivisionSettings& settings,
+                                                  std::int64_t runningCount, Text& working,
+                                                  DivisionLimits& limits) {
+    DivisionOutcome outcome;
+    outcome.stepCount = runningCount;
+    if (auto checked = preCheck(first, second, resultSign)) {
+        outcome.value = std::move(*checked);
+        return outcome;
+    }
+    if (Refusal refusal = readLimits(settings, limits))
+        return refuse(std::move(refusal), working, working.size());
+    return std::nullopt;
+}
+
+std::int64_t ordersFound(const DivisionSettings& settings, const DivisionLimits& limits) {
+    return limits.orderCount + (settings.round ? 1 : 0);
+}
+
+TextView stopMessage(QuotientStop stop) {
+    switch (stop) {
+    case QuotientStop::smallestOrderTooLarge:
+        return messages::smallestOrderTooLarge;
+    case QuotientStop::greatestOrderTooSmall:
+        return messages::greatestOrderTooSmall;
+    case QuotientStop::tooFewFractionDigits:
+        return messages::tooFewFractionDigits;
+    case QuotientStop::none:
+        break;
+    }
+    return {};
+}
+
+/// How many digits a number has before and after its point, as written.
+struct NumberShape {
+    std::int64_t whole = 1;
+    std::int64_t fraction = 0;
+
+    std::int64_t digits() const { return whole + fraction; }
+    std::int64_t length() const { return digits() + (fraction > 0 ? 1 : 0); }
+};
+
+NumberShape shapeOf(TextView signedNumeral) {
+    const TextView numeral = signedNumeral.substr(signedNumeral.empty() ? 0 : 1);
+    const std::size_t point = numeral.find(u'.');
+    if (point == TextView::npos)
+        return {static_cast<std::int64_t>(numeral.size()), 0};
+    return {static_cast<std::int64_t>(point),
+            static_cast<std::int64_t>(numeral.size() - point - 1)};
+}
+
+NumberShape powerShape(std::int64_t order) {
+    return order >= 0 ? NumberShape{order + 1, 0} : NumberShape{1, -order};
+}
+
+// The operands of a trial are mostly zeros (powers of ten, values padded to the fraction
+// digits), which carry and borrow less than the nines the estimate of one calculation is
+// fitted to: a trial writes about a third of it. Fitted to divisions of nines by sevens over
+// growing lengths and order counts.
+struct Share {
+    std::uint64_t numerator;
+    std::uint64_t denominator;
+};
+constexpr Share expandedShare{10, 28};
+constexpr Share tallyShare{1, 2};
+// The estimate is at most this many times the working written (measured over the same
+// divisions), so the working is at least the estimate divided by it.
+constexpr Share largestOverestimate{13, 5};
+
+/// Adds up an upper estimate of the working of the trials a shown division will write.
+class WorkingEstimate {
+  public:
+    WorkingEstimate(const WorkingSwitches& shown, NumberShape a, NumberShape b)
+        : shown_(shown), a_(a), b_(b) {}
+
+    std::uint64_t total() const { return total_; }
+
+    /// The trial of `order` in the search for the greatest order.
+    void orderTrial(std::int64_t order, std::int64_t fractionDigits) {
+        const NumberShape power = powerShape(order);
+        const std::int64_t side = trialSide(power.length() + 3);
+        add(3 * (side + 8) + 16);
+        startEvaluation(side, fractionDigits);
+        const NumberShape product = operation(u'·', power, b_, power.whole + b_.whole);
+        operation(u'-', product, a_, std::max(product.whole, a_.whole));
+    }
+
+    /// A trial of one digit at `order` with the quotient so far shaped as `quotient`.
+    void digitTrial(std::int64_t order, NumberShape quotient, std::int64_t fractionDigits) {
+        const NumberShape power = powerShape(order);
+        const std::int64_t side = trialSide(power.length() + quotient.length() + 24);
+        add(2 * (side + 8) + 16);
+        startEvaluation(side, fractionDigits);
+        const NumberShape head = digitTimesPower(power, quotient);
+        const NumberShape product = operation(u'·', head, b_, head.whole + b_.whole);
+        operation(u'-', product, a_, std::max(product.whole, a_.whole));
+    }
+
+    /// The sum that adds the digit found at `order` to the quotient.
+    void digitSum(std::int64_t order, NumberShape quotient, std::int64_t fractionDigits) {
+        const NumberShape power = powerShape(order);
+        startEvaluation(power.length() + quotient.length() + 24, fractionDigits);
+        digitTimesPower(power, quotient);
+        add(2);
+    }
+
+    void add(std::int64_t characters) { total_ += static_cast<std::uint64_t>(characters); }
+
+  private:
+    // The trial's side: the head, the divisor and the dividend in their groups.
+    std::int64_t trialSide(std::int64_t head) const {
+        return head + a_.length() + b_.length() + 16;
+    }
+
+    void startEvaluation(std::int64_t side, std::int64_t fractionDigits) {
+        fractionDigits_ = fractionDigits;
+        // Values come back padded to the fraction digits, so the side may grow by them.
+        side_ = side + fractionDigits;
+        add(8 + side_);
+    }
+
+    // digit · power, then the quotient added.
+    NumberShape digitTimesPower(NumberShape power, NumberShape quotient) {
+        const NumberShape digitTimes = operation(u'·', NumberShape{1, 0}, power, power.whole + 1);
+        return operation(u'+', digitTimes, quotient,
+                         std::max(digitTimes.whole, quotient.whole) + 1);
+    }
+
+    // One operation of an evaluation: its value put in place and the signs merged (two side
+    // lines), and with the expanded working its own lines around the calculation's working.
+    NumberShape operation(char16_t op, NumberShape x, NumberShape y, std::int64_t valueWhole) {
+        const NumberShape value{std::max<std::int64_t>(valueWhole, 1), fractionDigits_};
+        add(side_ + 4);
+        if (shown_.expanded)
+            add(2 * (x.length() + y.length() + 8) + value.length() + 8);
+        const auto first = static_cast<std::uint64_t>(x.digits());
+        const auto second = static_cast<std::uint64_t>(y.digits());
+        if (shown_.expanded)
+            total_ += estimatedOperationWorking(op, first, second, {true, false}) *
+                      expandedShare.numerator / expandedShare.denominator;
+        if (shown_.tally)
+            total_ += estimatedOperationWorking(op, first, second, {false, true}) *
+                      tallyShare.numerator / tallyShare.denominator;
+        return value;
+    }
+
+    WorkingSwitches shown_;
+    NumberShape a_;
+    NumberShape b_;
+    std::int64_t side_ = 0;
+    std::int64_t fractionDigits_ = 0;
+    std::uint64_t total_ = 0;
+};
+
+/// The quotient so far as the sums write it once `orders` orders below `greatest` are found.
+NumberShape quotientShape(std::int64_t greatest, std::int64_t fractionDigits) {
+    return {std::max<std::int64_t>(greatest + 1, 1), fractionDigits};
+}
+
 } // namespace
 
 Text powerNumeral(TextView prefix, std::int64_t order) {
@@ -459,18 +616,14 @@ Text powerNumeral(TextView prefix, std::int64_t order) {
     return out;
 }
 
-DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
-                                      const DivisionSettings& settings, std::int64_t runningCount,
-                                      Text& working) {
-    DivisionOutcome outcome;
-    outcome.stepCount = runningCount;
-    if (auto checked = preCheck(first, second, resultSign)) {
-        outcome.value = std::move(*checked);
-        return outcome;
-    }
+DivisionOutcome divideOnTrialTexts(TextView first, TextView second, char16_t resultSign,
+                                   const DivisionSettings& settings, std::int64_t runningCount,
+                                   Text& working) {
     DivisionLimits limits;
-    if (Refusal refusal = readLimits(settings, limits))
-        return refuse(std::move(refusal), working, working.size());
+    if (auto settled =
+            settleBeforeTrials(first, second, resultSign, settings, runningCount, working, limits))
+        return std::move(*settled);
+    DivisionOutcome outcome;
     const std::size_t workingStart = working.size();
     DivisionRun run = startRun(first, second, resultSign, settings, limits, runningCount, working);
     if (run.showWorking)
@@ -480,8 +633,7 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
         return refuse(settings.workingLimitMessage, working, workingStart);
     if (search.refusal)
         return refuse(std::move(search.refusal), working, workingStart);
-    const std::int64_t orders = limits.orderCount + (settings.round ? 1 : 0);
-    const std::int64_t lowest = search.order - orders + 1;
+    const std::int64_t lowest = search.order - ordersFound(settings, limits) + 1;
     if (lowest < -limits.fractionDigits)
         return refuse(messages::tooFewFractionDigits, working, workingStart);
     if (run.showWorking)
@@ -491,6 +643,84 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
         return refuse(settings.workingLimitMessage, working, workingStart);
     outcome.value = settings.round ? roundAtOrder(value, lowest) : std::move(value);
     outcome.stepCount = run.count;
+    return outcome;
+}
+
+std::optional<std::uint64_t> estimatedDivisionWorking(TextView first, TextView second,
+                                                      char16_t resultSign,
+                                                      const DivisionSettings& settings) {
+    if (!settings.approximationWorking)
+        return 0;
+    Text unused;
+    DivisionLimits limits;
+    if (settleBeforeTrials(first, second, resultSign, settings, 0, unused, limits))
+        return std::nullopt;
+    const std::int64_t orders = ordersFound(settings, limits);
+    std::optional<QuotientOnValues> quotient =
+        quotientOnValues(first, second, resultSign, limits, orders, 0);
+    if (!quotient)
+        return std::nullopt;
+    const NumberShape a = shapeOf(first);
+    const NumberShape b = shapeOf(second);
+    WorkingEstimate estimate(settings.switches, a, b);
+    estimate.add(10 * (a.length() + b.length() + 40));
+    const std::int64_t smallest = limits.smallestOrder;
+    const std::int64_t greatest = quotient->greatest;
+    const DivisionRun run = startRun(first, second, resultSign, settings, limits, 0, unused);
+    // The climb: every order from the smallest to where it stopped, then one above and the
+    // greatest again unless the greatest met a or the search stopped.
+    std::int64_t last = greatest;
+    if (quotient->stop == QuotientStop::none && !quotient->meets)
+        last = greatest + 1;
+    for (std::int64_t order = smallest; order <= last; ++order)
+        estimate.orderTrial(order, exactTrialDigits(run, order));
+    if (last != greatest)
+        estimate.orderTrial(greatest, exactTrialDigits(run, greatest));
+    if (quotient->stop == QuotientStop::tooFewFractionDigits ||
+        quotient->stop == QuotientStop::none) {
+        const NumberShape q = quotientShape(greatest, limits.fractionDigits);
+        std::int64_t order = greatest;
+        for (const std::int64_t trials : quotient->digitTrials) {
+            for (std::int64_t k = 0; k < trials; ++k)
+                estimate.digitTrial(order, q, exactTrialDigits(run, order));
+            estimate.digitSum(order, q, limits.fractionDigits);
+            --order;
+        }
+    }
+    return estimate.total();
+}
+
+DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
+                                      const DivisionSettings& settings, std::int64_t runningCount,
+                                      Text& working) {
+    // Shown trials are written out, unless their working surely would not fit: that is
+    // refused before the first trial. Where it may fit, the trials are made and the working
+    // checked after each, so nothing that fits is refused.
+    if (settings.approximationWorking && expanded::baseValue(settings.base) == 10) {
+        const std::optional<std::uint64_t> estimate =
+            estimatedDivisionWorking(first, second, resultSign, settings);
+        if (estimate && working.size() + *estimate * largestOverestimate.denominator /
+                                             largestOverestimate.numerator >
+                            settings.workingLimit)
+            return refuse(settings.workingLimitMessage, working, working.size());
+    }
+    // Trials nobody sees are decided on numbers; shown ones are written out.
+    if (settings.approximationWorking || expanded::baseValue(settings.base) != 10)
+        return divideOnTrialTexts(first, second, resultSign, settings, runningCount, working);
+    DivisionLimits limits;
+    if (auto settled =
+            settleBeforeTrials(first, second, resultSign, settings, runningCount, working, limits))
+        return std::move(*settled);
+    std::optional<QuotientOnValues> quotient = quotientOnValues(
+        first, second, resultSign, limits, ordersFound(settings, limits), runningCount);
+    if (!quotient)
+        return divideOnTrialTexts(first, second, resultSign, settings, runningCount, working);
+    if (quotient->stop != QuotientStop::none)
+        return refuse(stopMessage(quotient->stop), working, working.size());
+    DivisionOutcome outcome;
+    outcome.value = settings.round ? roundAtOrder(quotient->value, quotient->lowest)
+                                   : std::move(quotient->value);
+    outcome.stepCount = quotient->stepCount;
     return outcome;
 }
 

@@ -38,10 +38,25 @@ struct DivisionOutcome {
 
 /// Divides `first` by `second` (signed magnitudes after the sign rule) with
 /// `resultSign`; appends the working to `working` when the approximation
-/// working is on. `runningCount` is the caller's calculation count.
+/// working is on. `runningCount` is the caller's calculation count. Without that working the
+/// trials are decided on numbers, with the same value, step count and refusals.
 DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t resultSign,
                                       const DivisionSettings& settings, std::int64_t runningCount,
                                       Text& working);
+
+/// The same division with every trial built as text and evaluated as its working would show
+/// it, whether shown or not: the way a shown division takes, and the measure of the other.
+DivisionOutcome divideOnTrialTexts(TextView first, TextView second, char16_t resultSign,
+                                   const DivisionSettings& settings, std::int64_t runningCount,
+                                   Text& working);
+
+/// An upper estimate of the characters of working the division writes with its working shown,
+/// made on numbers before any trial: within twice the working for the digits that make the
+/// most of it. Zero when the working is not shown; none when the division ends before its
+/// trials (a zero, a refused setting) or its operands are no plain numerals.
+std::optional<std::uint64_t> estimatedDivisionWorking(TextView first, TextView second,
+                                                      char16_t resultSign,
+                                                      const DivisionSettings& settings);
 
 /// The numeral of the base ten raised to `order` after `prefix`: "+100" for 2, "+0.01" for
 /// -2, "+1" for 0.

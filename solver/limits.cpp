@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "approximation/working_estimate.h"
 #include "notation/messages.h"
 
 namespace tvime {
@@ -23,45 +24,6 @@ static_assert(namesNumber(messages::numberTooLong, static_cast<std::int64_t>(max
 static_assert(namesNumber(messages::divisionNumberTooLong,
                           static_cast<std::int64_t>(maxDivisionDigits)));
 static_assert(namesNumber(messages::nestingTooDeep, maxNestingDepth));
-
-// Characters written per unit of each kind of working, fitted to the working actually
-// written for the digits that make the most of it (nines, which carry at every order, and
-// a power of ten less nines, which borrows at every order) and rounded up, so the estimate
-// is never below the working and within twice it for such digits:
-// - an addition or subtraction rewrites, for every carry or borrow, a line holding the
-//   terms of the operands, so its expanded working grows with the square of each length;
-// - a multiplication writes, for each pair of digits, lines that hold the pairs still left,
-//   and its lines grow with the square of the number of pairs;
-// - the tally working writes a few short lines per digit of a sum, and per pair of digits
-//   of a product lines that grow with the length of the operands.
-constexpr std::uint64_t sumPerCalculation = 100;
-constexpr std::uint64_t sumPerSquaredLongerDigit = 240;
-constexpr std::uint64_t additionPerSquaredShorterDigit = 185;
-constexpr std::uint64_t subtractionPerSquaredShorterDigit = 70;
-constexpr std::uint64_t productPerSquaredPair = 500;
-constexpr std::uint64_t productPerPair = 200;
-constexpr std::uint64_t sumTallyPerDigit = 75;
-constexpr std::uint64_t productTallyPerPair = 640;
-constexpr std::uint64_t productTallyPerPairAndDigit = 4;
-constexpr std::uint64_t divisionPerDigitSquared = 10'000;
-
-// A carry runs through both operands' terms; a borrow mostly through the longer one's.
-std::uint64_t expandedWorking(char16_t operation, std::uint64_t a, std::uint64_t b) {
-    if (operation == u'·')
-        return productPerSquaredPair * (a * b) * (a * b) + productPerPair * a * b;
-    const std::uint64_t longer = std::max(a, b);
-    const std::uint64_t shorter = std::min(a, b);
-    const std::uint64_t perShorter =
-        operation == u'+' ? additionPerSquaredShorterDigit : subtractionPerSquaredShorterDigit;
-    return sumPerCalculation + sumPerSquaredLongerDigit * longer * longer +
-           perShorter * shorter * shorter;
-}
-
-std::uint64_t tallyWorking(char16_t operation, std::uint64_t a, std::uint64_t b) {
-    if (operation == u'·')
-        return a * b * (productTallyPerPair + productTallyPerPairAndDigit * (a + b));
-    return sumTallyPerDigit * (a + b);
-}
 
 } // namespace
 
@@ -85,14 +47,11 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
     // Both counts are bounded by the digit limit, so no product below overflows.
     const std::uint64_t a = std::min(firstDigits, maxNumberDigits);
     const std::uint64_t b = std::min(secondDigits, maxNumberDigits);
+    // A division estimates its own working from the trials it will make, which its settings
+    // decide; it refuses before its first trial when that does not fit.
     if (operation == u':')
-        return shown.approximation ? divisionPerDigitSquared * (a + b) * (a + b) : 0;
-    std::uint64_t estimate = 0;
-    if (shown.expanded)
-        estimate += expandedWorking(operation, a, b);
-    if (shown.tally)
-        estimate += tallyWorking(operation, a, b);
-    return estimate;
+        return 0;
+    return estimatedOperationWorking(operation, a, b, {shown.expanded, shown.tally});
 }
 
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,

@@ -38,8 +38,9 @@ Refusal nestingRefusal(TextView equation);
 /// The digits of a numeral, its sign and point not counted.
 std::size_t digitCount(TextView numeral);
 
-/// An upper estimate of the characters of working that one calculation ("+", "-", "·"
-/// or ":") on numbers of these digit counts writes.
+/// An upper estimate of the characters of working that one calculation ("+", "-" or "·")
+/// on numbers of these digit counts writes. Zero for ":": a division's working depends on
+/// its settings, and the division estimates it itself before its first trial.
 std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
                                std::size_t secondDigits, const ShownWorking& shown);
 

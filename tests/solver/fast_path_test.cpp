@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "approximation/division.h"
 #include "arithmetic/positional_list.h"
 #include "arithmetic/sign_rule.h"
 #include "expanded/expanded_operations.h"
@@ -292,6 +293,138 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ValueOnlyArithmetic,
                                            OperandSize{"longFractions", 4, 15},
                                            OperandSize{"long", 40, 20}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Divisions whose working is not shown are decided on numbers; the oracle writes every trial
+// out as text and evaluates it. Each case is one set of division settings with the operand
+// sizes it is tried on.
+struct DivisionCase {
+    const char* name;
+    const char16_t* greatestOrder;
+    const char16_t* smallestOrder;
+    const char16_t* orderCount;
+    const char16_t* fractionDigits;
+    bool round;
+    WorkingSwitches switches;
+    int wholeDigits;
+    int fractionDigitsOfOperands;
+    int divisions;
+    int leastQuotients; ///< how many of them at least reach a quotient (the others are refused)
+};
+
+void PrintTo(const DivisionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+DivisionSettings divisionSettings(const DivisionCase& c) {
+    DivisionSettings settings;
+    settings.greatestOrder = c.greatestOrder;
+    settings.smallestOrder = c.smallestOrder;
+    settings.orderCount = c.orderCount;
+    settings.intermediateFractionDigits = c.fractionDigits;
+    settings.round = c.round;
+    settings.switches = c.switches;
+    settings.approximationWorking = false;
+    return settings;
+}
+
+// A magnitude as the division may meet it: leading or trailing zeros now and then, or zero.
+Text randomDivisionOperand(std::mt19937& random, int wholeDigits, int fractionDigits) {
+    Text magnitude = randomMagnitude(random, wholeDigits, fractionDigits);
+    if (random() % 6 == 0)
+        magnitude += magnitude.find(u'.') == Text::npos ? u".00" : u"0";
+    return Text(1, random() % 2 ? u'+' : u'-') + magnitude;
+}
+
+// The magnitude of a signed numeral times ten to `shift`: its point moved, zeros filled in.
+Text shiftedMagnitude(TextView numeral, int shift) {
+    Text digits;
+    std::ptrdiff_t point = -1;
+    for (std::size_t k = 1; k < numeral.size(); ++k) {
+        if (numeral[k] == u'.')
+            point = static_cast<std::ptrdiff_t>(digits.size());
+        else
+            digits.push_back(numeral[k]);
+    }
+    if (point < 0)
+        point = static_cast<std::ptrdiff_t>(digits.size());
+    point += shift;
+    if (point <= 0) {
+        digits.insert(0, Text(static_cast<std::size_t>(1 - point), u'0'));
+        point = 1;
+    }
+    if (point > static_cast<std::ptrdiff_t>(digits.size()))
+        digits.append(Text(static_cast<std::size_t>(point) - digits.size(), u'0'));
+    if (point < static_cast<std::ptrdiff_t>(digits.size()))
+        digits.insert(static_cast<std::size_t>(point), 1, u'.');
+    return digits;
+}
+
+std::string divisionOutcomeText(const DivisionOutcome& outcome) {
+    return outcome.refusal
+               ? "refused: " + readable(*outcome.refusal)
+               : readable(outcome.value) + " after " + std::to_string(outcome.stepCount) + " steps";
+}
+
+class DivisionOnValues : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(DivisionOnValues, GivesTheWrittenTrialsValueCountAndRefusal) {
+    const DivisionCase& c = GetParam();
+    const DivisionSettings settings = divisionSettings(c);
+    std::mt19937 random(static_cast<unsigned>(c.wholeDigits * 1000 + c.fractionDigitsOfOperands));
+    std::vector<std::string> mismatches;
+    int quotients = 0;
+    for (int k = 0; k < c.divisions; ++k) {
+        const Text second =
+            randomDivisionOperand(random, c.wholeDigits, c.fractionDigitsOfOperands);
+        // Now and then a dividend that is the divisor with its point moved, so trials meet a
+        // exactly.
+        const Text first =
+            random() % 5 == 0
+                ? Text(1, u'+') + shiftedMagnitude(second, static_cast<int>(random() % 9) - 4)
+                : randomDivisionOperand(random, c.wholeDigits, c.fractionDigitsOfOperands);
+        const char16_t sign = random() % 2 ? u'+' : u'-';
+        const std::int64_t runningCount = random() % 50;
+        Text working = u"before#";
+        const DivisionOutcome fast =
+            divideByApproximation(first, second, sign, settings, runningCount, working);
+        EXPECT_EQ(working, u"before#");
+        Text written = u"before#";
+        const DivisionOutcome text =
+            divideOnTrialTexts(first, second, sign, settings, runningCount, written);
+        if (!text.refusal && text.value.size() > 2)
+            ++quotients;
+        if (divisionOutcomeText(fast) != divisionOutcomeText(text))
+            mismatches.push_back(readable(first) + ":" + readable(second) + " sign " +
+                                 readable(Text(1, sign)) + " gives " + divisionOutcomeText(fast) +
+                                 ", not " + divisionOutcomeText(text));
+    }
+    EXPECT_EQ(mismatches, std::vector<std::string>{});
+    // Enough divisions reach a quotient that the digit trials are compared, not only refusals.
+    EXPECT_GE(quotients, c.leastQuotients);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DivisionOnValues,
+    ::testing::Values(
+        DivisionCase{"startValues", u"1000", u"-3", u"4", u"3", false, {}, 4, 3, 1800, 450},
+        DivisionCase{"rounded", u"1000", u"-3", u"4", u"3", true, {false, false}, 4, 3, 1800, 330},
+        DivisionCase{
+            "wholeNumbers", u"1000", u"-3", u"3", u"0", false, {true, false}, 8, 0, 1500, 270},
+        DivisionCase{
+            "manyOrders", u"1000", u"-30", u"30", u"30", false, {false, true}, 6, 6, 450, 130},
+        DivisionCase{"manyOrdersRounded", u"1000", u"-30", u"29", u"30", true, {}, 6, 6, 450, 130},
+        DivisionCase{"fractionHeavy", u"1000", u"-20", u"12", u"20", false, {}, 3, 40, 450, 140},
+        DivisionCase{"longWholes", u"1000", u"-3", u"5", u"2", false, {}, 40, 2, 450, 120},
+        DivisionCase{"narrowOrders", u"3", u"-4", u"2", u"0", false, {}, 4, 3, 1800, 320},
+        DivisionCase{"smallGreatestOrder", u"1", u"-6", u"3", u"6", false, {}, 5, 3, 1800, 600},
+        DivisionCase{"largeSmallestOrder", u"1000", u"2", u"3", u"0", true, {}, 5, 2, 1800, 240},
+        DivisionCase{"orderLetter", u"1000", u"W", u"4", u"3", false, {}, 4, 3, 1200, 300},
+        DivisionCase{
+            "negativeGreatestOrder", u"-2", u"-12", u"5", u"12", false, {}, 2, 6, 1200, 120},
+        DivisionCase{
+            "greatestBelowSmallest", u"-40", u"-3", u"4", u"3", false, {}, 5, 3, 1200, 300},
+        DivisionCase{"settingRefused", u"1000", u"-3", u"31", u"3", false, {}, 3, 2, 50, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Cases the direct way leaves to the expanded calculation.
 struct LeftToTheExpandedCalculation {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "approximation/division.h"
 #include "arithmetic/positional_list.h"
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
@@ -105,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                   messages::workingTooLong},
         BoundCase{"HundredDigitSumWithAllWorking", u'+', sevens(100), sevens(100), allWorking, 0,
                   std::nullopt},
-        BoundCase{"LongDivisionWithApproximationWorking", u':', sevens(100), u"+7", allWorking, 0,
-                  messages::workingTooLong},
+        // A division estimates its working itself, from the trials its settings make.
+        BoundCase{"LongDivisionWithApproximationWorkingIsLeftToTheDivision", u':', sevens(100),
+                  u"+7", allWorking, 0, std::nullopt},
         BoundCase{"LongDivisionWithoutApproximationWorking", u':', sevens(100), u"+7",
                   ShownWorking{true, true, false}, 0, std::nullopt},
         BoundCase{"SumOf289NinesWithAllWorking", u'+', u"+" + repeated(u"9", 289),
@@ -240,6 +242,73 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{"ProductExpanded", u'·', Digits::nines, {true, false}, productLengths},
         TrackCase{"ProductTally", u'·', Digits::nines, {false, true}, productTallyLengths},
         TrackCase{"ProductBoth", u'·', Digits::nines, {true, true}, productLengths}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A shown division estimates its working from the trials it will make, before the first:
+// over growing operands and for each working switch the estimate is at least the working
+// really written and within twice it.
+struct DivisionTrackCase {
+    const char* name;
+    WorkingSwitches switches;
+    const char16_t* fractionDigits;
+    const char16_t* orderCount;
+    std::vector<std::pair<Text, Text>> divisions;
+};
+
+void PrintTo(const DivisionTrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DivisionWorkingEstimate : public ::testing::TestWithParam<DivisionTrackCase> {};
+
+TEST_P(DivisionWorkingEstimate, TracksTheWorkingWrittenWithinAFactorOfTwo) {
+    const DivisionTrackCase& c = GetParam();
+    DivisionSettings settings;
+    settings.approximationWorking = true;
+    settings.switches = c.switches;
+    settings.intermediateFractionDigits = c.fractionDigits;
+    settings.orderCount = c.orderCount;
+    for (const auto& [first, second] : c.divisions) {
+        Text working;
+        const DivisionOutcome outcome =
+            divideByApproximation(first, second, u'+', settings, 0, working);
+        const std::optional<std::uint64_t> estimate =
+            estimatedDivisionWorking(first, second, u'+', settings);
+        SCOPED_TRACE(U8(first) + " : " + U8(second));
+        ASSERT_FALSE(outcome.refusal.has_value());
+        ASSERT_TRUE(estimate.has_value());
+        EXPECT_GE(*estimate, working.size());
+        // Measured over these divisions: 1.0 to 2.5 times the working written.
+        EXPECT_LE(*estimate, 13 * working.size() / 5);
+    }
+}
+
+// Nines by sevens and sevens by nines, growing on either side; with fraction digits.
+std::vector<std::pair<Text, Text>> growingDivisions(std::size_t longest) {
+    std::vector<std::pair<Text, Text>> divisions;
+    for (const std::size_t length : {1, 2, 4, 8, 12, 16}) {
+        if (length > longest)
+            break;
+        for (const std::size_t other : {std::size_t{1}, length / 2 + 1, length})
+            divisions.emplace_back(u"+" + repeated(u"9", length), sevens(other));
+    }
+    divisions.emplace_back(sevens(5), u"+" + repeated(u"9", 3));
+    divisions.emplace_back(sevens(12, 6), u"+" + repeated(u"9", 6));
+    divisions.emplace_back(u"+0." + repeated(u"9", 8), u"+0.7777");
+    return divisions;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DivisionWorkingEstimate,
+    ::testing::Values(
+        DivisionTrackCase{"Expanded", {true, false}, u"3", u"3", growingDivisions(16)},
+        DivisionTrackCase{"Tally", {false, true}, u"3", u"3", growingDivisions(16)},
+        DivisionTrackCase{"Both", {true, true}, u"3", u"3", growingDivisions(16)},
+        DivisionTrackCase{"Neither", {false, false}, u"3", u"3", growingDivisions(16)},
+        DivisionTrackCase{"BothToTenOrders", {true, true}, u"10", u"10", growingDivisions(8)},
+        DivisionTrackCase{"TallyToTenOrders", {false, true}, u"10", u"10", growingDivisions(16)},
+        DivisionTrackCase{
+            "OneBySevenToThirtyOrders", {true, true}, u"30", u"30", {{u"+1", u"+7"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
@@ -387,10 +456,11 @@ INSTANTIATE_TEST_SUITE_P(
                   withoutWorking,
                   messages::numberTooLong,
                   {}},
+        // Its working up to the greatest order allowed fits, so the search stops there.
         SolveCase{"LongDivisionWithApproximationWorking",
                   T("x=(9/110):7"),
                   approximationShown,
-                  messages::workingTooLong,
+                  messages::greatestOrderTooSmall,
                   {}},
         SolveCase{"LongDivisionStopsAtTheGreatestOrder",
                   T("x=(9/110):7"),
@@ -400,6 +470,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Once wrote gigabytes of trials for two minutes before it was refused.
         SolveCase{"DivisionWithEverySettingAtItsEnd",
                   T("x=77777777777777777777:3333333333"),
+                  rangeEndsShown,
+                  messages::workingTooLong,
+                  {}},
+        // Each trial multiplies numbers of 40 digits and more with full working: once three
+        // seconds and half a gigabyte for the first trials before the check after each
+        // trial refused it.
+        SolveCase{"DivisionOfLongFractionsWithEverySettingAtItsEnd",
+                  T("x=12345678901234567890.12345678901234567890:"
+                    "98765432109876543210.98765432109876543210"),
                   rangeEndsShown,
                   messages::workingTooLong,
                   {}},
