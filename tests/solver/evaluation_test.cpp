@@ -242,68 +242,51 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"rounded_to_whole", "+(x)=+(+(2)++(0.5))", "0", true, "+(x)=+(3)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Isolation and evaluation together, where signs, products on the other side,
-// roots and groups of more than two items decide the value.
-struct SolvedCase {
+// What an evaluation ends in: its result line, or the message of its refusal.
+std::string outcomeOf(const Evaluation& e) {
+    return e.refusal ? U8(*e.refusal) : U8(e.resultLine);
+}
+
+// Isolation and evaluation together, where signs, products on the other side, roots and
+// groups of more than two items decide the value, or where no value is sound and the solve
+// stops instead of giving a wrong one.
+struct SoundCase {
     const char* name;
     const char* canonical;
-    const char* resultLine;
+    std::string outcome; ///< the result line, or the refusal message
 };
 
-class SoundResult : public testing::TestWithParam<SolvedCase> {};
+class Sound : public testing::TestWithParam<SoundCase> {};
 
-TEST_P(SoundResult, GivesTheRightValue) {
-    const SolvedCase& c = GetParam();
-    const Evaluation e = solveCanonical(c.canonical, quietOptions());
-    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
-    EXPECT_EQ(U8(e.resultLine), c.resultLine);
+TEST_P(Sound, GivesTheRightValueOrStops) {
+    const SoundCase& c = GetParam();
+    EXPECT_EQ(outcomeOf(solveCanonical(c.canonical, quietOptions())), c.outcome);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixes, SoundResult,
+    Fixes, Sound,
     testing::Values(
-        SolvedCase{"carry_beside_negative_number", "+(+(x)++(2))=-(5)", "+(x)=-(7.000)"},
-        SolvedCase{"carry_beside_negative_product", "+(+(x)++(2))=-(+(3)·+(4))", "+(x)=-(14.000)"},
-        SolvedCase{"negative_product", "+(+(5)-+(+(2)·+(x)))=+(1)", "+(x)=+(2.000)"},
-        SolvedCase{"negative_quotient", "-(+(x):+(2))=+(3)", "+(x)=-(6.000)"},
-        SolvedCase{"factor_joins_negative_product", "+(+(x):+(2))=-(+(3)·+(4))", "+(x)=-(24.000)"},
-        SolvedCase{"dividend_after_equal_number", "+(2)=+(+(x):+(2))", "+(x)=+(4.000)"},
-        SolvedCase{"root_after_equal_number", "+(3)=+(+(x)\\+(3))", "+(x)=+(27.000)"},
-        SolvedCase{"deep_division_by_zero", "+(+(x)++(1))=+(+(2)·+(+(3)++(+(1):+(0))))",
-                   "+(x)=Ingen utfall."},
-        SolvedCase{"three_item_quotient", "+(+(x):+(2):+(3))=+(1)", "+(x)=+(6.000)"},
-        SolvedCase{"three_item_quotient_unknown_inside", "+(+(2):+(x):+(4))=+(1)", "+(x)=+(0.500)"},
-        SolvedCase{"three_item_power", "+(+(x)/+(2)/+(3))=+(64)", "+(x)=+(2.000)"},
+        SoundCase{"carry_beside_negative_number", "+(+(x)++(2))=-(5)", "+(x)=-(7.000)"},
+        SoundCase{"carry_beside_negative_product", "+(+(x)++(2))=-(+(3)·+(4))", "+(x)=-(14.000)"},
+        SoundCase{"negative_product", "+(+(5)-+(+(2)·+(x)))=+(1)", "+(x)=+(2.000)"},
+        SoundCase{"negative_quotient", "-(+(x):+(2))=+(3)", "+(x)=-(6.000)"},
+        SoundCase{"factor_joins_negative_product", "+(+(x):+(2))=-(+(3)·+(4))", "+(x)=-(24.000)"},
+        SoundCase{"dividend_after_equal_number", "+(2)=+(+(x):+(2))", "+(x)=+(4.000)"},
+        SoundCase{"root_after_equal_number", "+(3)=+(+(x)\\+(3))", "+(x)=+(27.000)"},
+        SoundCase{"deep_division_by_zero", "+(+(x)++(1))=+(+(2)·+(+(3)++(+(1):+(0))))",
+                  "+(x)=Ingen utfall."},
+        SoundCase{"three_item_quotient", "+(+(x):+(2):+(3))=+(1)", "+(x)=+(6.000)"},
+        SoundCase{"three_item_quotient_unknown_inside", "+(+(2):+(x):+(4))=+(1)", "+(x)=+(0.500)"},
+        SoundCase{"three_item_power", "+(+(x)/+(2)/+(3))=+(64)", "+(x)=+(2.000)"},
         // A root whose value is cut to zero is zero, not negative.
-        SolvedCase{"root_of_value_cut_to_zero", "+(+(x)\\+(2))=+(+(1)-+(1.0001))",
-                   "+(x)=+(0.000)"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct NoSolutionCase {
-    const char* name;
-    const char* canonical;
-    TextView message;
-};
-
-class SoundStop : public testing::TestWithParam<NoSolutionCase> {};
-
-TEST_P(SoundStop, StopsInsteadOfAWrongValue) {
-    const NoSolutionCase& c = GetParam();
-    const Evaluation e = solveCanonical(c.canonical, quietOptions());
-    ASSERT_TRUE(e.refusal) << U8(e.resultLine);
-    EXPECT_EQ(*e.refusal, c.message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Fixes, SoundStop,
-    testing::Values(
-        NoSolutionCase{"negative_power", "-(+(x)/+(2))=+(9)", messages::rootOfNegative},
-        NoSolutionCase{"root_equal_to_negative", "+(+(x)\\+(2))=-(3)",
-                       messages::noSolutionNegativeRoot},
-        NoSolutionCase{"negative_root", "-(+(x)\\+(2))=+(3)", messages::noSolutionNegativeRoot},
-        NoSolutionCase{"root_equal_to_negative_result", "+(+(x)\\+(2))=+(+(1)-+(4))",
-                       messages::noSolutionNegativeRoot},
-        NoSolutionCase{"isolation_refused", "+(+(2)/+(x))=+(8)", messages::unknownAsExponent}),
+        SoundCase{"root_of_value_cut_to_zero", "+(+(x)\\+(2))=+(+(1)-+(1.0001))", "+(x)=+(0.000)"},
+        SoundCase{"negative_power", "-(+(x)/+(2))=+(9)", U8(messages::rootOfNegative)},
+        SoundCase{"root_equal_to_negative", "+(+(x)\\+(2))=-(3)",
+                  U8(messages::noSolutionNegativeRoot)},
+        SoundCase{"negative_root", "-(+(x)\\+(2))=+(3)", U8(messages::noSolutionNegativeRoot)},
+        SoundCase{"root_equal_to_negative_result", "+(+(x)\\+(2))=+(+(1)-+(4))",
+                  U8(messages::noSolutionNegativeRoot)},
+        SoundCase{"isolation_refused", "+(+(2)/+(x))=+(8)", U8(messages::unknownAsExponent)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Typed equations through the check, the canonical form, the isolation and the evaluation.
@@ -333,7 +316,7 @@ TEST(SoundSolve, TypedEquationsGiveTheirTrueSolution) {
         ASSERT_FALSE(checked.refusal) << c.equation << ": " << U8(*checked.refusal);
         const Evaluation e =
             evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), quietOptions());
-        EXPECT_EQ(e.refusal ? U8(*e.refusal) : U8(e.resultLine), c.resultLine) << c.equation;
+        EXPECT_EQ(outcomeOf(e), c.resultLine) << c.equation;
     }
 }
 
