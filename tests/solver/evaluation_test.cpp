@@ -67,9 +67,28 @@ TEST(Evaluation, DifferenceWithStartupSettingsListsEveryLine) {
     EXPECT_EQ(U8(e.resultLine), "+(x)=+(3.000)");
 }
 
+// The final form alone, evaluated with the working off.
+Evaluation evaluateQuietly(const char* form) {
+    return evaluateForm(form, quietOptions());
+}
+
+// A typed equation through the check, the canonical form, the isolation and the evaluation,
+// with the working off. A refused check fails the test and leaves the evaluation empty.
+Evaluation solveTyped(const char* equation) {
+    const CheckOutcome checked = checkEquation(T(equation));
+    if (checked.refusal) {
+        ADD_FAILURE() << equation << ": " << U8(*checked.refusal);
+        return Evaluation();
+    }
+    return evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), quietOptions());
+}
+
+// Every state the evaluation writes, its count and the result line, from a final form or from
+// a typed equation.
 struct ListCase {
     const char* name;
-    const char* form;
+    Evaluation (*evaluate)(const char*);
+    const char* input;
     const char* list;
     std::int64_t count;
     const char* resultLine;
@@ -79,7 +98,7 @@ class QuietEvaluation : public testing::TestWithParam<ListCase> {};
 
 TEST_P(QuietEvaluation, WritesEveryStateOfTheOtherSide) {
     const ListCase& c = GetParam();
-    const Evaluation e = evaluateForm(c.form, quietOptions());
+    const Evaluation e = c.evaluate(c.input);
     ASSERT_FALSE(e.refusal) << U8(*e.refusal);
     EXPECT_EQ(U8(e.calculationList), c.list);
     EXPECT_EQ(e.calculationCount, c.count);
@@ -88,27 +107,27 @@ TEST_P(QuietEvaluation, WritesEveryStateOfTheOtherSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, QuietEvaluation,
-    testing::Values(ListCase{"difference", "+(x)=+(+(5)-+(2))",
-                             "+(x)=#+(+(5)-+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"},
-                    ListCase{"one_layer", "+(x)=+(5)", "+(x)=#+(5)#", 0, "+(x)=+(5)"},
-                    ListCase{"three_term_sum", "+(x)=+(+(2)++(3)++(4))",
-                             "+(x)=#+(+(2)++(3)++(4))=#+(+(5)++(4))=#++(9.000)=#+(9.000)#", 3,
-                             "+(x)=+(9.000)"},
-                    ListCase{"negative_result", "+(x)=+(+(2)-+(5))",
-                             "+(x)=#+(+(2)-+(5))=#+-(3.000)=#-(3.000)#", 2, "+(x)=-(3.000)"},
-                    ListCase{"negative_group", "+(x)=-(+(2)++(5))",
-                             "+(x)=#-(+(2)++(5))=#-+(7.000)=#-(7.000)#", 2, "+(x)=-(7.000)"},
-                    ListCase{"nested_sum", "+(x)=+(+(+(1)++(2))·+(4))",
-                             "+(x)=#+(+(+(1)++(2))·+(4))=#+(++(3.000)·+(4))=#+(+(3.000)·+(4))=#"
-                             "++(12.000)=#+(12.000)#",
-                             4, "+(x)=+(12.000)"},
-                    // A number in its own parentheses beside a group is passed over.
-                    ListCase{"number_before_group", "+(x)=+(+(1)·+(+(2)++(3)))",
-                             "+(x)=#+(+(1)·+(+(2)++(3)))=#+(+(1)·++(5.000))=#+(+(1)·+(5.000))=#"
-                             "++(5.000)=#+(5.000)#",
-                             4, "+(x)=+(5.000)"},
-                    ListCase{"power", "+(x)=+(+(9)\\+(2))",
-                             "+(x)=#+(+(9)\\+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"}),
+    testing::Values(
+        ListCase{"difference", evaluateQuietly, "+(x)=+(+(5)-+(2))",
+                 "+(x)=#+(+(5)-+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"},
+        ListCase{"one_layer", evaluateQuietly, "+(x)=+(5)", "+(x)=#+(5)#", 0, "+(x)=+(5)"},
+        ListCase{"three_term_sum", evaluateQuietly, "+(x)=+(+(2)++(3)++(4))",
+                 "+(x)=#+(+(2)++(3)++(4))=#+(+(5)++(4))=#++(9.000)=#+(9.000)#", 3, "+(x)=+(9.000)"},
+        ListCase{"negative_result", evaluateQuietly, "+(x)=+(+(2)-+(5))",
+                 "+(x)=#+(+(2)-+(5))=#+-(3.000)=#-(3.000)#", 2, "+(x)=-(3.000)"},
+        ListCase{"negative_group", evaluateQuietly, "+(x)=-(+(2)++(5))",
+                 "+(x)=#-(+(2)++(5))=#-+(7.000)=#-(7.000)#", 2, "+(x)=-(7.000)"},
+        ListCase{"nested_sum", evaluateQuietly, "+(x)=+(+(+(1)++(2))·+(4))",
+                 "+(x)=#+(+(+(1)++(2))·+(4))=#+(++(3.000)·+(4))=#+(+(3.000)·+(4))=#"
+                 "++(12.000)=#+(12.000)#",
+                 4, "+(x)=+(12.000)"},
+        // A number in its own parentheses beside a group is passed over.
+        ListCase{"number_before_group", evaluateQuietly, "+(x)=+(+(1)·+(+(2)++(3)))",
+                 "+(x)=#+(+(1)·+(+(2)++(3)))=#+(+(1)·++(5.000))=#+(+(1)·+(5.000))=#"
+                 "++(5.000)=#+(5.000)#",
+                 4, "+(x)=+(5.000)"},
+        ListCase{"power", evaluateQuietly, "+(x)=+(+(9)\\+(2))",
+                 "+(x)=#+(+(9)\\+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Evaluation, FinalFractionDigitsZeroLeaveNoPoint) {
@@ -311,60 +330,34 @@ TEST(SoundSolve, TypedEquationsGiveTheirTrueSolution) {
         {"2:x:4=1", "+(x)=+(0.500)"},
         {"x/2/3=64", "+(x)=+(2.000)"},
     };
-    for (const TypedCase& c : cases) {
-        const CheckOutcome checked = checkEquation(T(c.equation));
-        ASSERT_FALSE(checked.refusal) << c.equation << ": " << U8(*checked.refusal);
-        const Evaluation e =
-            evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), quietOptions());
-        EXPECT_EQ(outcomeOf(e), c.resultLine) << c.equation;
-    }
+    for (const TypedCase& c : cases)
+        EXPECT_EQ(outcomeOf(solveTyped(c.equation)), c.resultLine) << c.equation;
 }
 
 // A zero is written back and shown as the result without a minus sign, however it came
 // about: a sum, a product or quotient with a negative operand, a minus sign before a group
 // that gives zero, or a zero with a minus sign from the start.
-struct ZeroCase {
-    const char* name;
-    const char* equation;
-    const char* list;
-    std::int64_t count;
-    const char* resultLine;
-};
-
-class ZeroResult : public testing::TestWithParam<ZeroCase> {};
-
-TEST_P(ZeroResult, HasNoMinusSign) {
-    const ZeroCase& c = GetParam();
-    const CheckOutcome checked = checkEquation(T(c.equation));
-    ASSERT_FALSE(checked.refusal) << U8(*checked.refusal);
-    const Evaluation e =
-        evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), quietOptions());
-    ASSERT_FALSE(e.refusal) << U8(*e.refusal);
-    EXPECT_EQ(U8(e.calculationList), c.list);
-    EXPECT_EQ(e.calculationCount, c.count);
-    EXPECT_EQ(U8(e.resultLine), c.resultLine);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ZeroResult,
-    testing::Values(
-        ZeroCase{"sum_of_opposites", "x=-0.5+0.5", "+(x)=#+(-(0.5)++(0.5))=#++(0.000)=#+(0.000)#",
-                 2, "+(x)=+(0.000)"},
-        ZeroCase{"whole_opposites", "x=-1+1", "+(x)=#+(-(1)++(1))=#++(0.000)=#+(0.000)#", 2,
-                 "+(x)=+(0.000)"},
-        ZeroCase{"zero_by_negative", "x=0:-5", "+(x)=#+(+(0):-(5))=#++(0.000)=#+(0.000)#", 2,
-                 "+(x)=+(0.000)"},
-        ZeroCase{"zero_times_negative", "x=0·-5", "+(x)=#+(+(0)·-(5))=#++(0.000)=#+(0.000)#", 2,
-                 "+(x)=+(0.000)"},
-        ZeroCase{"minus_before_a_zero_group", "x=-(1-1)",
-                 "+(x)=#-(+(1)-+(1))=#-+(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
-        ZeroCase{"negated_unknown_equal_to_zero", "-x=0", "+(x)=#-(0)=#+(0)#", 1, "+(x)=+(0)"},
-        ZeroCase{"typed_negative_zero", "x=-0.00", "+(x)=#-(0.00)=#+(0.00)#", 1, "+(x)=+(0.00)"},
-        ZeroCase{"zero_inside_a_longer_sum", "x=-0.5+0.5+2",
-                 "+(x)=#+(-(0.5)++(0.5)++(2))=#+(+(0.0)++(2))=#++(2.000)=#+(2.000)#", 3,
-                 "+(x)=+(2.000)"},
-        ZeroCase{"negative_value_keeps_its_sign", "x=-0.5+0.4",
-                 "+(x)=#+(-(0.5)++(0.4))=#+-(0.100)=#-(0.100)#", 2, "+(x)=-(0.100)"}),
+    ZeroResults, QuietEvaluation,
+    testing::Values(ListCase{"sum_of_opposites", solveTyped, "x=-0.5+0.5",
+                             "+(x)=#+(-(0.5)++(0.5))=#++(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
+                    ListCase{"whole_opposites", solveTyped, "x=-1+1",
+                             "+(x)=#+(-(1)++(1))=#++(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
+                    ListCase{"zero_by_negative", solveTyped, "x=0:-5",
+                             "+(x)=#+(+(0):-(5))=#++(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
+                    ListCase{"zero_times_negative", solveTyped, "x=0·-5",
+                             "+(x)=#+(+(0)·-(5))=#++(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
+                    ListCase{"minus_before_a_zero_group", solveTyped, "x=-(1-1)",
+                             "+(x)=#-(+(1)-+(1))=#-+(0.000)=#+(0.000)#", 2, "+(x)=+(0.000)"},
+                    ListCase{"negated_unknown_equal_to_zero", solveTyped, "-x=0",
+                             "+(x)=#-(0)=#+(0)#", 1, "+(x)=+(0)"},
+                    ListCase{"typed_negative_zero", solveTyped, "x=-0.00",
+                             "+(x)=#-(0.00)=#+(0.00)#", 1, "+(x)=+(0.00)"},
+                    ListCase{"zero_inside_a_longer_sum", solveTyped, "x=-0.5+0.5+2",
+                             "+(x)=#+(-(0.5)++(0.5)++(2))=#+(+(0.0)++(2))=#++(2.000)=#+(2.000)#", 3,
+                             "+(x)=+(2.000)"},
+                    ListCase{"negative_value_keeps_its_sign", solveTyped, "x=-0.5+0.4",
+                             "+(x)=#+(-(0.5)++(0.4))=#+-(0.100)=#-(0.100)#", 2, "+(x)=-(0.100)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An exact evaluation of a canonical other side with the start-up settings,
