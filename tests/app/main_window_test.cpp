@@ -19,6 +19,7 @@
 
 #include "app/Unit1.h"
 #include "event_loop.h"
+#include "line_lists.h"
 #include "platform/qt_text.h"
 #include "platform/report_lines.h"
 #include "refusal_recorder.h"
@@ -28,20 +29,6 @@ using tvime::LineList;
 using tvime::OptionTable;
 
 namespace {
-
-QStringList toStringList(const LineList& lines) {
-    QStringList list;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        list.append(tvime::toQString(lines[i]));
-    return list;
-}
-
-LineList lineList(std::initializer_list<tvime::TextView> lines) {
-    LineList list;
-    for (const tvime::TextView line : lines)
-        list.append(line);
-    return list;
-}
 
 QStringList paneLines(const TForm1& form) {
     return toStringList(form.RichEdit1->lines());
@@ -637,7 +624,7 @@ void MainWindowTest::inputDuringASolveIsDropped() {
     TForm1 form;
     showActive(form);
     unfoldPanel(form);
-    form.RichEdit1->fill(lineList({u"an earlier report"}));
+    form.RichEdit1->fill(lineList({"an earlier report"}));
     const QStringList before = paneLines(form);
     form.Edit1->setText(equation);
     form.Edit1->setFocus();
@@ -696,7 +683,7 @@ void MainWindowTest::inputDuringASolveIsDropped() {
 void MainWindowTest::reportPaneStaysUsableDuringASolve() {
     TForm1 form;
     showActive(form);
-    form.RichEdit1->fill(lineList({u"Tvime:", u"x+2=5"}));
+    form.RichEdit1->fill(lineList({"Tvime:", "x+2=5"}));
     form.Edit1->setText(QStringLiteral("x+2=5"));
     HeldSolve held;
     form.setSolveFunction(held.function());

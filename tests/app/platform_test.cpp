@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "line_lists.h"
 #include "notation/messages.h"
 #include "platform/program_font.h"
 #include "platform/qt_text.h"
@@ -32,13 +33,6 @@ QStringList shownLines(const ReportLines& pane) {
     for (std::size_t i = 0; i < pane.lineCount(); ++i)
         lines.append(tvime::toQString(pane.line(i)));
     return lines;
-}
-
-LineList lineList(const QStringList& lines) {
-    LineList list;
-    for (const QString& line : lines)
-        list.append(tvime::fromQString(line));
-    return list;
 }
 
 const QStringList sampleReport{"Tvime:", "x+2=5", "Utfall:", "x=3.000"};
