@@ -703,6 +703,12 @@ DivisionOutcome divideByApproximation(TextView first, TextView second, char16_t 
                                              largestOverestimate.numerator >
                             settings.workingLimit)
             return refuse(settings.workingLimitMessage, working, working.size());
+        // Room for the whole working at once: a list that doubles while the trials are
+        // written holds it twice at that moment. Room not written to costs no memory.
+        if (estimate && working.size() < settings.workingLimit)
+            working.reserve(working.size() +
+                            static_cast<std::size_t>(std::min<std::uint64_t>(
+                                *estimate, settings.workingLimit - working.size())));
     }
     // Trials nobody sees are decided on numbers; shown ones are written out.
     if (settings.approximationWorking || expanded::baseValue(settings.base) != 10)
