@@ -98,7 +98,7 @@ struct SevensRun {
         {"solveLongMultiplicationWithoutWorking", u"·", withoutWorking(), 2, 8, 128,
          benchmark::oNSquared},
         {"solveLongAddition", u"+", OptionTable(), 2, 8, 128, benchmark::oNone},
-        {"solveLongAdditionWithoutWorking", u"+", withoutWorking(), 4, 64, 4096, benchmark::oN},
+        {"solveLongAdditionWithoutWorking", u"+", withoutWorking(), 4, 16, 1024, benchmark::oN},
     };
     for (const SevensRun& run : runs) {
         auto* registered = benchmark::RegisterBenchmark(run.name, solveSevens,
