@@ -43,31 +43,48 @@ struct EvaluationState {
     std::size_t stateCharacters = 0; // of the list, what the states of the other side take
     bool writeStates = true;
     std::size_t unwritten = 0; // characters of the states counted but not written
+    // While the states are only counted, a group's text is written back into `other` once,
+    // when the group ends; until then the other side is this much longer than `other`.
+    std::ptrdiff_t pendingGrowth = 0;
 };
+
+// The length of the other side as it stands now, a group not yet written back included.
+std::size_t otherSize(const EvaluationState& ev) {
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ev.other.size()) +
+                                    ev.pendingGrowth);
+}
 
 // The length of the calculation list, the states not written included.
 std::size_t listSize(const EvaluationState& ev) {
     return ev.out.calculationList.size() + ev.unwritten;
 }
 
-// The flag of the group's next "/": the first "/" after the group's opening.
-bool takeRootFlag(EvaluationState& ev, std::size_t groupPosition) {
-    const auto before = static_cast<std::size_t>(std::count(
-        ev.other.begin(), ev.other.begin() + static_cast<std::ptrdiff_t>(groupPosition), u'/'));
+// One group being evaluated: where it stands in the other side and what is left of it.
+// The operands and operations left start at `firstOperand` and `firstOperation`, so taking
+// the first two and putting one back in front moves no other operand.
+struct OpenGroup {
+    std::size_t position = 0;      // index of its "(" in the other side
+    std::size_t length = 0;        // of its text as it stands now
+    std::size_t written = 0;       // of its text as `other` holds it
+    std::size_t slashesBefore = 0; // "/" in the other side before the group
+    std::vector<Text> operands;    // signed numerals
+    std::size_t firstOperand = 0;
+    Text operations;
+    std::size_t firstOperation = 0;
+
+    std::size_t operandsLeft() const { return operands.size() - firstOperand; }
+};
+
+// The flag of the group's next "/": the first "/" after the group's opening. The text before
+// the group does not change while the group is evaluated.
+bool takeRootFlag(EvaluationState& ev, const OpenGroup& group) {
+    const std::size_t before = group.slashesBefore;
     if (before >= ev.rootRaisings.size())
         return false;
     const bool flag = ev.rootRaisings[before];
     ev.rootRaisings.erase(ev.rootRaisings.begin() + static_cast<std::ptrdiff_t>(before));
     return flag;
 }
-
-// One group being evaluated: where it stands in the other side and what is left of it.
-struct OpenGroup {
-    std::size_t position = 0; // index of its "(" in the other side
-    std::size_t length = 0;
-    std::vector<Text> operands; // signed numerals
-    Text operations;
-};
 
 // The other side as it stands now, one more state counted. A list grown beyond its
 // bound stops the evaluation: when the states fill most of it, only a shorter equation
@@ -77,10 +94,10 @@ void writeState(EvaluationState& ev) {
         ev.out.calculationList.append(ev.other);
         appendLine(ev.out.calculationList, u"=");
     } else {
-        ev.unwritten += ev.other.size() + 2;
+        ev.unwritten += otherSize(ev) + 2;
     }
     ++ev.out.calculationCount;
-    ev.stateCharacters += ev.other.size() + 2;
+    ev.stateCharacters += otherSize(ev) + 2;
     if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
         ev.out.refusal = statesFill ? messages::equationTooLong : messages::workingTooLong;
@@ -109,26 +126,42 @@ void mergeSignsBefore(EvaluationState& ev, std::size_t position) {
     writeState(ev);
 }
 
+// Writes the group's text as it stands now into the other side.
+void writeGroupText(EvaluationState& ev, OpenGroup& group, const Text& groupText) {
+    ev.other.replace(group.position, group.written, groupText);
+    group.length = groupText.size();
+    group.written = groupText.size();
+    ev.pendingGrowth = 0;
+}
+
 // The value replaces the group: in front of the remaining operands while some
-// remain, otherwise as the group's one signed number.
+// remain, otherwise as the group's one signed number. While states are only counted,
+// a group with operands left is not written out: its length is kept instead.
 void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
     if (!isSign(value[0]))
         value.insert(value.begin(), u'+');
     Text groupText;
-    if (group.operands.empty()) {
+    if (group.operandsLeft() == 0) {
         appendSignedGroup(groupText, value);
+        writeGroupText(ev, group, groupText);
     } else {
-        group.operands.insert(group.operands.begin(), std::move(value));
-        groupText.push_back(u'(');
-        for (std::size_t i = 0; i < group.operands.size(); ++i) {
-            if (i != 0)
-                groupText.push_back(group.operations[i - 1]);
-            appendSignedGroup(groupText, group.operands[i]);
+        group.length += value.size() + 2;
+        group.operands[--group.firstOperand] = std::move(value);
+        if (ev.writeStates) {
+            groupText.push_back(u'(');
+            for (std::size_t i = group.firstOperand; i < group.operands.size(); ++i) {
+                if (i != group.firstOperand)
+                    groupText.push_back(
+                        group.operations[group.firstOperation + (i - group.firstOperand) - 1]);
+                appendSignedGroup(groupText, group.operands[i]);
+            }
+            groupText.push_back(u')');
+            writeGroupText(ev, group, groupText);
+        } else {
+            ev.pendingGrowth = static_cast<std::ptrdiff_t>(group.length) -
+                               static_cast<std::ptrdiff_t>(group.written);
         }
-        groupText.push_back(u')');
     }
-    ev.other.replace(group.position, group.length, groupText);
-    group.length = groupText.size();
     writeState(ev);
     mergeSignsBefore(ev, group.position);
 }
@@ -136,21 +169,22 @@ void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
 // A division by zero leaves no result: the other side becomes "Ingen utfall.".
 void writeNoResult(EvaluationState& ev) {
     ev.other = Text(messages::noResult);
+    ev.pendingGrowth = 0;
     ev.rootRaisings.clear();
     writeState(ev);
     ev.noResult = true;
 }
 
 // The group's first two operands and the operation between them, taken off the group.
+// The group's text loses both as signed groups and the operation between them.
 Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
-    const char16_t operation = group.operations.front();
-    group.operations.erase(0, 1);
-    Text first = std::move(group.operands[0]);
-    Text second = std::move(group.operands[1]);
-    group.operands.erase(group.operands.begin(), group.operands.begin() + 2);
-    const bool undoesRoot = operation == u'/' && takeRootFlag(ev, group.position);
-    return makeCalculation(std::move(first), operation, std::move(second), group.operands.empty(),
-                           undoesRoot);
+    const char16_t operation = group.operations[group.firstOperation++];
+    Text first = std::move(group.operands[group.firstOperand++]);
+    Text second = std::move(group.operands[group.firstOperand++]);
+    group.length -= first.size() + second.size() + 5;
+    const bool undoesRoot = operation == u'/' && takeRootFlag(ev, group);
+    return makeCalculation(std::move(first), operation, std::move(second),
+                           group.operandsLeft() == 0, undoesRoot);
 }
 
 // Calculates the group's first two operands and writes the result back.
@@ -175,7 +209,9 @@ bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
 bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items,
                OpenGroup& group) {
     group.position = open;
-    group.length = items.close - open + 1;
+    group.written = items.close - open + 1;
+    group.slashesBefore = static_cast<std::size_t>(
+        std::count(ev.other.begin(), ev.other.begin() + static_cast<std::ptrdiff_t>(open), u'/'));
     group.operations = items.operations;
     for (const GroupItem& item : items.items) {
         const TextView text = itemText(ev.other, item);
@@ -185,18 +221,22 @@ bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& it
             return false;
         group.operands.push_back(std::move(numeral));
     }
+    // The length of the group as a write-back writes it: "(", each operand as a signed group,
+    // the operations between them, ")".
+    group.length = 2 + group.operations.size();
+    for (const Text& operand : group.operands)
+        group.length += operand.size() + 2;
     return true;
 }
 
 // Evaluates one group operand by operand; a group of one item just gives it up.
 void evaluateGroup(EvaluationState& ev, OpenGroup& group) {
-    if (group.operands.size() == 1) {
-        Text only = std::move(group.operands[0]);
-        group.operands.clear();
+    if (group.operandsLeft() == 1) {
+        Text only = std::move(group.operands[group.firstOperand++]);
         writeBack(ev, group, std::move(only));
         return;
     }
-    while (group.operands.size() >= 2)
+    while (group.operandsLeft() >= 2)
         if (!calculateOnce(ev, group))
             return;
     mergeSignsBefore(ev, group.position);
