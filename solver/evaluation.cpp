@@ -1,6 +1,7 @@
 #include "solver/evaluation.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,11 +64,11 @@ std::size_t listSize(const EvaluationState& ev) {
 // The operands and operations left start at `firstOperand` and `firstOperation`, so taking
 // the first two and putting one back in front moves no other operand.
 struct OpenGroup {
-    std::size_t position = 0;      // index of its "(" in the other side
-    std::size_t length = 0;        // of its text as it stands now
-    std::size_t written = 0;       // of its text as `other` holds it
-    std::size_t slashesBefore = 0; // "/" in the other side before the group
-    std::vector<Text> operands;    // signed numerals
+    std::size_t position = 0;                 // index of its "(" in the other side
+    std::size_t length = 0;                   // of its text as it stands now
+    std::size_t written = 0;                  // of its text as `other` holds it
+    std::optional<std::size_t> slashesBefore; // "/" in the other side before the group
+    std::vector<Text> operands;               // signed numerals
     std::size_t firstOperand = 0;
     Text operations;
     std::size_t firstOperation = 0;
@@ -77,8 +78,12 @@ struct OpenGroup {
 
 // The flag of the group's next "/": the first "/" after the group's opening. The text before
 // the group does not change while the group is evaluated.
-bool takeRootFlag(EvaluationState& ev, const OpenGroup& group) {
-    const std::size_t before = group.slashesBefore;
+bool takeRootFlag(EvaluationState& ev, OpenGroup& group) {
+    if (!group.slashesBefore)
+        group.slashesBefore = static_cast<std::size_t>(
+            std::count(ev.other.begin(),
+                       ev.other.begin() + static_cast<std::ptrdiff_t>(group.position), u'/'));
+    const std::size_t before = *group.slashesBefore;
     if (before >= ev.rootRaisings.size())
         return false;
     const bool flag = ev.rootRaisings[before];
@@ -210,9 +215,8 @@ bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& it
                OpenGroup& group) {
     group.position = open;
     group.written = items.close - open + 1;
-    group.slashesBefore = static_cast<std::size_t>(
-        std::count(ev.other.begin(), ev.other.begin() + static_cast<std::ptrdiff_t>(open), u'/'));
     group.operations = items.operations;
+    group.operands.reserve(items.items.size());
     for (const GroupItem& item : items.items) {
         const TextView text = itemText(ev.other, item);
         Text numeral{text[0]};
@@ -242,20 +246,46 @@ void evaluateGroup(EvaluationState& ev, OpenGroup& group) {
     mergeSignsBefore(ev, group.position);
 }
 
+// Calls `visit(layer, index, opening)` for each parenthesis of `text` in text order, with the
+// layers scanParentheses gives, without keeping them all; stops when `visit` gives false.
+template <typename Visit> void forEachParenthesis(TextView text, Visit visit) {
+    std::int64_t layer = 0;
+    char16_t previous = noChar;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'(' && c != u')')
+            continue;
+        // A parenthesis right after its partner stays on that one's layer.
+        if (c == u'(' && previous != u')')
+            ++layer;
+        else if (c == u')' && previous != u'(')
+            --layer;
+        previous = c;
+        if (!visit(layer, i, c == u'('))
+            return;
+    }
+}
+
 // One pass: the first group with items on the layer above the deepest one is
 // evaluated. Gives that layer, or 0 when no group was evaluated.
 std::int64_t evaluatePass(EvaluationState& ev) {
-    const auto parentheses = scanParentheses(u"()", ev.other);
     std::int64_t deepest = 0;
-    for (const auto& p : parentheses)
-        deepest = std::max(deepest, p.layer);
+    forEachParenthesis(ev.other, [&](std::int64_t layer, std::size_t, bool) {
+        deepest = std::max(deepest, layer);
+        return true;
+    });
     const std::int64_t layer = deepest - 1;
     if (layer < 1)
         return 0;
-    for (const auto& p : parentheses) {
-        if (!p.opening || p.layer != layer)
-            continue;
-        const auto open = static_cast<std::size_t>(p.position - 1);
+    // The openings on that layer, in text order; the other side does not change until a
+    // group is evaluated, and then the walk ends.
+    std::vector<std::size_t> openings;
+    forEachParenthesis(ev.other, [&](std::int64_t at, std::size_t index, bool opening) {
+        if (opening && at == layer)
+            openings.push_back(index);
+        return true;
+    });
+    for (const std::size_t open : openings) {
         const auto items = readGroupItems(ev.other, open);
         OpenGroup group;
         if (!items || !openGroup(ev, open, *items, group)) {
@@ -298,7 +328,8 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
     ev.rootRaisings.resize(
         static_cast<std::size_t>(std::count(ev.other.begin(), ev.other.end(), u'/')), false);
     Text& list = ev.out.calculationList;
-    list.reserve(4 * form.size() + 64);
+    // Room for the first states; counted states take none.
+    list.reserve((ev.writeStates ? 4 : 1) * form.size() + 64);
     appendLine(list, Text(unknownSide) + u"=");
     appendLine(list, ev.other + u"=");
     // Each pass evaluates one group and writes its result back; the last pass is
