@@ -1,6 +1,7 @@
 #include "solver/evaluation.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,31 +44,52 @@ struct EvaluationState {
     std::size_t stateCharacters = 0; // of the list, what the states of the other side take
     bool writeStates = true;
     std::size_t unwritten = 0; // characters of the states counted but not written
+    // While the states are only counted, a group's text is written back into `other` once,
+    // when the group ends; until then the other side is this much longer than `other`.
+    std::ptrdiff_t pendingGrowth = 0;
 };
+
+// The length of the other side as it stands now, a group not yet written back included.
+std::size_t otherSize(const EvaluationState& ev) {
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ev.other.size()) +
+                                    ev.pendingGrowth);
+}
 
 // The length of the calculation list, the states not written included.
 std::size_t listSize(const EvaluationState& ev) {
     return ev.out.calculationList.size() + ev.unwritten;
 }
 
-// The flag of the group's next "/": the first "/" after the group's opening.
-bool takeRootFlag(EvaluationState& ev, std::size_t groupPosition) {
-    const auto before = static_cast<std::size_t>(std::count(
-        ev.other.begin(), ev.other.begin() + static_cast<std::ptrdiff_t>(groupPosition), u'/'));
+// One group being evaluated: where it stands in the other side and what is left of it.
+// The operands and operations left start at `firstOperand` and `firstOperation`, so taking
+// the first two and putting one back in front moves no other operand.
+struct OpenGroup {
+    std::size_t position = 0;                 // index of its "(" in the other side
+    std::size_t length = 0;                   // of its text as it stands now
+    std::size_t written = 0;                  // of its text as `other` holds it
+    std::optional<std::size_t> slashesBefore; // "/" in the other side before the group
+    std::vector<Text> operands;               // signed numerals
+    std::size_t firstOperand = 0;
+    Text operations;
+    std::size_t firstOperation = 0;
+
+    std::size_t operandsLeft() const { return operands.size() - firstOperand; }
+};
+
+// The flag of the group's next "/": the first "/" after the group's opening. The text before
+// the group does not change while the group is evaluated.
+bool takeRootFlag(EvaluationState& ev, OpenGroup& group) {
+    if (!group.slashesBefore)
+        group.slashesBefore = static_cast<std::size_t>(
+            std::count(ev.other.begin(),
+                       ev.other.begin() + static_cast<std::ptrdiff_t>(group.position), u'/'));
+    const std::size_t before = *group.slashesBefore;
     if (before >= ev.rootRaisings.size())
         return false;
     const bool flag = ev.rootRaisings[before];
     ev.rootRaisings.erase(ev.rootRaisings.begin() + static_cast<std::ptrdiff_t>(before));
     return flag;
 }
-
-// One group being evaluated: where it stands in the other side and what is left of it.
-struct OpenGroup {
-    std::size_t position = 0; // index of its "(" in the other side
-    std::size_t length = 0;
-    std::vector<Text> operands; // signed numerals
-    Text operations;
-};
 
 // The other side as it stands now, one more state counted. A list grown beyond its
 // bound stops the evaluation: when the states fill most of it, only a shorter equation
@@ -77,10 +99,10 @@ void writeState(EvaluationState& ev) {
         ev.out.calculationList.append(ev.other);
         appendLine(ev.out.calculationList, u"=");
     } else {
-        ev.unwritten += ev.other.size() + 2;
+        ev.unwritten += otherSize(ev) + 2;
     }
     ++ev.out.calculationCount;
-    ev.stateCharacters += ev.other.size() + 2;
+    ev.stateCharacters += otherSize(ev) + 2;
     if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
         ev.out.refusal = statesFill ? messages::equationTooLong : messages::workingTooLong;
@@ -109,26 +131,42 @@ void mergeSignsBefore(EvaluationState& ev, std::size_t position) {
     writeState(ev);
 }
 
+// Writes the group's text as it stands now into the other side.
+void writeGroupText(EvaluationState& ev, OpenGroup& group, const Text& groupText) {
+    ev.other.replace(group.position, group.written, groupText);
+    group.length = groupText.size();
+    group.written = groupText.size();
+    ev.pendingGrowth = 0;
+}
+
 // The value replaces the group: in front of the remaining operands while some
-// remain, otherwise as the group's one signed number.
+// remain, otherwise as the group's one signed number. While states are only counted,
+// a group with operands left is not written out: its length is kept instead.
 void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
     if (!isSign(value[0]))
         value.insert(value.begin(), u'+');
     Text groupText;
-    if (group.operands.empty()) {
+    if (group.operandsLeft() == 0) {
         appendSignedGroup(groupText, value);
+        writeGroupText(ev, group, groupText);
     } else {
-        group.operands.insert(group.operands.begin(), std::move(value));
-        groupText.push_back(u'(');
-        for (std::size_t i = 0; i < group.operands.size(); ++i) {
-            if (i != 0)
-                groupText.push_back(group.operations[i - 1]);
-            appendSignedGroup(groupText, group.operands[i]);
+        group.length += value.size() + 2;
+        group.operands[--group.firstOperand] = std::move(value);
+        if (ev.writeStates) {
+            groupText.push_back(u'(');
+            for (std::size_t i = group.firstOperand; i < group.operands.size(); ++i) {
+                if (i != group.firstOperand)
+                    groupText.push_back(
+                        group.operations[group.firstOperation + (i - group.firstOperand) - 1]);
+                appendSignedGroup(groupText, group.operands[i]);
+            }
+            groupText.push_back(u')');
+            writeGroupText(ev, group, groupText);
+        } else {
+            ev.pendingGrowth = static_cast<std::ptrdiff_t>(group.length) -
+                               static_cast<std::ptrdiff_t>(group.written);
         }
-        groupText.push_back(u')');
     }
-    ev.other.replace(group.position, group.length, groupText);
-    group.length = groupText.size();
     writeState(ev);
     mergeSignsBefore(ev, group.position);
 }
@@ -136,21 +174,22 @@ void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
 // A division by zero leaves no result: the other side becomes "Ingen utfall.".
 void writeNoResult(EvaluationState& ev) {
     ev.other = Text(messages::noResult);
+    ev.pendingGrowth = 0;
     ev.rootRaisings.clear();
     writeState(ev);
     ev.noResult = true;
 }
 
 // The group's first two operands and the operation between them, taken off the group.
+// The group's text loses both as signed groups and the operation between them.
 Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
-    const char16_t operation = group.operations.front();
-    group.operations.erase(0, 1);
-    Text first = std::move(group.operands[0]);
-    Text second = std::move(group.operands[1]);
-    group.operands.erase(group.operands.begin(), group.operands.begin() + 2);
-    const bool undoesRoot = operation == u'/' && takeRootFlag(ev, group.position);
-    return makeCalculation(std::move(first), operation, std::move(second), group.operands.empty(),
-                           undoesRoot);
+    const char16_t operation = group.operations[group.firstOperation++];
+    Text first = std::move(group.operands[group.firstOperand++]);
+    Text second = std::move(group.operands[group.firstOperand++]);
+    group.length -= first.size() + second.size() + 5;
+    const bool undoesRoot = operation == u'/' && takeRootFlag(ev, group);
+    return makeCalculation(std::move(first), operation, std::move(second),
+                           group.operandsLeft() == 0, undoesRoot);
 }
 
 // Calculates the group's first two operands and writes the result back.
@@ -175,8 +214,9 @@ bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
 bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& items,
                OpenGroup& group) {
     group.position = open;
-    group.length = items.close - open + 1;
+    group.written = items.close - open + 1;
     group.operations = items.operations;
+    group.operands.reserve(items.items.size());
     for (const GroupItem& item : items.items) {
         const TextView text = itemText(ev.other, item);
         Text numeral{text[0]};
@@ -185,37 +225,67 @@ bool openGroup(const EvaluationState& ev, std::size_t open, const GroupItems& it
             return false;
         group.operands.push_back(std::move(numeral));
     }
+    // The length of the group as a write-back writes it: "(", each operand as a signed group,
+    // the operations between them, ")".
+    group.length = 2 + group.operations.size();
+    for (const Text& operand : group.operands)
+        group.length += operand.size() + 2;
     return true;
 }
 
 // Evaluates one group operand by operand; a group of one item just gives it up.
 void evaluateGroup(EvaluationState& ev, OpenGroup& group) {
-    if (group.operands.size() == 1) {
-        Text only = std::move(group.operands[0]);
-        group.operands.clear();
+    if (group.operandsLeft() == 1) {
+        Text only = std::move(group.operands[group.firstOperand++]);
         writeBack(ev, group, std::move(only));
         return;
     }
-    while (group.operands.size() >= 2)
+    while (group.operandsLeft() >= 2)
         if (!calculateOnce(ev, group))
             return;
     mergeSignsBefore(ev, group.position);
 }
 
+// Calls `visit(layer, index, opening)` for each parenthesis of `text` in text order, with the
+// layers scanParentheses gives, without keeping them all; stops when `visit` gives false.
+template <typename Visit> void forEachParenthesis(TextView text, Visit visit) {
+    std::int64_t layer = 0;
+    char16_t previous = noChar;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'(' && c != u')')
+            continue;
+        // A parenthesis right after its partner stays on that one's layer.
+        if (c == u'(' && previous != u')')
+            ++layer;
+        else if (c == u')' && previous != u'(')
+            --layer;
+        previous = c;
+        if (!visit(layer, i, c == u'('))
+            return;
+    }
+}
+
 // One pass: the first group with items on the layer above the deepest one is
 // evaluated. Gives that layer, or 0 when no group was evaluated.
 std::int64_t evaluatePass(EvaluationState& ev) {
-    const auto parentheses = scanParentheses(u"()", ev.other);
     std::int64_t deepest = 0;
-    for (const auto& p : parentheses)
-        deepest = std::max(deepest, p.layer);
+    forEachParenthesis(ev.other, [&](std::int64_t layer, std::size_t, bool) {
+        deepest = std::max(deepest, layer);
+        return true;
+    });
     const std::int64_t layer = deepest - 1;
     if (layer < 1)
         return 0;
-    for (const auto& p : parentheses) {
-        if (!p.opening || p.layer != layer)
-            continue;
-        const auto open = static_cast<std::size_t>(p.position - 1);
+    // The openings on that layer, in text order; the other side does not change until a
+    // group is evaluated, and then the walk ends.
+    std::vector<std::size_t> openings;
+    forEachParenthesis(ev.other, [&](std::int64_t at, std::size_t index, bool opening) {
+        if (opening && at == layer)
+            openings.push_back(index);
+        return true;
+    });
+    for (const std::size_t open : openings) {
         const auto items = readGroupItems(ev.other, open);
         OpenGroup group;
         if (!items || !openGroup(ev, open, *items, group)) {
@@ -258,7 +328,8 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
     ev.rootRaisings.resize(
         static_cast<std::size_t>(std::count(ev.other.begin(), ev.other.end(), u'/')), false);
     Text& list = ev.out.calculationList;
-    list.reserve(4 * form.size() + 64);
+    // Room for the first states; counted states take none.
+    list.reserve((ev.writeStates ? 4 : 1) * form.size() + 64);
     appendLine(list, Text(unknownSide) + u"=");
     appendLine(list, ev.other + u"=");
     // Each pass evaluates one group and writes its result back; the last pass is

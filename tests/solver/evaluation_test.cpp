@@ -526,5 +526,90 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"power_in_difference", "+(+(+(x)/+(2))-+(7))=+(9)", "+(x)=+(4.000)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Long other sides whose states only a full report shows. Evaluated for a result only, the
+// states are counted instead of written; the count, the result line and above all the point
+// where the list grows beyond its bound must be those of the evaluation that writes them.
+struct CountedStatesCase {
+    const char* name;
+    const char16_t* first; // the first term of the other side
+    const char16_t* more;  // the operation and term repeated after it
+    bool working;          // expanded and tally working shown
+};
+
+void PrintTo(const CountedStatesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CountedStates : public ::testing::TestWithParam<CountedStatesCase> {
+  protected:
+    Text equation(std::size_t terms) const {
+        Text text = u"x=";
+        text.append(GetParam().first);
+        for (std::size_t k = 1; k < terms; ++k)
+            text.append(GetParam().more);
+        return text;
+    }
+
+    OptionTable options() const {
+        OptionTable o;
+        o.checkBox3 = GetParam().working ? u"1" : u"0";
+        o.checkBox7 = GetParam().working ? u"1" : u"0";
+        return o;
+    }
+
+    Evaluation evaluate(std::size_t terms, EvaluationOutput output) const {
+        const CheckOutcome checked = checkEquation(equation(terms));
+        EXPECT_FALSE(checked.refusal) << terms << " terms";
+        return evaluateOtherSide(isolateUnknown(canonicalForm(checked.checkedText)), options(),
+                                 output);
+    }
+
+    // Both evaluations of `terms` terms agree; gives whether they were refused.
+    bool expectTheSame(std::size_t terms) const {
+        const Evaluation whole = evaluate(terms, EvaluationOutput::WholeList);
+        const Evaluation counted = evaluate(terms, EvaluationOutput::ResultOnly);
+        EXPECT_EQ(U8(counted.refusal ? counted.refusal.message() : Text()),
+                  U8(whole.refusal ? whole.refusal.message() : Text()))
+            << terms << " terms";
+        if (!whole.refusal) {
+            EXPECT_EQ(counted.calculationCount, whole.calculationCount) << terms << " terms";
+            EXPECT_EQ(U8(counted.resultLine), U8(whole.resultLine)) << terms << " terms";
+        }
+        return whole.refusal.has_value();
+    }
+
+    // The fewest terms the result-only evaluation refuses, between a count it takes and one it
+    // refuses.
+    std::size_t firstRefused(std::size_t taken, std::size_t refused) const {
+        while (refused - taken > 1) {
+            const std::size_t middle = taken + (refused - taken) / 2;
+            if (evaluate(middle, EvaluationOutput::ResultOnly).refusal)
+                refused = middle;
+            else
+                taken = middle;
+        }
+        return refused;
+    }
+};
+
+TEST_P(CountedStates, AgreeWithTheWrittenStatesUpToTheBound) {
+    EXPECT_FALSE(expectTheSame(2));
+    EXPECT_FALSE(expectTheSame(300));
+    const std::size_t bound = firstRefused(300, 40000);
+    // Just below the bound both get through, at it both stop, with the same message.
+    EXPECT_FALSE(expectTheSame(bound - 1));
+    EXPECT_TRUE(expectTheSame(bound));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LongSides, CountedStates,
+    ::testing::Values(CountedStatesCase{"ones", u"1", u"+1", false},
+                      CountedStatesCase{"ones_with_working", u"1", u"+1", true},
+                      CountedStatesCase{"differences_to_below_zero", u"2500", u"-1", false},
+                      CountedStatesCase{"fractions_cut_in_between", u"0.5", u"+0.0625", false},
+                      CountedStatesCase{"negative_terms_merging_signs", u"7", u"-(-3)+(-2)", false},
+                      CountedStatesCase{"products_in_a_sum", u"1", u"+(2·3)", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace tvime
