@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "+3880.000"},
         ValueCase{"overshoot_just_above_greatest_is_no_refusal", "+7777", "+2", "3", "2", "3",
                   false, "+3880.000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(Division, FractionDigitsOutsideTheirRangeAreRefused) {
     DivisionSettings settings;
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"no_fraction_digits_set", "+5", "+2.5", "0", "1", false, "+2"},
         ExactCase{"no_fraction_digits_set_just_below", "+4.99", "+2.5", "0", "1", false, "+1"},
         ExactCase{"whole_numbers_as_before", "+7", "+2", "3", "3", false, "+3.500"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // The working of 0.9999 : 1 shows the remainder at the units as it is, and the trial there as
 // an overshoot, so the greatest order is the tenths.

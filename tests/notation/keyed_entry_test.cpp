@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"no_key_end", "1,15", false, 0, 0, ""},
                       EntryCase{"comma_only_after_key_end", "1¤2,3", false, 0, 0, ""},
                       EntryCase{"empty_entry", "", false, 0, 0, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(ForEachEntry, VisitsWellFormedEntriesInListOrderAndSkipsTheRest) {
     std::vector<std::string> seen;

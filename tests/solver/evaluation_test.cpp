@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                  4, "+(x)=+(5.000)"},
         ListCase{"power", evaluateQuietly, "+(x)=+(+(9)\\+(2))",
                  "+(x)=#+(+(9)\\+(2))=#++(3.000)=#+(3.000)#", 2, "+(x)=+(3.000)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(Evaluation, FinalFractionDigitsZeroLeaveNoPoint) {
     OptionTable options;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(NoResult, DivisionByZero,
                                                       "+(x)=+(+(2)·+(+(3)++(+(1):+(0))))"},
                                          NoResultCase{"further_operands", "+(x)=+(+(1):+(0):+(2))"},
                                          NoResultCase{"zero_by_zero", "+(x)=+(+(0):+(0))"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 struct StopCase {
     const char* name;
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"zero_to_negative", "+(x)=+(+(0)/-(1))", messages::resultNotFinite},
         StopCase{"term_that_is_no_number", "+(x)=+(+(1)++(2x))", messages::noStepForForm},
         StopCase{"no_equals_sign", "+(x)", messages::noStepForForm}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(Evaluation, RefusesFractionDigitSettingsThatAreNoWholeNumbers) {
     for (const char* text : {"abc", "-1", "", "2.5"}) {
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundingCase{"quotient_cut", "+(x)=+(+(2):+(3))", "2", false, "+(x)=+(0.66)"},
         RoundingCase{"too_few_digits_to_round", "+(x)=+(+(7):+(4))", "3", true, "+(x)=+(1.750)"},
         RoundingCase{"rounded_to_whole", "+(x)=+(+(2)++(0.5))", "0", true, "+(x)=+(3)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // What an evaluation ends in: its result line, or the message of its refusal.
 std::string outcomeOf(const Evaluation& e) {
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"root_equal_to_negative_result", "+(+(x)\\+(2))=+(+(1)-+(4))",
                   U8(messages::noSolutionNegativeRoot)},
         SoundCase{"isolation_refused", "+(+(2)/+(x))=+(8)", U8(messages::unknownAsExponent)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // Typed equations through the check, the canonical form, the isolation and the evaluation.
 struct TypedCase {
@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "+(x)=+(2.000)"},
                     ListCase{"negative_value_keeps_its_sign", solveTyped, "x=-0.5+0.4",
                              "+(x)=#+(-(0.5)++(0.4))=#+-(0.100)=#-(0.100)#", 2, "+(x)=-(0.100)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // An exact evaluation of a canonical other side with the start-up settings,
 // written apart from the engine: values in thousandths, every calculated
@@ -524,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"negative_terms", "+(-(3)++(x))=+(-(2)·+(4))", "+(x)=-(5.000)"},
         ShapeCase{"root_of_sum", "+(+(x)\\+(2))=+(+(1)++(2))", "+(x)=+(9.000)"},
         ShapeCase{"power_in_difference", "+(+(+(x)/+(2))-+(7))=+(9)", "+(x)=+(4.000)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // Long other sides whose states only a full report shows. Evaluated for a result only, the
 // states are counted instead of written; the count, the result line and above all the point
@@ -535,10 +535,6 @@ struct CountedStatesCase {
     const char16_t* more;  // the operation and term repeated after it
     bool working;          // expanded and tally working shown
 };
-
-void PrintTo(const CountedStatesCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CountedStates : public ::testing::TestWithParam<CountedStatesCase> {
   protected:
@@ -609,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountedStatesCase{"fractions_cut_in_between", u"0.5", u"+0.0625", false},
                       CountedStatesCase{"negative_terms_merging_signs", u"7", u"-(-3)+(-2)", false},
                       CountedStatesCase{"products_in_a_sum", u"1", u"+(2·3)", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 } // namespace
 } // namespace tvime

@@ -14,6 +14,7 @@
 #include "expanded/expanded_operations.h"
 #include "notation/line_list.h"
 #include "solver/solve.h"
+#include "support/case_name.h"
 
 namespace tvime {
 namespace {
@@ -164,7 +165,7 @@ TEST_P(ResultOnlySolve, GivesTheReportsResultLineOrItsRefusal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ResultOnlySolve, ::testing::ValuesIn(settings()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 // Solves that reach the bounds of the calculation list: the result-only solve counts the
 // states it does not write, so it must stop with the same message, or get through, exactly
@@ -225,7 +226,7 @@ TEST_P(ResultOnlyAtTheBounds, StopsWhereTheWholeSolveStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultOnlyAtTheBounds, ::testing::ValuesIn(boundCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 // A magnitude with up to `wholeDigits` digits before the point (leading zeros now and then)
 // and up to `fractionDigits` after it.
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ValueOnlyArithmetic,
                                            OperandSize{"wholeNumbers", 12, 0},
                                            OperandSize{"longFractions", 4, 15},
                                            OperandSize{"long", 40, 20}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 // Divisions whose working is not shown are decided on numbers; the oracle writes every trial
 // out as text and evaluates it. Each case is one set of division settings with the operand
@@ -424,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionCase{
             "greatestBelowSmallest", u"-40", u"-3", u"4", u"3", false, {}, 5, 3, 1200, 300},
         DivisionCase{"settingRefused", u"1000", u"-3", u"31", u"3", false, {}, 3, 2, 50, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // Cases the direct way leaves to the expanded calculation.
 struct LeftToTheExpandedCalculation {
@@ -455,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftToTheExpandedCalculation{"pointFirst", u'·', u"+.5", u"+7", u'A'},
                       LeftToTheExpandedCalculation{"exponent", u'+', u"+1E5", u"+7", u'A'},
                       LeftToTheExpandedCalculation{"division", u':', u"+6", u"+3", u'A'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // The working switches change what is shown, never the result: a solve without working
 // (whose calculations take the direct way) against the same solve with all working shown
@@ -485,7 +486,7 @@ TEST_P(WorkingSwitches, LeaveTheResultAsItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, WorkingSwitches, ::testing::ValuesIn(settings()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::caseName);
 
 } // namespace
 } // namespace tvime

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   maxCalculationCharacters - 10, messages::workingTooLong},
         BoundCase{"FullListTakesACalculationWithoutWorking", u'+', u"+12", u"+34", noWorking,
                   maxCalculationCharacters, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // The estimate must never fall below the working a calculation really writes, or
 // the bound would let larger working through.
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u"+" + repeated(u"81", 30),
                      u"+" + repeated(u"19", 30),
                      {true, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // For the digits that make the most working (nines carry at every order; a power of ten
 // less nines borrows at every order) the estimate stays within twice the working really
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{"ProductExpanded", u'·', Digits::nines, {true, false}, productLengths},
         TrackCase{"ProductTally", u'·', Digits::nines, {false, true}, productTallyLengths},
         TrackCase{"ProductBoth", u'·', Digits::nines, {true, true}, productLengths}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // A shown division estimates its working from the trials it will make, before the first:
 // over growing operands and for each working switch the estimate is at least the working
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionTrackCase{"TallyToTenOrders", {false, true}, u"10", u"10", growingDivisions(16)},
         DivisionTrackCase{
             "OneBySevenToThirtyOrders", {true, true}, u"30", u"30", {{u"+1", u"+7"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
     for (const char16_t operation : {u'+', u'-', u'·', u':'})
@@ -527,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         SolveCase{
             "FarTooDeep", nestedUnknownSide(100000), Settings{}, messages::nestingTooDeep, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 // A parenthesised signed term taken out leaves two signs in a row; the canonical text
 // makes them one, so neither the head line nor any form shows them and the creation list
@@ -586,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "+(x)=+(+(2)-+(5))#", 0, "x=-3.000"},
         StackedCase{"OperationThenTwoSignsOfThree", "x=2--(-3)", "+(x)=+(+(2)-+(3))", "x=2-3",
                     "+(x)=+(+(2)-+(3))#", 0, "x=-1.000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::caseName);
 
 TEST(StackedSigns, MergeOnlyWhereBothAreSigns) {
     struct Row {
