@@ -286,6 +286,15 @@ std::string truncatedQuotient(std::uint64_t a, std::uint64_t b, int lowest, int 
     return text;
 }
 
+/// Whether 10^order * b <= a, worked exactly on whole numbers.
+template <typename Int> bool orderFits(Int a, Int b, int order) {
+    for (int i = 0; i < order; ++i)
+        b *= 10;
+    for (int i = 0; i < -order; ++i)
+        a *= 10;
+    return b <= a;
+}
+
 /// The order of the quotient's first digit: the greatest k with 10^k * b <= a.
 int leadingOrder(std::uint64_t a, std::uint64_t b) {
     int k = 0;
@@ -299,18 +308,9 @@ int leadingOrder(std::uint64_t a, std::uint64_t b) {
         --k;
     }
     // Guard the floating estimate with an exact check.
-    auto fits = [&](int order) {
-        std::uint64_t left = b;
-        std::uint64_t right = a;
-        for (int i = 0; i < order; ++i)
-            left *= 10;
-        for (int i = 0; i < -order; ++i)
-            right *= 10;
-        return left <= right;
-    };
-    while (!fits(k))
+    while (!orderFits(a, b, k))
         --k;
-    while (fits(k + 1))
+    while (orderFits(a, b, k + 1))
         ++k;
     return k;
 }
@@ -538,16 +538,7 @@ TEST(Division, FractionalOperandsGiveTheExactTruncation) {
         SCOPED_TRACE(a + " : " + b);
         // The greatest order k with 10^k b <= a, then three orders from it.
         int k = 6;
-        auto fits = [&](int order) {
-            Wide left = exactB;
-            Wide right = exactA;
-            for (int i = 0; i < order; ++i)
-                left *= 10;
-            for (int i = 0; i < -order; ++i)
-                right *= 10;
-            return left <= right;
-        };
-        while (!fits(k))
+        while (!orderFits(exactA, exactB, k))
             --k;
         const int lowest = k - 2;
         Division result = divide(("+" + a).c_str(), ("+" + b).c_str(), settings);
