@@ -39,7 +39,25 @@ struct DivisionRun {
     std::int64_t count = 0;
     std::size_t workingLimit = static_cast<std::size_t>(-1);
     bool tooLong = false; ///< the working outgrew its limit: no further trial
+    WorkingTidier* tidier = nullptr;
+    std::size_t untidiedFrom = 0;   ///< where the working not yet tidied begins
+    std::size_t removedAtStart = 0; ///< what the tidier had taken out before this division
 };
+
+/// Tidies the working written since the last time, when a tidier is given.
+void tidyWritten(DivisionRun& run) {
+    if (run.tidier == nullptr || !run.showWorking)
+        return;
+    run.tidier->tidyLines(*run.working, run.untidiedFrom);
+    run.untidiedFrom = run.working->size();
+}
+
+/// The working's length as its limit counts it: what was tidied away included.
+std::size_t countedWorking(const DivisionRun& run) {
+    const std::size_t tidiedAway =
+        run.tidier != nullptr ? run.tidier->removed() - run.removedAtStart : 0;
+    return run.working->size() + tidiedAway;
+}
 
 /// Where the quotient stands between two trials of one order.
 struct DigitTrial {
@@ -178,7 +196,8 @@ ReducedExpression evaluate(DivisionRun& run, std::int64_t fractionDigits) {
         evaluation = evaluateExpression(run.expression, run.evaluator, run.scratch);
     }
     run.count += evaluation.stepCount;
-    if (run.showWorking && run.working->size() > run.workingLimit)
+    tidyWritten(run);
+    if (run.showWorking && countedWorking(run) > run.workingLimit)
         run.tooLong = true;
     return evaluation;
 }
@@ -443,6 +462,9 @@ DivisionRun startRun(TextView first, TextView second, char16_t resultSign,
     run.working = &working;
     run.count = runningCount;
     run.workingLimit = settings.workingLimit;
+    run.tidier = settings.tidier;
+    run.untidiedFrom = working.size();
+    run.removedAtStart = run.tidier != nullptr ? run.tidier->removed() : 0;
     return run;
 }
 
@@ -641,6 +663,7 @@ DivisionOutcome divideOnTrialTexts(TextView first, TextView second, char16_t res
     Text value = withoutParentheses(findDigits(run, search.order, lowest));
     if (run.tooLong)
         return refuse(settings.workingLimitMessage, working, workingStart);
+    tidyWritten(run);
     outcome.value = settings.round ? roundAtOrder(value, lowest) : std::move(value);
     outcome.stepCount = run.count;
     return outcome;

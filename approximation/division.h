@@ -9,6 +9,7 @@
 #include "expanded/expanded_operations.h"
 #include "notation/refusal.h"
 #include "notation/text.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
@@ -28,6 +29,9 @@ struct DivisionSettings {
     /// with `workingLimitMessage`, its working taken back.
     std::size_t workingLimit = static_cast<std::size_t>(-1);
     TextView workingLimitMessage;
+    /// When given, tidies each trial's working once it is written; the limit still counts
+    /// the characters it takes out.
+    WorkingTidier* tidier = nullptr;
 };
 
 struct DivisionOutcome {

@@ -3,6 +3,8 @@
 // Working lines are written piece by piece into one buffer; these helpers own the end of
 // a line, so no template writes a "#" of its own.
 
+#include <cstddef>
+
 #include "notation/text.h"
 
 namespace tvime {
@@ -56,5 +58,25 @@ inline void appendOperationLine(Text& out, char16_t sign, TextView first, TextVi
     appendSignedGroup(out, second);
     appendLine(out, u")=");
 }
+
+/// Lines of a working text: the characters from `begin` to `end`, "#"s included.
+struct LineStretch {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+/// Rewrites finished lines of a working, in place, into the notation they will be shown
+/// in, so a long working is never held whole in its longer canonical form. The bounds of
+/// the working still count the characters taken out.
+class WorkingTidier {
+  public:
+    /// Tidies the "#"-ended lines of `working` from `from` to its end.
+    virtual void tidyLines(Text& working, std::size_t from) = 0;
+    /// The characters taken out so far.
+    virtual std::size_t removed() const = 0;
+
+  protected:
+    ~WorkingTidier() = default;
+};
 
 } // namespace tvime

@@ -115,9 +115,12 @@ CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
     settings.approximationWorking = switches.approximation;
     settings.switches = {switches.expanded, switches.tally};
     settings.base = baseCharacter(options.intermediateBase());
-    // The division sees only the list as written; the states not written count against it.
+    // The division sees only the list as written; the states not written and the
+    // characters tidied away count against it.
+    const std::size_t notWritten = list.size() - list.text.size();
     settings.workingLimit =
-        list.unwritten < maxCalculationCharacters ? maxCalculationCharacters - list.unwritten : 0;
+        notWritten < maxCalculationCharacters ? maxCalculationCharacters - notWritten : 0;
+    settings.tidier = list.tidier;
     settings.workingLimitMessage = messages::workingTooLong;
     const SignRuleResult& s = c.signed_;
     DivisionOutcome outcome =

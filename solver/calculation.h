@@ -8,6 +8,7 @@
 #include "arithmetic/sign_rule.h"
 #include "notation/refusal.h"
 #include "notation/text.h"
+#include "notation/working_lines.h"
 #include "solver/solve_options.h"
 
 namespace tvime {
@@ -34,9 +35,14 @@ struct CalculationList {
     std::int64_t& count;
     /// Characters of the states counted against the list but not written in it.
     std::size_t unwritten = 0;
+    /// When given, tidies long working as it is written; what it takes out still counts.
+    WorkingTidier* tidier = nullptr;
 
-    /// The length of the list, the states not written included.
-    std::size_t size() const { return text.size() + unwritten; }
+    /// The length of the list, the states not written and the characters tidied away
+    /// included.
+    std::size_t size() const {
+        return text.size() + unwritten + (tidier != nullptr ? tidier->removed() : 0);
+    }
 };
 
 /// The value of one calculation ("Ingen utfall." included), or why the solve stops.

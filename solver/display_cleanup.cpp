@@ -330,6 +330,22 @@ TextView DisplayCleaner::cleanUp(TextView text) {
     return removeParentheses(removePlusSigns(text));
 }
 
+// A line ending in "=" is given a right side to tidy; its "0" is cut off again.
+TextView DisplayCleaner::tidyLine(TextView line) {
+    const bool canonical =
+        line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
+    if (!canonical)
+        return line;
+    if (line.back() != u'=')
+        return cleanUp(line);
+    withRightSide_.assign(line);
+    withRightSide_.append(u"+(0)");
+    TextView tidied = cleanUp(withRightSide_);
+    if (!tidied.empty())
+        tidied.remove_suffix(1);
+    return tidied;
+}
+
 Text removeRedundantPlusSigns(TextView text) {
     DisplayCleaner cleaner;
     return Text(cleaner.removePlusSigns(text));

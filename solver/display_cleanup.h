@@ -15,6 +15,11 @@ class DisplayCleaner {
     /// The line tidied for reading; the view is valid until the next call.
     TextView cleanUp(TextView text);
 
+    /// A report line in ordinary notation: a line written canonically (it begins with a
+    /// sign or "(") is tidied, and one ending in "=" keeps its "="; any other line is
+    /// given back as it is. The view is valid until the next call.
+    TextView tidyLine(TextView line);
+
     /// The first pass alone; the view is valid until the next call.
     TextView removePlusSigns(TextView text);
 
@@ -25,6 +30,7 @@ class DisplayCleaner {
     Text withoutPlusSigns_;
     Text withoutOpenings_;
     Text cleaned_;
+    Text withRightSide_;
 };
 
 /// The line tidied for reading: first the plus signs, then the parentheses.

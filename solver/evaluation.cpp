@@ -11,6 +11,7 @@
 #include "notation/scanning.h"
 #include "notation/working_lines.h"
 #include "solver/calculation.h"
+#include "solver/calculation_tidier.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
 
@@ -47,6 +48,8 @@ struct EvaluationState {
     // While the states are only counted, a group's text is written back into `other` once,
     // when the group ends; until then the other side is this much longer than `other`.
     std::ptrdiff_t pendingGrowth = 0;
+    // Set when the report shows the list tidied: working is then tidied as it is written.
+    std::optional<CalculationTidier> tidier;
 };
 
 // The length of the other side as it stands now, a group not yet written back included.
@@ -57,7 +60,7 @@ std::size_t otherSize(const EvaluationState& ev) {
 
 // The length of the calculation list, the states not written included.
 std::size_t listSize(const EvaluationState& ev) {
-    return ev.out.calculationList.size() + ev.unwritten;
+    return ev.out.calculationList.size() + ev.unwritten + (ev.tidier ? ev.tidier->removed() : 0);
 }
 
 // One group being evaluated: where it stands in the other side and what is left of it.
@@ -196,8 +199,9 @@ Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
 // False when the evaluation ends here: a refusal or a division by zero.
 bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
     const Calculation c = nextCalculation(ev, group);
-    CalculatedValue value =
-        calculate(c, ev.options, {ev.out.calculationList, ev.out.calculationCount, ev.unwritten});
+    CalculatedValue value = calculate(c, ev.options,
+                                      {ev.out.calculationList, ev.out.calculationCount,
+                                       ev.unwritten, ev.tidier ? &*ev.tidier : nullptr});
     if (value.refusal) {
         ev.out.refusal = std::move(value.refusal);
         return false;
@@ -310,8 +314,10 @@ TextView lastLine(TextView list) {
 
 Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
                              EvaluationOutput output) {
-    EvaluationState ev{options, Text(), {}, Evaluation(), false, 0};
-    ev.writeStates = output == EvaluationOutput::WholeList;
+    EvaluationState ev{options, Text(), {}, Evaluation(), false, 0, true, 0, 0, std::nullopt};
+    ev.writeStates = output != EvaluationOutput::ResultOnly;
+    if (output == EvaluationOutput::TidiedList)
+        ev.tidier.emplace();
     if (isolation.refusal) {
         ev.out.refusal = isolation.refusal;
         return std::move(ev.out);
@@ -358,6 +364,8 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
     }
     // The last line loses the "=" of the write-back: it is the value itself.
     dropTrailingEquals(list);
+    if (ev.tidier)
+        ev.out.tidiedLines = ev.tidier->takeStretches();
     ev.out.resultLine = Text(unknownSide) + u"=" + Text(lastLine(list));
     return std::move(ev.out);
 }

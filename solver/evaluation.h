@@ -3,9 +3,11 @@
 // at a time, each result written back until one signed number is left.
 
 #include <cstdint>
+#include <vector>
 
 #include "notation/refusal.h"
 #include "notation/text.h"
+#include "notation/working_lines.h"
 #include "solver/isolation.h"
 #include "solver/solve_options.h"
 
@@ -21,12 +23,17 @@ struct Evaluation {
     Text resultLine;
     /// Why the evaluation stopped, or none.
     Refusal refusal;
+    /// Stretches of the calculation list written already in ordinary notation, in order.
+    std::vector<LineStretch> tidiedLines;
 };
 
 /// What the evaluation writes into its calculation list.
 enum class EvaluationOutput {
     /// Every state, heading and working line, as the report shows them.
     WholeList,
+    /// The same list for a tidied report: long working is tidied as it is written (the
+    /// stretches in `tidiedLines`), so it never stands whole in canonical notation.
+    TidiedList,
     /// For a result only: the states of the other side are counted, not written. The list
     /// then holds the headings and the working alone, its bounds are checked as if the states
     /// stood in it, so every refusal comes at the same point, and the result line is the same.

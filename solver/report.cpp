@@ -19,6 +19,8 @@ class LineSink {
   public:
     virtual ~LineSink() = default;
     virtual void push(TextView line) = 0;
+    /// A line already in ordinary notation: no stage tidies it again.
+    virtual void pushTidied(TextView line) { push(line); }
     virtual void finish() {}
 };
 
@@ -141,10 +143,17 @@ void pushOverview(LineSink& sink, const ReportInputs& in, InPlaceCollector* read
     pushSection(sink, u"Skaping:", in.creationList);
     sink.push(u"");
     sink.push(u"Rekning:");
+    auto tidied = in.tidiedCalculation.begin();
     forEachEntry(in.calculationList, [&](TextView entry) {
         if (reading != nullptr)
             reading->readingFrom(entry);
-        sink.push(entry);
+        const auto at = static_cast<std::size_t>(entry.data() - in.calculationList.data());
+        while (tidied != in.tidiedCalculation.end() && tidied->end <= at)
+            ++tidied;
+        if (tidied != in.tidiedCalculation.end() && tidied->begin <= at)
+            sink.pushTidied(entry);
+        else
+            sink.push(entry);
     });
     if (reading != nullptr)
         reading->readAll();
@@ -265,33 +274,20 @@ ReportSize measureReport(const ReportInputs& in, bool showResolution) {
     return size;
 }
 
-bool startsCanonical(TextView line) {
-    return line.size() > 1 && (line[0] == u'+' || line[0] == u'-' || line[0] == u'(');
-}
-
-// A line written canonically in ordinary notation. A line ending in "=" is
-// given a right side to tidy, in `scratch`; its "0" is cut off again.
-TextView tidyCanonicalLine(TextView line, DisplayCleaner& cleaner, Text& scratch) {
-    if (line.back() != u'=')
-        return cleaner.cleanUp(line);
-    scratch.assign(line);
-    scratch.append(u"+(0)");
-    TextView tidied = cleaner.cleanUp(scratch);
-    if (!tidied.empty())
-        tidied.remove_suffix(1);
-    return tidied;
-}
-
 // Tidies the lines numbered 0 to the counter that are written canonically.
 class CleanUpStage final : public LineSink {
   public:
     CleanUpStage(LineSink& next, std::int64_t counter) : next_(next), counter_(counter) {}
 
     void push(TextView line) override {
-        if (number_++ <= counter_ && startsCanonical(line))
-            next_.push(tidyCanonicalLine(line, cleaner_, withRightSide_));
+        if (number_++ <= counter_)
+            next_.push(cleaner_.tidyLine(line));
         else
             next_.push(line);
+    }
+    void pushTidied(TextView line) override {
+        ++number_;
+        next_.push(line);
     }
     void finish() override { next_.finish(); }
 
@@ -300,7 +296,6 @@ class CleanUpStage final : public LineSink {
     std::int64_t counter_;
     std::int64_t number_ = 0;
     DisplayCleaner cleaner_;
-    Text withRightSide_;
 };
 
 // Drops a line equal to the one before it; the line at the counter is the last
@@ -438,11 +433,8 @@ CountedLines writeReportLines(const ReportInputs& inputs, bool showResolution) {
 }
 
 Text tidyReportLine(TextView line) {
-    if (!startsCanonical(line))
-        return Text(line);
     DisplayCleaner cleaner;
-    Text withRightSide;
-    return Text(tidyCanonicalLine(line, cleaner, withRightSide));
+    return Text(cleaner.tidyLine(line));
 }
 
 LineList cleanUpPass(const CountedLines& report) {

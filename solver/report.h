@@ -4,9 +4,11 @@
 // lists of the analysis, and the tidying into ordinary notation.
 
 #include <cstdint>
+#include <span>
 
 #include "notation/line_list.h"
 #include "notation/text.h"
+#include "notation/working_lines.h"
 #include "solver/analysis.h"
 
 namespace tvime {
@@ -23,6 +25,9 @@ struct ReportInputs {
     TextView calculationList;
     TextView calculationCount;
     const Analysis& analysis;
+    /// Stretches of the calculation list already in ordinary notation, in order: the
+    /// clean-up leaves them as they are.
+    std::span<const LineStretch> tidiedCalculation = {};
 };
 
 /// The two switches the report itself reads.

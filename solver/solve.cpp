@@ -62,10 +62,12 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options, Evaluatio
 // The stages, then the report. The analysis only feeds the resolution section, so it
 // runs only when that section is shown.
 SolveOutcome solve(TextView equation, const SolveOptions& options) {
-    Solved solved = solveUpToReport(equation, options, EvaluationOutput::WholeList);
+    const ReportSwitches switches = reportSwitchesFrom(options);
+    Solved solved = solveUpToReport(equation, options,
+                                    switches.keepCanonical ? EvaluationOutput::WholeList
+                                                           : EvaluationOutput::TidiedList);
     if (solved.refusal)
         return refusedWith(solved.refusal);
-    const ReportSwitches switches = reportSwitchesFrom(options);
     const Analysis analysis =
         switches.showResolution ? analyseCanonicalText(solved.canonicalText) : Analysis();
     const Text creationCount = toText(solved.isolation.creationCount);
@@ -76,7 +78,8 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
                               creationCount,
                               TextView(), // taken over below
                               calculationCount,
-                              analysis};
+                              analysis,
+                              solved.evaluation.tidiedLines};
     SolveOutcome outcome;
     // The report takes over the calculation list's buffer: it is by far the longest part.
     outcome.report = writeReport(inputs, switches, std::move(solved.evaluation.calculationList));

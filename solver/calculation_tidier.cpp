@@ -1,0 +1,30 @@
+#include "solver/calculation_tidier.h"
+
+#include "notation/line_list.h"
+
+namespace tvime {
+
+// Tidying only deletes characters, so each line is written at or before where it was read.
+void CalculationTidier::tidyLines(Text& working, std::size_t from) {
+    std::size_t read = from;
+    std::size_t written = from;
+    while (read < working.size()) {
+        std::size_t end = findCharacter(working, lineEnd, read);
+        if (end == TextView::npos)
+            end = working.size();
+        const TextView line = cleaner_.tidyLine(TextView(working).substr(read, end - read));
+        Text::traits_type::move(working.data() + written, line.data(), line.size());
+        written += line.size();
+        if (end < working.size())
+            working[written++] = lineEnd;
+        read = end + 1;
+    }
+    removed_ += working.size() - written;
+    working.resize(written);
+    if (!stretches_.empty() && stretches_.back().end == from)
+        stretches_.back().end = written;
+    else if (written > from)
+        stretches_.push_back({from, written});
+}
+
+} // namespace tvime

@@ -1,0 +1,127 @@
+// Working tidied while it is written: the report it gives is the one the clean-up makes of
+// the canonical list, and the bounds still count the canonical working.
+
+#include "solver/calculation_tidier.h"
+
+#include <string>
+#include <vector>
+
+#include "approximation/division.h"
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
+#include "solver/analysis.h"
+#include "solver/evaluation.h"
+#include "solver/isolation.h"
+#include "solver/report.h"
+#include "support/table_test.h"
+
+namespace tvime {
+namespace {
+
+std::vector<std::string> linesOf(const LineList& list) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(U8(list[i]));
+    return out;
+}
+
+struct TidiedCase {
+    const char* name;
+    const char* equation;
+    bool expanded = true;
+    bool tally = true;
+    bool approximation = true;
+    bool round = false;
+    const char* fractionDigits = "3";
+};
+
+class TidiedWhileWritten : public ::testing::TestWithParam<TidiedCase> {
+  protected:
+    OptionTable options() const {
+        OptionTable o;
+        o.checkBox3 = switchText(GetParam().expanded);
+        o.checkBox7 = switchText(GetParam().tally);
+        o.checkBox10 = switchText(GetParam().approximation);
+        o.checkBox11 = switchText(GetParam().round);
+        o.edit6 = T(GetParam().fractionDigits);
+        return o;
+    }
+};
+
+// The report built from the list tidied while it was written is line for line the one built
+// from the canonical list; with the division's working shown, the list is shorter.
+TEST_P(TidiedWhileWritten, GivesTheReportOfTheCanonicalList) {
+    const CheckOutcome checked = checkEquation(T(GetParam().equation));
+    ASSERT_FALSE(checked.refusal) << U8(checked.refusal.message());
+    const Text canonical = canonicalForm(checked.checkedText);
+    const Isolation isolation = isolateUnknown(canonical);
+    const OptionTable o = options();
+    const Evaluation whole = evaluateOtherSide(isolation, o, EvaluationOutput::WholeList);
+    const Evaluation tidied = evaluateOtherSide(isolation, o, EvaluationOutput::TidiedList);
+    ASSERT_FALSE(whole.refusal);
+    ASSERT_FALSE(tidied.refusal);
+    EXPECT_EQ(tidied.calculationCount, whole.calculationCount);
+    EXPECT_EQ(U8(tidied.resultLine), U8(whole.resultLine));
+    if (GetParam().approximation) {
+        EXPECT_FALSE(tidied.tidiedLines.empty());
+        EXPECT_LT(tidied.calculationList.size(), whole.calculationList.size());
+    }
+
+    const Analysis analysis = analyseCanonicalText(canonical);
+    const Text count = u"0";
+    const auto reportOf = [&](const Evaluation& e) {
+        const ReportInputs inputs{canonical, e.resultLine,      isolation.creationList,
+                                  count,     e.calculationList, count,
+                                  analysis,  e.tidiedLines};
+        return linesOf(writeReport(inputs, ReportSwitches{false, true}));
+    };
+    EXPECT_EQ(reportOf(tidied), reportOf(whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Divisions, TidiedWhileWritten,
+    ::testing::Values(TidiedCase{"seven_by_two", "x=7:2"},
+                      TidiedCase{"negative_quotient_in_a_sum", "x=1+((-10):3)"},
+                      TidiedCase{"two_divisions", "x=(1:3)+(2:7)"},
+                      TidiedCase{"tally_only", "x=0.9999:1", false, true},
+                      TidiedCase{"expanded_only", "x=2:0.6667", true, false},
+                      TidiedCase{"no_digit_working", "x=123:0.7", false, false},
+                      TidiedCase{"rounded", "x=(2:3)-5", true, true, true, true, "4"},
+                      TidiedCase{"division_hidden", "x=(7:2)+1", true, true, false},
+                      TidiedCase{"nested", "(x-1)·3=10:(4-(2:7))"}),
+    test::caseName);
+
+// A shown division stops at the same limit whether its working is tidied as it goes or not:
+// the limit counts the characters tidied away.
+TEST(TidiedWhileWritten, DivisionStopsAtTheSameLimit) {
+    DivisionSettings settings;
+    settings.approximationWorking = true;
+    settings.workingLimitMessage = u"too long";
+    Text canonical;
+    ASSERT_FALSE(divideByApproximation(u"+10", u"+7", u'+', settings, 0, canonical).refusal);
+    const std::size_t full = canonical.size();
+    bool someRefused = false;
+    for (std::size_t limit = 0; limit <= full + 1; limit += 1 + full / 97) {
+        for (const std::size_t near : {limit, full - 1, full}) {
+            settings.workingLimit = near;
+            settings.tidier = nullptr;
+            Text plain;
+            const bool plainRefused = static_cast<bool>(
+                divideByApproximation(u"+10", u"+7", u'+', settings, 0, plain).refusal);
+            CalculationTidier tidier;
+            settings.tidier = &tidier;
+            Text tidied;
+            const bool tidiedRefused = static_cast<bool>(
+                divideByApproximation(u"+10", u"+7", u'+', settings, 0, tidied).refusal);
+            EXPECT_EQ(tidiedRefused, plainRefused) << "limit " << near;
+            someRefused = someRefused || plainRefused;
+            if (!tidiedRefused) {
+                EXPECT_EQ(tidied.size() + tidier.removed(), full) << "limit " << near;
+            }
+        }
+    }
+    EXPECT_TRUE(someRefused);
+}
+
+} // namespace
+} // namespace tvime
