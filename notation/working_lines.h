@@ -70,7 +70,8 @@ struct LineStretch {
 /// the working still count the characters taken out.
 class WorkingTidier {
   public:
-    /// Tidies the "#"-ended lines of `working` from `from` to its end.
+    /// Tidies the "#"-ended lines of `working` from `from` to its end that it has not
+    /// tidied yet.
     virtual void tidyLines(Text& working, std::size_t from) = 0;
     /// The characters taken out so far.
     virtual std::size_t removed() const = 0;

@@ -207,6 +207,7 @@ Calculation makeCalculation(Text first, char16_t operation, Text second, bool fi
 }
 
 CalculatedValue calculate(const Calculation& c, const SolveOptions& options, CalculationList list) {
+    const std::size_t start = list.text.size();
     const ShownWorking switches = readShownWorking(options);
     writeHeading(list.text, c, switches);
     writeCalculationLines(list.text, c, switches);
@@ -221,6 +222,9 @@ CalculatedValue calculate(const Calculation& c, const SolveOptions& options, Cal
         endLine(list.text);
         appendEmptyLine(list.text);
     }
+    // What the calculation wrote is tidied before the next one adds to the list.
+    if (list.tidier != nullptr)
+        list.tidier->tidyLines(list.text, start);
     return value;
 }
 

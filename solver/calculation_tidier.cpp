@@ -1,11 +1,15 @@
 #include "solver/calculation_tidier.h"
 
+#include <algorithm>
+
 #include "notation/line_list.h"
 
 namespace tvime {
 
 // Tidying only deletes characters, so each line is written at or before where it was read.
 void CalculationTidier::tidyLines(Text& working, std::size_t from) {
+    if (!stretches_.empty())
+        from = std::max(from, stretches_.back().end);
     std::size_t read = from;
     std::size_t written = from;
     while (read < working.size()) {

@@ -1,6 +1,7 @@
 #pragma once
-// Tidies the working of a calculation as it is written, when the report will show it
-// tidied: a long working then never stands whole in the list in canonical notation.
+// Tidies the lines of each calculation (and of a division, each trial's) as they are
+// written, when the report will show them tidied: the list then never holds a long working
+// whole in canonical notation.
 
 #include <cstddef>
 #include <utility>
@@ -14,8 +15,9 @@ namespace tvime {
 
 class CalculationTidier final : public WorkingTidier {
   public:
-    /// Every line from `from` on becomes the line the report's clean-up would make of it,
-    /// written over its canonical form; the list after the lines closes up behind them.
+    /// Every line from `from` on, after the lines tidied before, becomes the line the
+    /// report's clean-up would make of it, written over its canonical form; the list after
+    /// the lines closes up behind them.
     void tidyLines(Text& working, std::size_t from) override;
     std::size_t removed() const override { return removed_; }
 

@@ -49,7 +49,7 @@ class TidiedWhileWritten : public ::testing::TestWithParam<TidiedCase> {
 };
 
 // The report built from the list tidied while it was written is line for line the one built
-// from the canonical list; with the division's working shown, the list is shorter.
+// from the canonical list, which is longer.
 TEST_P(TidiedWhileWritten, GivesTheReportOfTheCanonicalList) {
     const CheckOutcome checked = checkEquation(T(GetParam().equation));
     ASSERT_FALSE(checked.refusal) << U8(checked.refusal.message());
@@ -62,10 +62,8 @@ TEST_P(TidiedWhileWritten, GivesTheReportOfTheCanonicalList) {
     ASSERT_FALSE(tidied.refusal);
     EXPECT_EQ(tidied.calculationCount, whole.calculationCount);
     EXPECT_EQ(U8(tidied.resultLine), U8(whole.resultLine));
-    if (GetParam().approximation) {
-        EXPECT_FALSE(tidied.tidiedLines.empty());
-        EXPECT_LT(tidied.calculationList.size(), whole.calculationList.size());
-    }
+    EXPECT_FALSE(tidied.tidiedLines.empty());
+    EXPECT_LT(tidied.calculationList.size(), whole.calculationList.size());
 
     const Analysis analysis = analyseCanonicalText(canonical);
     const Text count = u"0";
@@ -79,8 +77,10 @@ TEST_P(TidiedWhileWritten, GivesTheReportOfTheCanonicalList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Divisions, TidiedWhileWritten,
-    ::testing::Values(TidiedCase{"seven_by_two", "x=7:2"},
+    Calculations, TidiedWhileWritten,
+    ::testing::Values(TidiedCase{"sum_of_four", "x=99+(-98)+97.5+1", true, true, false},
+                      TidiedCase{"product_then_difference", "x=(12·34)-5", true, false, false},
+                      TidiedCase{"seven_by_two", "x=7:2"},
                       TidiedCase{"negative_quotient_in_a_sum", "x=1+((-10):3)"},
                       TidiedCase{"two_divisions", "x=(1:3)+(2:7)"},
                       TidiedCase{"tally_only", "x=0.9999:1", false, true},

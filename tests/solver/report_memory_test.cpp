@@ -119,6 +119,10 @@ TEST_P(ReportMemory, PeakStaysBelowFourTimesTheReport) {
 
 const MemoryCase memoryCases[] = {
     {"sum_of_two_289_digit_numbers", "x=" + nines(289) + "+" + nines(289)},
+    // Each calculation's working is tidied before the list grows for the next one, which
+    // copies what the list holds.
+    {"sum_of_four_150_digit_numbers",
+     "x=" + nines(150) + "+" + nines(150) + "+" + nines(150) + "+" + nines(150)},
     {"sum_of_two_300_digit_numbers_expanded_only", "x=" + nines(300) + "+" + nines(300), false,
      true, false},
     {"product_of_two_16_digit_numbers", "x=1234567890123456·9876543210987654"},
