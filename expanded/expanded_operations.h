@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "notation/text.h"
+#include "notation/working_lines.h"
 
 namespace tvime {
 
@@ -22,6 +23,8 @@ struct ExpandedCall {
     TextView positionalList; ///< the positional list of the two operands
     WorkingSwitches switches;
     char16_t base = u'A';
+    /// When given, a long working is tidied in batches as its lines are written.
+    WorkingTidier* tidier = nullptr;
 };
 
 // Each returns the signed value, every order from the highest to the lowest written out, and

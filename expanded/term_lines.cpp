@@ -103,8 +103,15 @@ void Writer::open() const {
     working.push_back(u'(');
 }
 
+// Tidied in batches, a long working never stands whole in canonical notation, and the
+// tidying costs no call per line.
 void Writer::close() const {
     appendLine(working, u")=");
+    constexpr std::size_t batch = std::size_t{1} << 16;
+    if (call.tidier != nullptr && working.size() - untidiedFrom >= batch) {
+        call.tidier->tidyLines(working, untidiedFrom);
+        untidiedFrom = working.size();
+    }
 }
 
 void Writer::listLine(const TermList& list) const {

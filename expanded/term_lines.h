@@ -18,6 +18,8 @@ struct Writer {
     const ExpandedCall& call;
     Text& working;
     DigitStyle style;
+    /// Where the lines not yet tidied begin.
+    mutable std::size_t untidiedFrom = working.size();
 
     bool expanded() const { return call.switches.expanded; }
     bool tally() const { return call.switches.tally; }
@@ -51,7 +53,7 @@ struct Writer {
                                 TermList::Id skipB = TermList::none) const;
     /// The result sign and "(": the opening of a line.
     void open() const;
-    /// ")=#": the end of a line.
+    /// ")=#": the end of a line; with a tidier, a batch of lines written is then tidied.
     void close() const;
     /// The line of a list: result sign, "(", the term texts, ")", "=", "#".
     void listLine(const TermList& list) const;

@@ -100,7 +100,8 @@ CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                             s.resultSign,
                             positionalList,
                             {switches.expanded, switches.tally},
-                            baseCharacter(options.intermediateBase())};
+                            baseCharacter(options.intermediateBase()),
+                            list.tidier};
     return {calculateExpanded(s.operation, call, list.text), {}};
 }
 

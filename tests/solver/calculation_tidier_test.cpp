@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Calculations, TidiedWhileWritten,
     ::testing::Values(TidiedCase{"sum_of_four", "x=99+(-98)+97.5+1", true, true, false},
                       TidiedCase{"product_then_difference", "x=(12·34)-5", true, false, false},
+                      // Long enough to be tidied in several batches while it is written.
+                      TidiedCase{"long_product", "x=1234567890·9876543210", true, true, false},
                       TidiedCase{"seven_by_two", "x=7:2"},
                       TidiedCase{"negative_quotient_in_a_sum", "x=1+((-10):3)"},
                       TidiedCase{"two_divisions", "x=(1:3)+(2:7)"},

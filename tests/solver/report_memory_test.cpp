@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "solver/solve.h"
@@ -78,9 +79,11 @@ struct MemoryCase {
     bool tally = true;
     bool approximation = false;
     const char* fractionDigits = "3";
-    /// The peak allowed, in times the report.
-    std::size_t bound = 4;
 };
+
+void PrintTo(const MemoryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string nines(int count) {
     return std::string(static_cast<std::size_t>(count), '9');
@@ -89,7 +92,9 @@ std::string nines(int count) {
 class ReportMemory : public ::testing::TestWithParam<MemoryCase> {};
 
 // What the solve adds to the resident memory at its peak, the report it hands over
-// included, stays below four times the report's printed size (or the case's own bound).
+// included, stays below four times the report's printed size. Tidied as it is written,
+// the working never stands whole in the longer canonical notation, and the peak stays
+// below three times (held whole, it took four to seven).
 TEST_P(ReportMemory, PeakStaysBelowFourTimesTheReport) {
     const MemoryCase& c = GetParam();
     OptionTable options;
@@ -113,8 +118,8 @@ TEST_P(ReportMemory, PeakStaysBelowFourTimesTheReport) {
     const std::size_t grown = *peak - *before;
     // Large enough that the report, not the pieces around it, decides the peak.
     ASSERT_GT(report, std::size_t{4} << 20);
-    EXPECT_LT(grown, c.bound * report)
-        << "peak grew by " << grown << " bytes for a report of " << report << " bytes";
+    EXPECT_LT(grown, 3 * report) << "peak grew by " << grown << " bytes for a report of " << report
+                                 << " bytes";
 }
 
 const MemoryCase memoryCases[] = {
@@ -130,10 +135,8 @@ const MemoryCase memoryCases[] = {
     {"product_expanded_only", "x=12345678901234567·98765432109876543", false, true, false},
     {"long_division_with_all_working", "x=12345678901234567890:7.123", false, true, true, true,
      "10"},
-    // Tidied as it is written, the working of a division never stands whole in the longer
-    // canonical notation: held that way it takes four times the report.
     {"long_quotient_of_a_short_divisor_with_all_working", "x=1234567890123456789:7.5", false, true,
-     true, true, "3", 3},
+     true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(LongSolves, ReportMemory, ::testing::ValuesIn(memoryCases),
