@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +67,30 @@ const std::vector<Text>& corpus() {
     return lines;
 }
 
+// The longest run of digits in a text.
+std::size_t longestNumber(const Text& text) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char16_t c : text) {
+        run = c >= u'0' && c <= u'9' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// The corpus without its few long operands (numbers of more than seven digits, whose working
+// runs to megabytes): the equations a pupil types, whose reports average about 4 KB.
+const std::vector<Text>& everydayCorpus() {
+    static const std::vector<Text> lines = [] {
+        std::vector<Text> kept;
+        for (const Text& equation : corpus())
+            if (longestNumber(equation) <= 7)
+                kept.push_back(equation);
+        return kept;
+    }();
+    return lines;
+}
+
 OptionTable withoutWorking() {
     OptionTable options;
     options.checkBox3 = u"0";
@@ -74,8 +99,8 @@ OptionTable withoutWorking() {
 }
 
 // Per equation: the time (items per second) and the heap allocations.
-template <typename Solve> void overCorpus(benchmark::State& state, Solve&& solveOne) {
-    const std::vector<Text>& equations = corpus();
+template <typename Solve>
+void overEquations(benchmark::State& state, const std::vector<Text>& equations, Solve&& solveOne) {
     std::int64_t allocated = 0;
     for (auto _ : state) {
         const std::int64_t before = allocations.load(std::memory_order_relaxed);
@@ -90,6 +115,10 @@ template <typename Solve> void overCorpus(benchmark::State& state, Solve&& solve
     state.counters["us_per_equation"] =
         benchmark::Counter(static_cast<double>(solved) * 1e-6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <typename Solve> void overCorpus(benchmark::State& state, Solve&& solveOne) {
+    overEquations(state, corpus(), solveOne);
 }
 
 // `tvime-cli --batch --reports`: whole reports, tidied.
@@ -119,6 +148,22 @@ void corpusWholeReportsWithoutWorking(benchmark::State& state) {
     overCorpus(state, [&](const Text& e) { benchmark::DoNotOptimize(solve(e, options)); });
 }
 BENCHMARK(corpusWholeReportsWithoutWorking)->Unit(benchmark::kMillisecond);
+
+// The everyday equations: whole reports, tidied, with the start-up switches.
+void everydayWholeReports(benchmark::State& state) {
+    const OptionTable options;
+    overEquations(state, everydayCorpus(),
+                  [&](const Text& e) { benchmark::DoNotOptimize(solve(e, options)); });
+}
+BENCHMARK(everydayWholeReports)->Unit(benchmark::kMillisecond);
+
+// The everyday equations: the result line only, with the start-up switches.
+void everydayResults(benchmark::State& state) {
+    const OptionTable options;
+    overEquations(state, everydayCorpus(),
+                  [&](const Text& e) { benchmark::DoNotOptimize(solveResult(e, options)); });
+}
+BENCHMARK(everydayResults)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tvime

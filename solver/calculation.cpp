@@ -1,5 +1,7 @@
 #include "solver/calculation.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "approximation/division.h"
@@ -79,21 +81,42 @@ CalculatedValue refusedValue(Refusal refusal) {
     return {Text(), std::move(refusal)};
 }
 
+// A result-only evaluation counts working it does not write by its estimate, which is fitted
+// never to fall below the working, taken this many times over.
+constexpr std::uint64_t unseenWorkingMargin = 4;
+
+// The length counted for working of this estimate that nobody will see, where it may be left
+// unwritten: in a result-only evaluation, when even that bound fits in the list. Where it
+// does not, the working is written and counted exactly.
+std::optional<std::size_t> unseenWorkingBound(const CalculationList& list, std::uint64_t estimate) {
+    if (!list.skipsUnseenWorking)
+        return std::nullopt;
+    // Estimates stay far below 2^60 for numbers within the digit limit.
+    const std::uint64_t bound = unseenWorkingMargin * estimate;
+    if (bound > maxCalculationCharacters || list.size() + bound > maxCalculationCharacters)
+        return std::nullopt;
+    return static_cast<std::size_t>(bound);
+}
+
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                               CalculationList list, const ShownWorking& switches) {
     const SignRuleResult& s = c.signed_;
-    // Without working only the value counts: it is found on the digits at once.
-    if (!switches.expanded && !switches.tally && options.finalBase() == u"A") {
+    const std::uint64_t estimate =
+        estimatedWorking(s.operation, digitCount(s.first), digitCount(s.second), switches);
+    // Without working, or with working nobody sees, only the value counts: it is found on the
+    // digits at once.
+    const bool noWorking = !switches.expanded && !switches.tally;
+    const std::optional<std::size_t> unseen =
+        noWorking ? std::optional<std::size_t>(0) : unseenWorkingBound(list, estimate);
+    if (unseen && options.finalBase() == u"A") {
         std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
                                                       baseCharacter(options.intermediateBase()));
         if (value)
-            return {std::move(*value), {}};
+            return {std::move(*value), {}, *unseen};
     }
     // Room for the whole working at once, from the same estimate the bound uses: a list
     // that doubles while a long working is written holds it twice at that moment.
-    list.text.reserve(list.text.size() +
-                      static_cast<std::size_t>(estimatedWorking(s.operation, digitCount(s.first),
-                                                                digitCount(s.second), switches)));
+    list.text.reserve(list.text.size() + static_cast<std::size_t>(estimate));
     const Text positionalList = buildPositionalList(s.first, s.second, options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,
@@ -124,12 +147,24 @@ CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
     settings.tidier = list.tidier;
     settings.workingLimitMessage = messages::workingTooLong;
     const SignRuleResult& s = c.signed_;
+    // Trials nobody sees are decided on numbers, with the same value, steps and refusals.
+    std::size_t unseen = 0;
+    if (settings.approximationWorking && options.intermediateBase() == u"A") {
+        const std::optional<std::uint64_t> estimate =
+            estimatedDivisionWorking(s.first, s.second, s.resultSign, settings);
+        const std::optional<std::size_t> bound =
+            estimate ? unseenWorkingBound(list, *estimate) : std::nullopt;
+        if (bound) {
+            settings.approximationWorking = false;
+            unseen = *bound;
+        }
+    }
     DivisionOutcome outcome =
         divideByApproximation(s.first, s.second, s.resultSign, settings, list.count, list.text);
     if (outcome.refusal)
         return refusedValue(std::move(outcome.refusal));
     list.count = outcome.stepCount;
-    return {std::move(outcome.value), {}};
+    return {std::move(outcome.value), {}, unseen};
 }
 
 // Raising and roots, worked from the exact operands. A root is never negative and
@@ -215,9 +250,11 @@ CalculatedValue calculate(const Calculation& c, const SolveOptions& options, Cal
     CalculatedValue value = calculatedValue(c, options, list, switches);
     if (value.refusal || value.text == messages::noResult)
         return value;
+    const std::size_t unseen = value.unseenWorking;
     value = cutValue(c, options, value.text);
     if (value.refusal)
         return value;
+    value.unseenWorking = unseen;
     if (showsCalculation(c, switches)) {
         appendSignedGroup(list.text, value.text);
         endLine(list.text);

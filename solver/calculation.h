@@ -33,10 +33,14 @@ Calculation makeCalculation(Text first, char16_t operation, Text second, bool fi
 struct CalculationList {
     Text& text;
     std::int64_t& count;
-    /// Characters of the states counted against the list but not written in it.
+    /// Characters counted against the list but not written in it: the states of a result-only
+    /// evaluation, and an upper bound of the working it did not write.
     std::size_t unwritten = 0;
     /// When given, tidies long working as it is written; what it takes out still counts.
     WorkingTidier* tidier = nullptr;
+    /// For a result only: working nobody sees is not written where an upper bound of its
+    /// length fits in the list; the value is found on numbers, and the bound given back.
+    bool skipsUnseenWorking = false;
 
     /// The length of the list, the states not written and the characters tidied away
     /// included.
@@ -49,6 +53,8 @@ struct CalculationList {
 struct CalculatedValue {
     Text text;
     Refusal refusal;
+    /// An upper bound of the working not written, which the list counts from now on.
+    std::size_t unseenWorking = 0;
 };
 
 /// Works out `c` with the settings of `options`: the heading, the calculation lines, the

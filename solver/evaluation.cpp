@@ -50,6 +50,12 @@ struct EvaluationState {
     std::ptrdiff_t pendingGrowth = 0;
     // Set when the report shows the list tidied: working is then tidied as it is written.
     std::optional<CalculationTidier> tidier;
+    // For a result only, working nobody sees is left unwritten where an upper bound of it
+    // fits; the list counts the bound. A bound crossed while such bounds are counted cannot
+    // be decided, and the evaluation is done again writing that working.
+    bool skipsUnseenWorking = false;
+    std::size_t unseenWorking = 0;
+    bool undecided = false;
 };
 
 // The length of the other side as it stands now, a group not yet written back included.
@@ -60,7 +66,14 @@ std::size_t otherSize(const EvaluationState& ev) {
 
 // The length of the calculation list, the states not written included.
 std::size_t listSize(const EvaluationState& ev) {
-    return ev.out.calculationList.size() + ev.unwritten + (ev.tidier ? ev.tidier->removed() : 0);
+    return ev.out.calculationList.size() + ev.unwritten + ev.unseenWorking +
+           (ev.tidier ? ev.tidier->removed() : 0);
+}
+
+// A list bound was crossed: the refusal stands when every length counted is exact.
+void refuseForLength(EvaluationState& ev, Refusal refusal) {
+    ev.undecided = ev.unseenWorking > 0;
+    ev.out.refusal = std::move(refusal);
 }
 
 // One group being evaluated: where it stands in the other side and what is left of it.
@@ -108,7 +121,7 @@ void writeState(EvaluationState& ev) {
     ev.stateCharacters += otherSize(ev) + 2;
     if (listSize(ev) > maxCalculationCharacters && !ev.out.refusal) {
         const bool statesFill = ev.stateCharacters > maxCalculationCharacters / 2;
-        ev.out.refusal = statesFill ? messages::equationTooLong : messages::workingTooLong;
+        refuseForLength(ev, statesFill ? messages::equationTooLong : messages::workingTooLong);
     }
 }
 
@@ -199,13 +212,18 @@ Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
 // False when the evaluation ends here: a refusal or a division by zero.
 bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
     const Calculation c = nextCalculation(ev, group);
-    CalculatedValue value = calculate(c, ev.options,
-                                      {ev.out.calculationList, ev.out.calculationCount,
-                                       ev.unwritten, ev.tidier ? &*ev.tidier : nullptr});
+    CalculatedValue value =
+        calculate(c, ev.options,
+                  {ev.out.calculationList, ev.out.calculationCount, ev.unwritten + ev.unseenWorking,
+                   ev.tidier ? &*ev.tidier : nullptr, ev.skipsUnseenWorking});
     if (value.refusal) {
-        ev.out.refusal = std::move(value.refusal);
+        if (value.refusal.message() == messages::workingTooLong)
+            refuseForLength(ev, std::move(value.refusal));
+        else
+            ev.out.refusal = std::move(value.refusal);
         return false;
     }
+    ev.unseenWorking += value.unseenWorking;
     if (value.text == messages::noResult) {
         writeNoResult(ev);
         return false;
@@ -310,23 +328,29 @@ TextView lastLine(TextView list) {
     return previous == TextView::npos ? body : body.substr(previous + 1);
 }
 
-} // namespace
+Evaluation finished(EvaluationState& ev, bool& undecided) {
+    undecided = ev.undecided;
+    return std::move(ev.out);
+}
 
-Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
-                             EvaluationOutput output) {
+// The evaluation; `skipsUnseenWorking` for a result only, where `undecided` then tells
+// whether it must be done again writing all working.
+Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
+                    EvaluationOutput output, bool skipsUnseenWorking, bool& undecided) {
     EvaluationState ev{options, Text(), {}, Evaluation(), false, 0, true, 0, 0, std::nullopt};
+    ev.skipsUnseenWorking = skipsUnseenWorking;
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
         ev.tidier.emplace();
     if (isolation.refusal) {
         ev.out.refusal = isolation.refusal;
-        return std::move(ev.out);
+        return finished(ev, undecided);
     }
     const TextView form = isolation.finalForm;
     const std::size_t equals = form.find(u'=');
     if (equals == TextView::npos || !isSignedGroup(form.substr(equals + 1))) {
         ev.out.refusal = messages::noStepForForm;
-        return std::move(ev.out);
+        return finished(ev, undecided);
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
@@ -343,7 +367,7 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
     for (;;) {
         const std::int64_t layer = evaluatePass(ev);
         if (ev.out.refusal)
-            return std::move(ev.out);
+            return finished(ev, undecided);
         if (layer <= 1 || ev.noResult)
             break;
     }
@@ -354,20 +378,33 @@ Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& opt
         ev.other[0] = u'+';
         writeState(ev);
         if (ev.out.refusal)
-            return std::move(ev.out);
+            return finished(ev, undecided);
     }
     // The last line written is always a state of the other side: the other side as it
     // stands now.
     if (!ev.writeStates) {
         ev.out.resultLine = Text(unknownSide) + u"=" + ev.other;
-        return std::move(ev.out);
+        return finished(ev, undecided);
     }
     // The last line loses the "=" of the write-back: it is the value itself.
     dropTrailingEquals(list);
     if (ev.tidier)
         ev.out.tidiedLines = ev.tidier->takeStretches();
     ev.out.resultLine = Text(unknownSide) + u"=" + Text(lastLine(list));
-    return std::move(ev.out);
+    return finished(ev, undecided);
+}
+
+} // namespace
+
+Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
+                             EvaluationOutput output) {
+    bool undecided = false;
+    if (output == EvaluationOutput::ResultOnly) {
+        Evaluation quick = evaluate(isolation, options, output, true, undecided);
+        if (!undecided)
+            return quick;
+    }
+    return evaluate(isolation, options, output, false, undecided);
 }
 
 } // namespace tvime

@@ -11,8 +11,12 @@
 #include "approximation/division.h"
 #include "arithmetic/positional_list.h"
 #include "arithmetic/sign_rule.h"
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
 #include "notation/line_list.h"
+#include "solver/evaluation.h"
+#include "solver/isolation.h"
 #include "solver/solve.h"
 #include "support/case_name.h"
 
@@ -227,6 +231,31 @@ TEST_P(ResultOnlyAtTheBounds, StopsWhereTheWholeSolveStops) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultOnlyAtTheBounds, ::testing::ValuesIn(boundCases()),
                          test::caseName);
+
+// Far from the bounds, a result-only evaluation writes none of the working it would show: the
+// values are found on numbers, the working only counted by an upper bound. Its list keeps the
+// headings and the lines of each calculation, but no working line (none holds a power "(A/"
+// of the expanded working, a tally mark or the division's heading, which the whole list does).
+TEST(ResultOnlyEvaluation, LeavesUnseenWorkingUnwritten) {
+    OptionTable options = switches(u"1", u"1", u"1");
+    for (const char16_t* equation :
+         {u"x=12·34", u"x=(99+1)-(5·7)", u"x=(7:2)+1", u"(x-1)·3=10:(4-(2:7))"}) {
+        const CheckOutcome checked = checkEquation(equation);
+        ASSERT_FALSE(checked.refusal) << readable(equation);
+        const Isolation isolation = isolateUnknown(canonicalForm(checked.checkedText));
+        const Evaluation result =
+            evaluateOtherSide(isolation, options, EvaluationOutput::ResultOnly);
+        const Evaluation whole = evaluateOtherSide(isolation, options);
+        EXPECT_EQ(result.resultLine, whole.resultLine) << readable(equation);
+        EXPECT_EQ(result.calculationCount, whole.calculationCount) << readable(equation);
+        std::size_t shown = 0;
+        for (const TextView working : {TextView(u"(A/"), TextView(u"I"), TextView(u"Tiln")}) {
+            shown += whole.calculationList.find(working) != Text::npos ? 1 : 0;
+            EXPECT_EQ(result.calculationList.find(working), Text::npos) << readable(equation);
+        }
+        EXPECT_GT(shown, 0u) << readable(equation);
+    }
+}
 
 // A magnitude with up to `wholeDigits` digits before the point (leading zeros now and then)
 // and up to `fractionDigits` after it.
