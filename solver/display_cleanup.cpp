@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "notation/line_list.h"
-
 namespace tvime {
 
 namespace {
@@ -38,292 +36,202 @@ constexpr CharacterTable characterTable = makeCharacterTable();
 
 // Both look the low byte up and then require the high byte to be zero, so
 // neither has to branch on the character.
-bool isOperation(char16_t c) {
+inline bool isOperation(char16_t c) {
     return characterTable.operation[c & 0xFFu] && c <= 0xFFu;
 }
 
 // The place of `c` among the item characters, -1 for any other character.
-int itemOrder(char16_t c) {
+inline int itemOrder(char16_t c) {
     return c <= 0xFFu ? characterTable.itemOrder[c & 0xFFu] : -1;
 }
 
-bool isItem(char16_t c) {
+inline bool isItem(char16_t c) {
     return itemOrder(c) >= 0;
 }
 
-// The output of a pass. Every rule deletes only at or just behind the end of
-// what has been written, so the output is a stack. Room for the whole input is
-// made once in a buffer kept from line to line, so a push never grows it, and
-// a few noChar characters lie under the bottom, so the rules can look below
-// the top without checking the size first.
-class CharStack {
-  public:
-    /// How far below the top the rules look.
-    static constexpr std::size_t deepest = 3;
+// How far below the top of the first pass's output its rules look.
+constexpr std::size_t deepest = 3;
 
-    CharStack(Text& storage, std::size_t room) {
-        if (storage.size() < room + deepest + 1)
-            storage.resize(room + deepest + 1);
-        std::fill_n(storage.begin(), deepest + 1, noChar);
-        data_ = storage.data() + deepest + 1;
-    }
-
-    /// The character `depth` places below the top (0 is the top), noChar
-    /// below the bottom; `depth` is at most `deepest`.
-    char16_t below(std::size_t depth) const {
-        return data_[static_cast<std::ptrdiff_t>(size_) - 1 - static_cast<std::ptrdiff_t>(depth)];
-    }
-
-    void push(char16_t c) { data_[size_++] = c; }
-
-    /// Writes `c` on top and keeps it there only when `keep` is true.
-    void pushIf(char16_t c, bool keep) {
-        data_[size_] = c;
-        size_ += keep ? 1 : 0;
-    }
-    void dropTop() { --size_; }
-    void dropTopIf(bool drop) { size_ -= drop ? 1 : 0; }
-
-    /// Deletes the character under the top; the top moves down into its place.
-    void dropUnderTop() {
-        data_[size_ - 2] = data_[size_ - 1];
-        --size_;
-    }
-
-    TextView view() const { return TextView(data_, size_); }
-
-  private:
-    char16_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
-// The first characters of a text after its leading plus signs are gone:
-// positions 3, 2 and 1 are looked at in that order, each after the deletion
-// before, so a plus sign behind a leading "(" or sign goes as well.
-struct LeadingCharacters {
-    std::array<char16_t, 3> chars{};
-    std::size_t size = 0;
-    /// The characters behind the first three, untouched.
-    TextView rest;
-};
-
-LeadingCharacters withoutLeadingPlusSigns(TextView text) {
-    LeadingCharacters lead;
-    lead.size = std::min<std::size_t>(lead.chars.size(), text.size());
-    std::copy_n(text.begin(), lead.size, lead.chars.begin());
-    lead.rest = text.substr(lead.size);
-    for (std::size_t pos = lead.chars.size(); pos >= 1; --pos)
-        if (pos <= lead.size && lead.chars[pos - 1] == u'+') {
-            std::copy(lead.chars.begin() + pos, lead.chars.begin() + lead.size,
-                      lead.chars.begin() + pos - 1);
-            --lead.size;
-        }
-    return lead;
+// Room for `size` characters with deepest + 1 noChar characters under them,
+// so the rules can look below the first character without checking first.
+// The buffer only ever grows, so a report's lines cost no allocation each.
+char16_t* stackBottom(Text& storage, std::size_t size) {
+    if (storage.size() < size + deepest + 1)
+        storage.resize(size + deepest + 1);
+    char16_t* data = storage.data();
+    std::fill_n(data, deepest + 1, noChar);
+    return data + deepest + 1;
 }
 
-// "(+X(" loses the X: the character between the sign and the second "(".
-bool dropBetweenSignAndOpening(CharStack& read) {
-    if (read.below(0) != u'(' || read.below(2) != u'+' || read.below(3) != u'(')
-        return false;
-    read.dropUnderTop();
-    return true;
+// The first pass writes into a stack: every rule deletes only at or just
+// under its top. `top` is one past the last character written.
+
+// Deletes the character under the top; the top moves down into its place.
+inline void dropUnderTop(char16_t*& top) {
+    top[-2] = top[-1];
+    --top;
 }
 
-// "(+(" loses its plus sign.
-bool dropSignBetweenOpenings(CharStack& read) {
-    if (read.below(0) != u'(' || read.below(1) != u'+' || read.below(2) != u'(')
-        return false;
-    read.dropUnderTop();
-    return true;
-}
-
-// The rules act again on what moves up after a deletion, one round per item
-// character; a round that changes nothing ends them early, since the next
-// would not change anything either.
-void dropSignsBeforeOpening(CharStack& read) {
-    // Each rule needs a plus sign one or two places under the "(" on top.
-    if (read.below(1) != u'+' && read.below(2) != u'+')
-        return;
+// With "(" on top: "(+X(" loses the X, "(+(" its plus sign. The rules act
+// again on what moves up after a deletion, one round per item character; a
+// round that changes nothing ends them early, since the next would not change
+// anything either.
+[[gnu::noinline]] void dropSignsBeforeOpening(char16_t*& top) {
     constexpr int rounds = static_cast<int>(itemCharacters.size());
     for (int round = 0; round < rounds; ++round) {
-        bool changed = dropBetweenSignAndOpening(read);
-        changed = dropBetweenSignAndOpening(read) || changed;
-        changed = dropSignBetweenOpenings(read) || changed;
+        bool changed = false;
+        for (int twice = 0; twice < 2; ++twice)
+            if (top[-3] == u'+' && top[-4] == u'(') {
+                dropUnderTop(top);
+                changed = true;
+            }
+        if (top[-2] == u'+' && top[-3] == u'(') {
+            dropUnderTop(top);
+            changed = true;
+        }
         if (!changed)
             break;
     }
 }
 
-// A plus sign one character behind an operation (an opening parenthesis
-// between them) or directly behind it adds nothing. The top is "+" on entry.
-void dropPlusBehindOperation(CharStack& read) {
-    if (isOperation(read.below(2)))
-        read.dropTop();
-    if (read.below(0) == u'+' && isOperation(read.below(1)))
-        read.dropTop();
-}
-
 // Reads one more character: the rules before an opening act only when it is
-// "(", which stays on top; those behind an operation only when it is "+".
-void readForPlusSigns(CharStack& read, char16_t c) {
-    read.push(c);
-    if (c == u'(')
-        dropSignsBeforeOpening(read);
-    else if (c == u'+')
-        dropPlusBehindOperation(read);
+// "(" with a plus sign one or two places under it; a plus sign one character
+// behind an operation (an opening parenthesis between them) or directly
+// behind it adds nothing.
+inline void readForPlusSigns(char16_t*& top, char16_t c) {
+    *top++ = c;
+    if (c == u'(') {
+        if (top[-2] == u'+' || top[-3] == u'+')
+            dropSignsBeforeOpening(top);
+    } else if (c == u'+') {
+        if (isOperation(top[-3]))
+            --top;
+        if (top[-1] == u'+' && isOperation(top[-2]))
+            --top;
+    }
 }
 
-TextView removePlusSignsInto(TextView text, Text& storage) {
-    CharStack read(storage, text.size());
-    const LeadingCharacters lead = withoutLeadingPlusSigns(text);
-    const std::size_t length = lead.size + lead.rest.size();
-    for (std::size_t k = 0; k < length; ++k)
-        readForPlusSigns(read, k < lead.size ? lead.chars[k] : lead.rest[k - lead.size]);
-    return read.view();
-}
-
-// The text of the parentheses pass with the few characters the side rules
-// delete left out in place; positions count in the text after the deletions.
-class SideText {
-  public:
-    explicit SideText(TextView text)
-        : text_(text), firstEquals_(findCharacter(text, u'=', 0)),
-          firstOpening_(findCharacter(text, u'(', 0)) {}
-
-    std::int64_t size() const { return static_cast<std::int64_t>(text_.size() - goneCount_); }
-
-    /// The character at 1-based `pos`, noChar outside the text.
-    char16_t at(std::int64_t pos) const {
-        return pos >= 1 && pos <= size() ? text_[indexOf(pos)] : noChar;
+// The plus signs of `text` followed by `more`, read as one text. The leading
+// plus signs at positions 3, 2 and 1 are deleted in that order, each after the
+// deletion before, so a plus sign behind a leading "(" or sign goes as well.
+TextView removePlusSignsInto(TextView text, TextView more, Text& storage) {
+    char16_t* const bottom = stackBottom(storage, text.size() + more.size());
+    char16_t* top = bottom;
+    std::array<char16_t, 3> lead{};
+    std::size_t leadSize = 0;
+    while (leadSize < lead.size() && !(text.empty() && more.empty())) {
+        TextView& from = text.empty() ? more : text;
+        lead[leadSize++] = from.front();
+        from.remove_prefix(1);
     }
-
-    /// 1-based positions of the first "=" and the first "(", 0 when there is none.
-    std::int64_t equalsPosition() { return positionOfFirst(u'=', firstEquals_); }
-    std::int64_t openingPosition() { return positionOfFirst(u'(', firstOpening_); }
-
-    /// Deletes the character at 1-based `pos`.
-    void erase(std::int64_t pos) {
-        const std::size_t index = indexOf(pos);
-        std::size_t k = goneCount_++;
-        for (; k > 0 && gone_[k - 1] > index; --k)
-            gone_[k] = gone_[k - 1];
-        gone_[k] = index;
-    }
-
-    /// Calls `each` with every character left, from the first to the last.
-    template <typename Each> void forEach(Each each) const {
-        std::size_t start = 0;
-        for (std::size_t k = 0; k < goneCount_; ++k) {
-            for (std::size_t index = start; index < gone_[k]; ++index)
-                each(text_[index]);
-            start = gone_[k] + 1;
+    for (std::size_t pos = lead.size(); pos >= 1; --pos)
+        if (pos <= leadSize && lead[pos - 1] == u'+') {
+            std::copy(lead.begin() + pos, lead.begin() + leadSize, lead.begin() + pos - 1);
+            --leadSize;
         }
-        for (std::size_t index = start; index < text_.size(); ++index)
-            each(text_[index]);
-    }
-
-  private:
-    std::size_t indexOf(std::int64_t pos) const {
-        auto index = static_cast<std::size_t>(pos - 1);
-        for (std::size_t k = 0; k < goneCount_; ++k)
-            if (gone_[k] <= index)
-                ++index;
-        return index;
-    }
-
-    bool isGone(std::size_t index) const {
-        return std::find(gone_.begin(), gone_.begin() + goneCount_, index) !=
-               gone_.begin() + goneCount_;
-    }
-
-    // The first occurrence found so far is kept; a deleted one sends the
-    // search on from behind it.
-    std::int64_t positionOfFirst(char16_t c, std::size_t& first) const {
-        while (first != TextView::npos && isGone(first))
-            first = findCharacter(text_, c, first + 1);
-        if (first == TextView::npos)
-            return 0;
-        const auto goneBefore = std::count_if(gone_.begin(), gone_.begin() + goneCount_,
-                                              [&](std::size_t g) { return g < first; });
-        return static_cast<std::int64_t>(first) - goneBefore + 1;
-    }
-
-    TextView text_;
-    std::size_t firstEquals_;
-    std::size_t firstOpening_;
-    // The side rules delete at most four characters.
-    std::array<std::size_t, 4> gone_{};
-    std::size_t goneCount_ = 0;
-};
-
-// The parentheses around each side go, unless a minus sign stands before
-// the side's group; each step looks the positions up afresh.
-void removeSideParentheses(SideText& text) {
-    if (text.size() == 0)
-        return;
-    const std::int64_t equals = text.equalsPosition();
-    if (equals > 0 && text.at(equals - 1) == u')' && text.at(text.openingPosition() - 1) != u'-')
-        text.erase(equals - 1);
-    const std::int64_t opening = text.openingPosition();
-    if (opening > 0 && text.at(opening - 1) != u'-')
-        text.erase(opening);
-    if (text.at(text.size()) == u')' && text.at(text.equalsPosition() + 1) == u'(')
-        text.erase(text.size());
-    const std::int64_t equalsNow = text.equalsPosition();
-    if (equalsNow > 0 && text.at(equalsNow + 1) == u'(')
-        text.erase(equalsNow + 1);
+    for (std::size_t k = 0; k < leadSize; ++k)
+        readForPlusSigns(top, lead[k]);
+    for (const char16_t c : text)
+        readForPlusSigns(top, c);
+    for (const char16_t c : more)
+        readForPlusSigns(top, c);
+    return TextView(bottom, static_cast<std::size_t>(top - bottom));
 }
 
-// An item directly behind "(" loses that "("; the last character is never
-// looked at. What was written last is always the character read before, so
-// the rule needs no look at the output.
-void removeOpeningsBeforeItems(const SideText& text, CharStack& out) {
-    const auto last = static_cast<std::size_t>(text.size());
-    std::size_t read = 0;
-    char16_t before = noChar;
-    text.forEach([&](char16_t c) {
-        ++read;
-        out.dropTopIf((read < last) & (before == u'(') & isItem(c));
-        out.push(c);
-        before = c;
-    });
-}
+// The second pass. The parentheses around each side go, unless a minus sign
+// stands before the side's group: at most four characters at places found
+// from the first "=" and the first "(" alone. Then, in one reading, a "("
+// directly before an item goes (unless the item is the last character), and
+// a ")" directly after an item goes; the character that moves up behind the
+// item is passed over, though the item characters not yet tried at that
+// place are still tried on it: only an item later in their fixed order loses
+// its ")" there.
+TextView removeParenthesesInto(TextView text, Text& storage) {
+    const std::size_t n = text.size();
+    if (n == 0)
+        return TextView();
+    constexpr std::size_t none = TextView::npos;
+    const std::size_t equals = text.find(u'=');
+    const std::size_t opening = text.find(u'(');
 
-// An item directly before ")" loses that ")", and the character that moves
-// up behind the item is passed over, though the item characters not yet
-// tried at this place are still tried on it: only an item later in their
-// fixed order can lose its ")" there. The last character is never looked at.
-void removeClosingsAfterItems(TextView text, CharStack& out) {
-    if (text.empty())
-        return;
-    // Whether the character here is a ")" already deleted, and the first
-    // place in the item order still tried on the character here.
-    bool deleted = false;
+    // The side rules, each on the text the ones before left: `gone` holds
+    // the indices they delete, in no particular order, `none` for a rule
+    // that does not act; a fifth `none` ends the list once it is sorted.
+    const bool minusBeforeOpening = opening != none && opening >= 1 && text[opening - 1] == u'-';
+    std::array<std::size_t, 5> gone{none, none, none, none, none};
+    if (equals != none && equals >= 1 && text[equals - 1] == u')' && !minusBeforeOpening)
+        gone[0] = equals - 1;
+    if (opening != none && !minusBeforeOpening)
+        gone[1] = opening;
+    // The last character left, and the one after the "=" (the first character
+    // without one).
+    const std::size_t last = n - 1 - (gone[1] == n - 1 ? 1 : 0);
+    std::size_t afterEquals = equals == none ? 0 : equals + 1;
+    if (afterEquals == gone[1])
+        ++afterEquals;
+    if (last < n && text[last] == u')' && afterEquals < n && text[afterEquals] == u'(')
+        gone[2] = last;
+    if (equals != none) {
+        std::size_t k = equals + 1;
+        while (k == gone[1] || k == gone[2])
+            ++k;
+        if (k < n && text[k] == u'(')
+            gone[3] = k;
+    }
+    std::sort(gone.begin(), gone.end() - 1);
+    std::size_t left = n;
+    for (const std::size_t g : gone)
+        left -= g != none ? 1 : 0;
+    // The index of the last character left: it never loses its "(".
+    std::size_t lastLeft = n - 1;
+    for (auto g = gone.rbegin(); g != gone.rend(); ++g)
+        if (*g == lastLeft)
+            --lastLeft;
+
+    char16_t* const out = stackBottom(storage, n);
+    char16_t* top = out;
+    // Whether the character written last may lose a ")" behind it, and the
+    // first place in the item order still tried on the character read next.
+    bool mayClose = false;
     int firstTried = 0;
-    for (std::size_t here = 0; here + 1 < text.size(); ++here) {
-        const int order = itemOrder(text[here]);
-        const bool drop = !deleted & (text[here + 1] == u')') & (order >= firstTried);
-        out.pushIf(text[here], !deleted);
-        firstTried = deleted ? firstTried : (drop ? order + 1 : 0);
-        deleted = drop;
+    int lastOrder = -1;
+    const std::size_t* nextGone = gone.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i == *nextGone) {
+            ++nextGone;
+            continue;
+        }
+        const char16_t c = text[i];
+        if (c == u'(' && left > 1 && i < lastLeft) {
+            // The next character left; it is not the last one, so the "("
+            // goes when it is an item.
+            std::size_t next = i + 1;
+            for (const std::size_t* g = nextGone; next == *g; ++g)
+                ++next;
+            if (next < lastLeft && isItem(text[next]))
+                continue;
+        }
+        if (c == u')' && mayClose) {
+            firstTried = lastOrder + 1;
+            mayClose = false;
+            continue;
+        }
+        *top++ = c;
+        lastOrder = itemOrder(c);
+        mayClose = lastOrder >= firstTried;
+        firstTried = 0;
     }
-    out.pushIf(text.back(), !deleted);
+    return TextView(out, static_cast<std::size_t>(top - out));
 }
 
 } // namespace
 
 TextView DisplayCleaner::removePlusSigns(TextView text) {
-    return removePlusSignsInto(text, withoutPlusSigns_);
+    return removePlusSignsInto(text, TextView(), withoutPlusSigns_);
 }
 
 TextView DisplayCleaner::removeParentheses(TextView text) {
-    SideText sides(text);
-    removeSideParentheses(sides);
-    CharStack withoutOpenings(withoutOpenings_, text.size());
-    removeOpeningsBeforeItems(sides, withoutOpenings);
-    CharStack cleaned(cleaned_, text.size());
-    removeClosingsAfterItems(withoutOpenings.view(), cleaned);
-    return cleaned.view();
+    return removeParenthesesInto(text, cleaned_);
 }
 
 TextView DisplayCleaner::cleanUp(TextView text) {
@@ -338,9 +246,8 @@ TextView DisplayCleaner::tidyLine(TextView line) {
         return line;
     if (line.back() != u'=')
         return cleanUp(line);
-    withRightSide_.assign(line);
-    withRightSide_.append(u"+(0)");
-    TextView tidied = cleanUp(withRightSide_);
+    const TextView withoutPlusSigns = removePlusSignsInto(line, u"+(0)", withoutPlusSigns_);
+    TextView tidied = removeParentheses(withoutPlusSigns);
     if (!tidied.empty())
         tidied.remove_suffix(1);
     return tidied;

@@ -8,8 +8,8 @@
 namespace tvime {
 
 /// Tidies one line after another in buffers it keeps, so a report of many
-/// lines is tidied without an allocation per line. Each pass reads its input
-/// once from left to right: every deletion happens just behind the place read.
+/// lines is tidied without an allocation per line. Each of the two passes reads
+/// its input once from left to right.
 class DisplayCleaner {
   public:
     /// The line tidied for reading; the view is valid until the next call.
@@ -28,9 +28,7 @@ class DisplayCleaner {
 
   private:
     Text withoutPlusSigns_;
-    Text withoutOpenings_;
     Text cleaned_;
-    Text withRightSide_;
 };
 
 /// The line tidied for reading: first the plus signs, then the parentheses.

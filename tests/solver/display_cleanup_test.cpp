@@ -1,7 +1,9 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "reference/previous_display_cleanup.h"
 #include "solver/display_cleanup.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
@@ -157,6 +159,19 @@ class StepByStepCleanup {
     Text t_;
 };
 
+// Checks the clean-up and the tidying of a report line against the earlier
+// passes, which the fused ones replace; characters are compared as code
+// units, so no character is lost in a conversion.
+void expectAsPrevious(DisplayCleaner& cleaner, previous_cleanup::Cleaner& previous,
+                      const Text& text) {
+    ASSERT_EQ(Text(cleaner.cleanUp(text)), Text(previous.cleanUp(text))) << "text: " << U8(text);
+    ASSERT_EQ(Text(cleaner.removePlusSigns(text)), Text(previous.removePlusSigns(text)))
+        << "text: " << U8(text);
+    ASSERT_EQ(Text(cleaner.removeParentheses(text)), Text(previous.removeParentheses(text)))
+        << "text: " << U8(text);
+    ASSERT_EQ(Text(cleaner.tidyLine(text)), Text(previous.tidyLine(text))) << "text: " << U8(text);
+}
+
 // Checks the clean-up, each pass on its own and a cleaner that has tidied
 // other lines before against the reference; `cleaner` is shared across calls
 // on purpose, so what it keeps from one line cannot leak into the next.
@@ -168,6 +183,8 @@ void expectAsReference(DisplayCleaner& cleaner, const Text& text) {
         << "text: " << U8(text);
     ASSERT_EQ(U8(cleaner.removeParentheses(text)), U8(StepByStepCleanup::parentheses(text)))
         << "text: " << U8(text);
+    static previous_cleanup::Cleaner previous;
+    expectAsPrevious(cleaner, previous, text);
 }
 
 struct RandomTexts {
@@ -314,6 +331,77 @@ TEST(DisplayCleanup, LongRunsBeforeAnOpeningAgreeWithTheReference) {
                 return;
         }
 }
+
+// Lines built from the characters of real report lines, weighted like them:
+// many "+(", "(" and ")" between short runs of digits, letters and operations.
+TEST(DisplayCleanup, AgreesWithBothReferencesOnLinesWeightedLikeReports) {
+    const std::vector<TextView> pieces = {
+        u"+(", u"+(", u"+(", u"+(", u"+(", u"+(", u"(", u"(",  u"(",  u")",   u")",  u")",
+        u")",  u")",  u"+",  u"-",  u"·",  u":",  u"/", u"\\", u"=",  u"0",   u"1",  u"2",
+        u"3",  u"4",  u"5",  u"6",  u"7",  u"8",  u"9", u".",  u"A",  u"B",   u"C",  u"m",
+        u"n",  u"o",  u"p",  u"q",  u"x",  u"y",  u"z", u"I",  u"-(", u"=+(", u"=-("};
+    std::mt19937 random(2026u);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    DisplayCleaner cleaner;
+    for (int k = 0; k < 100000; ++k) {
+        const int count = std::uniform_int_distribution<int>(0, 24)(random);
+        Text text;
+        for (int i = 0; i < count; ++i)
+            text.append(pieces[pick(random)]);
+        expectAsReference(cleaner, text);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+struct TidyCase {
+    const char* name;
+    const char* line;
+    const char* tidied;
+};
+
+void PrintTo(const TidyCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.line;
+}
+
+class TidiedLines : public ::testing::TestWithParam<TidyCase> {};
+
+// The report's own entry, on the edges of the fused passes: no "=", no "(",
+// nothing at all, one character, runs of "+(" and of ")", characters above
+// code 255 and lines ending in "=".
+TEST_P(TidiedLines, AsTheReportShowsThem) {
+    const TidyCase& c = GetParam();
+    DisplayCleaner cleaner;
+    const Text line = T(c.line);
+    EXPECT_EQ(U8(cleaner.tidyLine(line)), c.tidied);
+    previous_cleanup::Cleaner previous;
+    EXPECT_EQ(Text(cleaner.tidyLine(line)), Text(previous.tidyLine(line)));
+    // A cleaner that has tidied a longer line first keeps nothing of it.
+    const Text longer = u"+(+(+(123456789)·+(987654321))++(+(A)/+(2)))=" + line;
+    static_cast<void>(cleaner.tidyLine(longer));
+    EXPECT_EQ(U8(cleaner.tidyLine(line)), c.tidied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayCleanup, TidiedLines,
+    ::testing::Values(
+        TidyCase{"empty", "", ""}, TidyCase{"one_sign", "+", "+"},
+        TidyCase{"one_opening", "(", "("}, TidyCase{"not_canonical", "Rekning:", "Rekning:"},
+        TidyCase{"sign_and_equals", "+=", "="}, TidyCase{"minus_and_equals", "-=", "-="},
+        TidyCase{"no_equals", "+(+(5)·+(2))", "5·2"},
+        TidyCase{"no_equals_minus_group", "-(+(5)·+(2))", "-(5·2)"},
+        TidyCase{"no_opening", "+5·2=10", "5·2=10"},
+        TidyCase{"open_left_side", "+(+(309.79)++(724.07))=", "309.79+724.07="},
+        TidyCase{"open_side_of_one_number", "++(IIIIIIIIII)=", "IIIIIIIIII="},
+        TidyCase{"minus_before_open_side", "-(+(x)·-(2))=", "-(x·-2)="},
+        TidyCase{"equals_then_minus_group", "+(x)=-(+(5)-+(2))", "x=-(5-2)"},
+        TidyCase{"run_of_openings_with_plus_signs", "+(+(+(+(+(+(7))))))=+(7)", "((((7))))=7"},
+        TidyCase{"run_of_closings", "+(x)=+(5))))", "x=5))"},
+        TidyCase{"closings_after_items_in_order", "+(1)2)x)I)=+(0)", "12xI=0"},
+        TidyCase{"closings_after_items_out_of_order", "+(x)5)y=+(0)", "x5)y=0"},
+        TidyCase{"multiplication_dot_and_minus_sign_above_255", "+(+(3)·-(4))=−", "3·-4=−"},
+        TidyCase{"tally_marks", "+(+(III)++(IIIIIII))=", "III+IIIIIII="}),
+    test::caseName);
 
 } // namespace
 } // namespace tvime
