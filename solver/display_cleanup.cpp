@@ -16,38 +16,48 @@ constexpr TextView cleanupOperations = u"+-·:/\\=><";
 // closings after items are removed.
 constexpr TextView itemCharacters = u"0123456789ABCDEFGHK.mnopqxyzI";
 
-// Both sets lie below code 256, so one table answers for each character.
+// One table answers for every code unit what it is to the passes, so reading
+// a character costs one look-up and no test of its range.
+constexpr std::uint8_t readByPlusSigns = 1; // "(", "+" and "="
+constexpr std::uint8_t parenthesis = 2;
+constexpr std::uint8_t operation = 4;
+// The bits above give an item character's place in the item order plus
+// one, its rank; any other character has rank 0.
+constexpr int rankShift = 3;
+
 struct CharacterTable {
-    std::array<bool, 256> operation{};
-    std::array<std::int8_t, 256> itemOrder{};
+    std::array<std::uint8_t, 0x10000> flags{};
 };
 
 constexpr CharacterTable makeCharacterTable() {
+    static_assert(itemCharacters.size() < (1u << (8 - rankShift)));
     CharacterTable table;
-    table.itemOrder.fill(-1);
     for (const char16_t c : cleanupOperations)
-        table.operation[c] = true;
+        table.flags[c] |= operation;
     for (std::size_t k = 0; k < itemCharacters.size(); ++k)
-        table.itemOrder[itemCharacters[k]] = static_cast<std::int8_t>(k);
+        table.flags[itemCharacters[k]] |= static_cast<std::uint8_t>((k + 1) << rankShift);
+    for (const char16_t c : {u'(', u'+', u'='})
+        table.flags[c] |= readByPlusSigns;
+    for (const char16_t c : {u'(', u')'})
+        table.flags[c] |= parenthesis;
     return table;
 }
 
 constexpr CharacterTable characterTable = makeCharacterTable();
 
-// Both look the low byte up and then require the high byte to be zero, so
-// neither has to branch on the character.
+inline unsigned flagsOf(char16_t c) {
+    return characterTable.flags[c];
+}
+
 inline bool isOperation(char16_t c) {
-    return characterTable.operation[c & 0xFFu] && c <= 0xFFu;
+    return (flagsOf(c) & operation) != 0;
 }
 
-// The place of `c` among the item characters, -1 for any other character.
-inline int itemOrder(char16_t c) {
-    return c <= 0xFFu ? characterTable.itemOrder[c & 0xFFu] : -1;
+inline int rankOf(unsigned flags) {
+    return static_cast<int>(flags >> rankShift);
 }
 
-inline bool isItem(char16_t c) {
-    return itemOrder(c) >= 0;
-}
+constexpr std::size_t none = TextView::npos;
 
 // How far below the top of the first pass's output its rules look.
 constexpr std::size_t deepest = 3;
@@ -59,64 +69,57 @@ char16_t* stackBottom(Text& storage, std::size_t size) {
     if (storage.size() < size + deepest + 1)
         storage.resize(size + deepest + 1);
     char16_t* data = storage.data();
-    std::fill_n(data, deepest + 1, noChar);
+    for (std::size_t k = 0; k <= deepest; ++k)
+        data[k] = noChar;
     return data + deepest + 1;
 }
 
-// The first pass writes into a stack: every rule deletes only at or just
-// under its top. `top` is one past the last character written.
-
-// Deletes the character under the top; the top moves down into its place.
-inline void dropUnderTop(char16_t*& top) {
-    top[-2] = top[-1];
-    --top;
-}
-
-// With "(" on top: "(+X(" loses the X, "(+(" its plus sign. The rules act
+// With "(" on top of the first pass's output, whose top is one past its
+// last character: "(+X(" loses the X, "(+(" its plus sign. The rules act
 // again on what moves up after a deletion, one round per item character; a
 // round that changes nothing ends them early, since the next would not change
-// anything either.
-[[gnu::noinline]] void dropSignsBeforeOpening(char16_t*& top) {
+// anything either. Each deletion takes the character just under the "(", so
+// the characters deleted lie together just under where the "(" ends up.
+// Gives the new top.
+[[gnu::noinline]] char16_t* dropSignsBeforeOpening(char16_t* top) {
     constexpr int rounds = static_cast<int>(itemCharacters.size());
+    const auto dropUnderTop = [&] {
+        top[-2] = top[-1];
+        --top;
+    };
     for (int round = 0; round < rounds; ++round) {
         bool changed = false;
         for (int twice = 0; twice < 2; ++twice)
             if (top[-3] == u'+' && top[-4] == u'(') {
-                dropUnderTop(top);
+                dropUnderTop();
                 changed = true;
             }
         if (top[-2] == u'+' && top[-3] == u'(') {
-            dropUnderTop(top);
+            dropUnderTop();
             changed = true;
         }
         if (!changed)
             break;
     }
+    return top;
 }
 
-// Reads one more character: the rules before an opening act only when it is
-// "(" with a plus sign one or two places under it; a plus sign one character
-// behind an operation (an opening parenthesis between them) or directly
-// behind it adds nothing.
-inline void readForPlusSigns(char16_t*& top, char16_t c) {
-    *top++ = c;
-    if (c == u'(') {
-        if (top[-2] == u'+' || top[-3] == u'+')
-            dropSignsBeforeOpening(top);
-    } else if (c == u'+') {
-        if (isOperation(top[-3]))
-            --top;
-        if (top[-1] == u'+' && isOperation(top[-2]))
-            --top;
-    }
-}
+// The output of the first pass, and where its first "=" stands (`none`
+// without one), so the second pass need not look for it.
+struct WithoutPlusSigns {
+    TextView text;
+    std::size_t firstEquals = none;
+};
 
 // The plus signs of `text` followed by `more`, read as one text. The leading
 // plus signs at positions 3, 2 and 1 are deleted in that order, each after the
 // deletion before, so a plus sign behind a leading "(" or sign goes as well.
-TextView removePlusSignsInto(TextView text, TextView more, Text& storage) {
+// The rest is written into a stack: every rule deletes only at or just under
+// its top. The rules before an opening act only when "(" has a plus sign one
+// or two places under it; a plus sign one character behind an operation (an
+// opening parenthesis between them) or directly behind it adds nothing.
+WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage) {
     char16_t* const bottom = stackBottom(storage, text.size() + more.size());
-    char16_t* top = bottom;
     std::array<char16_t, 3> lead{};
     std::size_t leadSize = 0;
     while (leadSize < lead.size() && !(text.empty() && more.empty())) {
@@ -129,29 +132,59 @@ TextView removePlusSignsInto(TextView text, TextView more, Text& storage) {
             std::copy(lead.begin() + pos, lead.begin() + leadSize, lead.begin() + pos - 1);
             --leadSize;
         }
-    for (std::size_t k = 0; k < leadSize; ++k)
-        readForPlusSigns(top, lead[k]);
-    for (const char16_t c : text)
-        readForPlusSigns(top, c);
-    for (const char16_t c : more)
-        readForPlusSigns(top, c);
-    return TextView(bottom, static_cast<std::size_t>(top - bottom));
+
+    char16_t* top = bottom;
+    std::size_t firstEquals = none;
+    // The character read is written at `top` and kept by moving the top on
+    // past it, so the common character costs a store and one look-up.
+    const auto read = [&](const char16_t* from, const char16_t* end) {
+        for (; from != end; ++from) {
+            const char16_t c = *from;
+            *top = c;
+            if (flagsOf(c) & readByPlusSigns) {
+                char16_t* written = top + 1;
+                if (c == u'(') {
+                    if (written[-2] == u'+' || written[-3] == u'+') {
+                        written = dropSignsBeforeOpening(written);
+                        const auto opening = static_cast<std::size_t>(written - 1 - bottom);
+                        if (firstEquals != none && firstEquals >= opening)
+                            firstEquals = none;
+                    }
+                } else if (c == u'+') {
+                    // Unless the first rule deleted it, the "+" is still on top.
+                    if (isOperation(written[-3])) {
+                        --written;
+                        if (written[-1] == u'+' && isOperation(written[-2]))
+                            --written;
+                    } else if (isOperation(written[-2])) {
+                        --written;
+                    }
+                } else if (firstEquals == none) {
+                    firstEquals = static_cast<std::size_t>(top - bottom);
+                }
+                top = written - 1;
+            }
+            ++top;
+        }
+    };
+    read(lead.data(), lead.data() + leadSize);
+    read(text.data(), text.data() + text.size());
+    read(more.data(), more.data() + more.size());
+    return {TextView(bottom, static_cast<std::size_t>(top - bottom)), firstEquals};
 }
 
-// The second pass. The parentheses around each side go, unless a minus sign
-// stands before the side's group: at most four characters at places found
-// from the first "=" and the first "(" alone. Then, in one reading, a "("
-// directly before an item goes (unless the item is the last character), and
-// a ")" directly after an item goes; the character that moves up behind the
-// item is passed over, though the item characters not yet tried at that
-// place are still tried on it: only an item later in their fixed order loses
-// its ")" there.
-TextView removeParenthesesInto(TextView text, Text& storage) {
+// The second pass, given the index of the first "=" (`none` without one).
+// The parentheses around each side go, unless a minus sign stands before the
+// side's group: at most four characters at places found from the first "="
+// and the first "(" alone. Then, in one reading, a "(" directly before an
+// item goes (unless the item is the last character), and a ")" directly
+// after an item goes; the character that moves up behind the item is passed
+// over, though the item characters not yet tried at that place are still
+// tried on it: only an item later in their fixed order loses its ")" there.
+TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage) {
     const std::size_t n = text.size();
     if (n == 0)
         return TextView();
-    constexpr std::size_t none = TextView::npos;
-    const std::size_t equals = text.find(u'=');
     const std::size_t opening = text.find(u'(');
 
     // The side rules, each on the text the ones before left: `gone` holds
@@ -179,9 +212,6 @@ TextView removeParenthesesInto(TextView text, Text& storage) {
             gone[3] = k;
     }
     std::sort(gone.begin(), gone.end() - 1);
-    std::size_t left = n;
-    for (const std::size_t g : gone)
-        left -= g != none ? 1 : 0;
     // The index of the last character left: it never loses its "(".
     std::size_t lastLeft = n - 1;
     for (auto g = gone.rbegin(); g != gone.rend(); ++g)
@@ -190,36 +220,49 @@ TextView removeParenthesesInto(TextView text, Text& storage) {
 
     char16_t* const out = stackBottom(storage, n);
     char16_t* top = out;
-    // Whether the character written last may lose a ")" behind it, and the
-    // first place in the item order still tried on the character read next.
-    bool mayClose = false;
-    int firstTried = 0;
-    int lastOrder = -1;
-    const std::size_t* nextGone = gone.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i == *nextGone) {
-            ++nextGone;
-            continue;
-        }
-        const char16_t c = text[i];
-        if (c == u'(' && left > 1 && i < lastLeft) {
-            // The next character left; it is not the last one, so the "("
-            // goes when it is an item.
-            std::size_t next = i + 1;
-            for (const std::size_t* g = nextGone; next == *g; ++g)
-                ++next;
-            if (next < lastLeft && isItem(text[next]))
-                continue;
-        }
-        if (c == u')' && mayClose) {
-            firstTried = lastOrder + 1;
-            mayClose = false;
-            continue;
-        }
+    // The rank of the character written last when a ")" behind it goes,
+    // else 0; and the lowest rank still tried on the character written next.
+    int closes = 0;
+    int lowestTried = 1;
+    const auto write = [&](char16_t c, unsigned flags) {
         *top++ = c;
-        lastOrder = itemOrder(c);
-        mayClose = lastOrder >= firstTried;
-        firstTried = 0;
+        const int rank = rankOf(flags);
+        closes = rank >= lowestTried ? rank : 0;
+        lowestTried = 1;
+    };
+    // The text is read in the stretches between the deleted characters.
+    std::size_t from = 0;
+    for (const std::size_t* nextGone = gone.data(); from < n; ++nextGone) {
+        const std::size_t to = std::min(*nextGone, n);
+        for (std::size_t i = from; i < to; ++i) {
+            const char16_t c = text[i];
+            const unsigned flags = flagsOf(c);
+            if (flags & parenthesis) {
+                if (c == u')') {
+                    if (closes != 0) {
+                        lowestTried = closes + 1;
+                        closes = 0;
+                        continue;
+                    }
+                } else if (i < lastLeft) {
+                    // The next character left; it is not the last one, so
+                    // the "(" goes when it is an item.
+                    std::size_t next = i + 1;
+                    for (const std::size_t* g = nextGone; next == *g; ++g)
+                        ++next;
+                    const unsigned nextFlags = next < lastLeft ? flagsOf(text[next]) : 0;
+                    if (rankOf(nextFlags) != 0) {
+                        if (next < to) {
+                            write(text[next], nextFlags);
+                            i = next;
+                        }
+                        continue;
+                    }
+                }
+            }
+            write(c, flags);
+        }
+        from = to + 1;
     }
     return TextView(out, static_cast<std::size_t>(top - out));
 }
@@ -227,15 +270,16 @@ TextView removeParenthesesInto(TextView text, Text& storage) {
 } // namespace
 
 TextView DisplayCleaner::removePlusSigns(TextView text) {
-    return removePlusSignsInto(text, TextView(), withoutPlusSigns_);
+    return removePlusSignsInto(text, TextView(), withoutPlusSigns_).text;
 }
 
 TextView DisplayCleaner::removeParentheses(TextView text) {
-    return removeParenthesesInto(text, cleaned_);
+    return removeParenthesesInto(text, text.find(u'='), cleaned_);
 }
 
 TextView DisplayCleaner::cleanUp(TextView text) {
-    return removeParentheses(removePlusSigns(text));
+    const WithoutPlusSigns pass = removePlusSignsInto(text, TextView(), withoutPlusSigns_);
+    return removeParenthesesInto(pass.text, pass.firstEquals, cleaned_);
 }
 
 // A line ending in "=" is given a right side to tidy; its "0" is cut off again.
@@ -246,8 +290,8 @@ TextView DisplayCleaner::tidyLine(TextView line) {
         return line;
     if (line.back() != u'=')
         return cleanUp(line);
-    const TextView withoutPlusSigns = removePlusSignsInto(line, u"+(0)", withoutPlusSigns_);
-    TextView tidied = removeParentheses(withoutPlusSigns);
+    const WithoutPlusSigns pass = removePlusSignsInto(line, u"+(0)", withoutPlusSigns_);
+    TextView tidied = removeParenthesesInto(pass.text, pass.firstEquals, cleaned_);
     if (!tidied.empty())
         tidied.remove_suffix(1);
     return tidied;
