@@ -221,48 +221,56 @@ TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage)
     char16_t* const out = stackBottom(storage, n);
     char16_t* top = out;
     // The rank of the character written last when a ")" behind it goes,
-    // else 0; and the lowest rank still tried on the character written next.
+    // else 0; the lowest rank still tried on the next item; and whether the
+    // character read last was a "(", written last, which the next character
+    // replaces when it is an item. A "(" leaves the lowest rank as it is,
+    // for the item that may replace it.
     int closes = 0;
     int lowestTried = 1;
-    const auto write = [&](char16_t c, unsigned flags) {
-        *top++ = c;
+    bool afterOpening = false;
+    const auto read = [&](char16_t c) {
+        const unsigned flags = flagsOf(c);
+        if (flags & parenthesis) {
+            if (c == u'(') {
+                // A "(" before this one stays, so the next item follows it.
+                if (afterOpening)
+                    lowestTried = 1;
+                *top++ = c;
+                closes = 0;
+                afterOpening = true;
+            } else if (closes != 0) {
+                lowestTried = closes + 1;
+                closes = 0;
+                afterOpening = false;
+            } else {
+                *top++ = c;
+                lowestTried = 1;
+                afterOpening = false;
+            }
+            return;
+        }
         const int rank = rankOf(flags);
+        top -= afterOpening && rank != 0 ? 1 : 0;
+        *top++ = c;
         closes = rank >= lowestTried ? rank : 0;
         lowestTried = 1;
+        afterOpening = false;
     };
-    // The text is read in the stretches between the deleted characters.
+    // The text is read in the stretches between the deleted characters; the
+    // last character left is read on its own, since it never replaces a "(".
+    // With every character deleted, `lastLeft` has wrapped past the start.
+    const std::size_t stopAt = lastLeft < n ? lastLeft : 0;
+    const char16_t* const begin = text.data();
     std::size_t from = 0;
-    for (const std::size_t* nextGone = gone.data(); from < n; ++nextGone) {
-        const std::size_t to = std::min(*nextGone, n);
-        for (std::size_t i = from; i < to; ++i) {
-            const char16_t c = text[i];
-            const unsigned flags = flagsOf(c);
-            if (flags & parenthesis) {
-                if (c == u')') {
-                    if (closes != 0) {
-                        lowestTried = closes + 1;
-                        closes = 0;
-                        continue;
-                    }
-                } else if (i < lastLeft) {
-                    // The next character left; it is not the last one, so
-                    // the "(" goes when it is an item.
-                    std::size_t next = i + 1;
-                    for (const std::size_t* g = nextGone; next == *g; ++g)
-                        ++next;
-                    const unsigned nextFlags = next < lastLeft ? flagsOf(text[next]) : 0;
-                    if (rankOf(nextFlags) != 0) {
-                        if (next < to) {
-                            write(text[next], nextFlags);
-                            i = next;
-                        }
-                        continue;
-                    }
-                }
-            }
-            write(c, flags);
-        }
+    for (const std::size_t* nextGone = gone.data(); from < stopAt; ++nextGone) {
+        const std::size_t to = std::min(*nextGone, stopAt);
+        for (const char16_t* c = begin + from; c != begin + to; ++c)
+            read(*c);
         from = to + 1;
+    }
+    if (lastLeft < n) {
+        afterOpening = false;
+        read(text[lastLeft]);
     }
     return TextView(out, static_cast<std::size_t>(top - out));
 }

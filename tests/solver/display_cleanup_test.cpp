@@ -58,6 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         CleanupCase{"closing_after_earlier_item_in_order", "5)x)", "5)x)", "5x"},
         CleanupCase{"closing_after_later_item_in_order", "x)5)", "x)5)", "x5)"},
         CleanupCase{"tally_marks_are_items", "+(III)", "(III)", "III"},
+        // A "(" that stays before another "(" starts the item order afresh
+        // for the item after the second, which loses its "(".
+        CleanupCase{"opening_before_opening_after_dropped_closing", "a(x)((x)-)", "a(x)((x)-)",
+                    "ax(x-)"},
+        // An item that takes the place of a "(" is tried after the item
+        // whose ")" went just before, in the item order.
+        CleanupCase{"later_item_after_dropped_closing_and_opening", "a(5)(x))", "a(5)(x))", "a5x)"},
+        CleanupCase{"earlier_item_after_dropped_closing_and_opening", "a(x)(5))", "a(x)(5))",
+                    "ax5))"},
         CleanupCase{"empty", "", "", ""}, CleanupCase{"one_plus", "+", "", ""},
         CleanupCase{"four_plus_signs", "++++", "+", "+"}, CleanupCase{"lone_opening", "(", "(", ""},
         CleanupCase{"lone_closing", ")", ")", ")"},
