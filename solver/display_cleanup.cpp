@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace tvime {
 
@@ -65,7 +66,7 @@ constexpr std::size_t deepest = 3;
 // Room for `size` characters with deepest + 1 noChar characters under them,
 // so the rules can look below the first character without checking first.
 // The buffer only ever grows, so a report's lines cost no allocation each.
-char16_t* stackBottom(Text& storage, std::size_t size) {
+inline char16_t* stackBottom(Text& storage, std::size_t size) {
     if (storage.size() < size + deepest + 1)
         storage.resize(size + deepest + 1);
     char16_t* data = storage.data();
@@ -129,7 +130,8 @@ WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage
     }
     for (std::size_t pos = lead.size(); pos >= 1; --pos)
         if (pos <= leadSize && lead[pos - 1] == u'+') {
-            std::copy(lead.begin() + pos, lead.begin() + leadSize, lead.begin() + pos - 1);
+            for (std::size_t k = pos; k < leadSize; ++k)
+                lead[k - 1] = lead[k];
             --leadSize;
         }
 
@@ -211,7 +213,16 @@ TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage)
         if (k < n && text[k] == u'(')
             gone[3] = k;
     }
-    std::sort(gone.begin(), gone.end() - 1);
+    // Sorted by five exchanges.
+    const auto order = [&](std::size_t a, std::size_t b) {
+        if (gone[b] < gone[a])
+            std::swap(gone[a], gone[b]);
+    };
+    order(0, 1);
+    order(2, 3);
+    order(0, 2);
+    order(1, 3);
+    order(1, 2);
     // The index of the last character left: it never loses its "(".
     std::size_t lastLeft = n - 1;
     for (auto g = gone.rbegin(); g != gone.rend(); ++g)
@@ -298,7 +309,8 @@ TextView DisplayCleaner::tidyLine(TextView line) {
         return line;
     if (line.back() != u'=')
         return cleanUp(line);
-    const WithoutPlusSigns pass = removePlusSignsInto(line, u"+(0)", withoutPlusSigns_);
+    constexpr TextView rightSide = u"+(0)";
+    const WithoutPlusSigns pass = removePlusSignsInto(line, rightSide, withoutPlusSigns_);
     TextView tidied = removeParenthesesInto(pass.text, pass.firstEquals, cleaned_);
     if (!tidied.empty())
         tidied.remove_suffix(1);
