@@ -82,7 +82,7 @@ inline char16_t* stackBottom(Text& storage, std::size_t size) {
 // anything either. Each deletion takes the character just under the "(", so
 // the characters deleted lie together just under where the "(" ends up.
 // Gives the new top.
-[[gnu::noinline]] char16_t* dropSignsBeforeOpening(char16_t* top) {
+inline char16_t* dropSignsBeforeOpening(char16_t* top) {
     constexpr int rounds = static_cast<int>(itemCharacters.size());
     const auto dropUnderTop = [&] {
         top[-2] = top[-1];
@@ -232,41 +232,12 @@ TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage)
     char16_t* const out = stackBottom(storage, n);
     char16_t* top = out;
     // The rank of the character written last when a ")" behind it goes,
-    // else 0; the lowest rank still tried on the next item; and whether the
-    // character read last was a "(", written last, which the next character
-    // replaces when it is an item. A "(" leaves the lowest rank as it is,
-    // for the item that may replace it.
+    // else 0, and the lowest rank still tried on the next item. A "(" is
+    // written, and the item read next takes its place; so "(" is written last
+    // exactly when it was read last (noChar lies under the output). A "("
+    // leaves the lowest rank as it is, for the item that may replace it.
     int closes = 0;
     int lowestTried = 1;
-    bool afterOpening = false;
-    const auto read = [&](char16_t c) {
-        const unsigned flags = flagsOf(c);
-        if (flags & parenthesis) {
-            if (c == u'(') {
-                // A "(" before this one stays, so the next item follows it.
-                if (afterOpening)
-                    lowestTried = 1;
-                *top++ = c;
-                closes = 0;
-                afterOpening = true;
-            } else if (closes != 0) {
-                lowestTried = closes + 1;
-                closes = 0;
-                afterOpening = false;
-            } else {
-                *top++ = c;
-                lowestTried = 1;
-                afterOpening = false;
-            }
-            return;
-        }
-        const int rank = rankOf(flags);
-        top -= afterOpening && rank != 0 ? 1 : 0;
-        *top++ = c;
-        closes = rank >= lowestTried ? rank : 0;
-        lowestTried = 1;
-        afterOpening = false;
-    };
     // The text is read in the stretches between the deleted characters; the
     // last character left is read on its own, since it never replaces a "(".
     // With every character deleted, `lastLeft` has wrapped past the start.
@@ -274,15 +245,37 @@ TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage)
     const char16_t* const begin = text.data();
     std::size_t from = 0;
     for (const std::size_t* nextGone = gone.data(); from < stopAt; ++nextGone) {
-        const std::size_t to = std::min(*nextGone, stopAt);
-        for (const char16_t* c = begin + from; c != begin + to; ++c)
-            read(*c);
-        from = to + 1;
+        const char16_t* const to = begin + std::min(*nextGone, stopAt);
+        for (const char16_t* read = begin + from; read != to; ++read) {
+            const char16_t c = *read;
+            const unsigned flags = flagsOf(c);
+            if (flags & parenthesis) {
+                if (c == u'(') {
+                    // A "(" before this one stays, so the next item follows it.
+                    if (top[-1] == u'(')
+                        lowestTried = 1;
+                    *top++ = c;
+                    closes = 0;
+                } else if (closes != 0) {
+                    lowestTried = closes + 1;
+                    closes = 0;
+                } else {
+                    *top++ = c;
+                    lowestTried = 1;
+                }
+                continue;
+            }
+            const int rank = rankOf(flags);
+            if (rank != 0 && top[-1] == u'(')
+                --top;
+            *top++ = c;
+            closes = rank >= lowestTried ? rank : 0;
+            lowestTried = 1;
+        }
+        from = static_cast<std::size_t>(to - begin) + 1;
     }
-    if (lastLeft < n) {
-        afterOpening = false;
-        read(text[lastLeft]);
-    }
+    if (lastLeft < n && !(text[lastLeft] == u')' && closes != 0))
+        *top++ = text[lastLeft];
     return TextView(out, static_cast<std::size_t>(top - out));
 }
 
