@@ -82,8 +82,8 @@ CalculatedValue refusedValue(Refusal refusal) {
 }
 
 // A result-only evaluation counts working it does not write by its estimate, which is fitted
-// never to fall below the working, taken this many times over.
-constexpr std::uint64_t unseenWorkingMargin = 4;
+// never to fall below the working, taken this many times over to be safe.
+constexpr std::uint64_t unseenWorkingMargin = 2;
 
 // The length counted for working of this estimate that nobody will see, where it may be left
 // unwritten: in a result-only evaluation, when even that bound fits in the list. Where it
