@@ -101,8 +101,7 @@ std::optional<std::size_t> unseenWorkingBound(const CalculationList& list, std::
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                               CalculationList list, const ShownWorking& switches) {
     const SignRuleResult& s = c.signed_;
-    const std::uint64_t estimate =
-        estimatedWorking(s.operation, digitCount(s.first), digitCount(s.second), switches);
+    const std::uint64_t estimate = estimatedWorkingOf(s.operation, s.first, s.second, switches);
     // Without working, or with working nobody sees, only the value counts: it is found on the
     // digits at once.
     const bool noWorking = !switches.expanded && !switches.tally;
