@@ -82,8 +82,8 @@ CalculatedValue refusedValue(Refusal refusal) {
 }
 
 // A result-only evaluation counts working it does not write by its estimate, which is fitted
-// never to fall below the working, taken this many times over.
-constexpr std::uint64_t unseenWorkingMargin = 4;
+// never to fall below the working, taken this many times over to be safe.
+constexpr std::uint64_t unseenWorkingMargin = 2;
 
 // The length counted for working of this estimate that nobody will see, where it may be left
 // unwritten: in a result-only evaluation, when even that bound fits in the list. Where it
@@ -101,8 +101,7 @@ std::optional<std::size_t> unseenWorkingBound(const CalculationList& list, std::
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                               CalculationList list, const ShownWorking& switches) {
     const SignRuleResult& s = c.signed_;
-    const std::uint64_t estimate =
-        estimatedWorking(s.operation, digitCount(s.first), digitCount(s.second), switches);
+    const std::uint64_t estimate = estimatedWorkingOf(s.operation, s.first, s.second, switches);
     // Without working, or with working nobody sees, only the value counts: it is found on the
     // digits at once.
     const bool noWorking = !switches.expanded && !switches.tally;

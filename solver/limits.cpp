@@ -54,6 +54,29 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
     return estimatedOperationWorking(operation, a, b, {shown.expanded, shown.tally});
 }
 
+namespace {
+
+// Digits after the point of a numeral.
+std::size_t fractionDigits(TextView numeral) {
+    const std::size_t point = numeral.find(u'.');
+    return point == TextView::npos ? 0 : numeral.size() - point - 1;
+}
+
+} // namespace
+
+std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView second,
+                                 const ShownWorking& shown) {
+    std::size_t a = digitCount(first);
+    std::size_t b = digitCount(second);
+    if (operation == u'+' || operation == u'-') {
+        const std::size_t fa = fractionDigits(first);
+        const std::size_t fb = fractionDigits(second);
+        a += fb > fa ? fb - fa : 0;
+        b += fa > fb ? fa - fb : 0;
+    }
+    return estimatedWorking(operation, a, b, shown);
+}
+
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
                            const ShownWorking& shown, std::size_t listSize) {
     const std::size_t a = digitCount(first);
@@ -62,7 +85,7 @@ Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
         return messages::numberTooLong;
     if (operation == u':' && (a > maxDivisionDigits || b > maxDivisionDigits))
         return messages::divisionNumberTooLong;
-    if (listSize + estimatedWorking(operation, a, b, shown) > maxCalculationCharacters)
+    if (listSize + estimatedWorkingOf(operation, first, second, shown) > maxCalculationCharacters)
         return messages::workingTooLong;
     return {};
 }

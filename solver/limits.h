@@ -44,6 +44,11 @@ std::size_t digitCount(TextView numeral);
 std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
                                std::size_t secondDigits, const ShownWorking& shown);
 
+/// The same estimate for the numerals themselves: a sum or difference works on both padded
+/// with zeros to the longer fraction, so their digits are counted that way.
+std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView second,
+                                 const ShownWorking& shown);
+
 /// Why a calculation must not start: a number too long for it, or working that would
 /// take the calculation list beyond its bound. Nothing when it may start.
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,

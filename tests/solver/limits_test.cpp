@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "approximation/division.h"
+#include "arithmetic/digit_values.h"
 #include "arithmetic/positional_list.h"
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
@@ -306,6 +309,61 @@ INSTANTIATE_TEST_SUITE_P(
         DivisionTrackCase{
             "OneBySevenToThirtyOrders", {true, true}, u"30", u"30", {{u"+1", u"+7"}}}),
     test::caseName);
+
+// A result only counts working it leaves unwritten by twice its estimate, so the estimates
+// must hold for any digits, not only for those fitted: random operands of up to eight whole
+// and three fraction digits, every working switch, each estimate at least the working.
+Text randomOperand(std::mt19937& random) {
+    const auto pick = [&](int bound) { return static_cast<int>(random() % bound); };
+    Text number = u"+";
+    const int whole = 1 + pick(8);
+    for (int k = 0; k < whole; ++k)
+        number.push_back(
+            static_cast<char16_t>(u'0' + (k == 0 && whole > 1 ? 1 + pick(9) : pick(10))));
+    const int fraction = pick(4);
+    if (fraction > 0) {
+        number.push_back(u'.');
+        for (int k = 0; k < fraction; ++k)
+            number.push_back(static_cast<char16_t>(u'0' + pick(10)));
+    }
+    return number;
+}
+
+TEST(WorkingEstimate, HoldsForRandomOperands) {
+    std::mt19937 random(1512);
+    for (const WorkingSwitches switches :
+         {WorkingSwitches{true, true}, WorkingSwitches{true, false},
+          WorkingSwitches{false, true}}) {
+        const ShownWorking shown{switches.expanded, switches.tally, true};
+        for (int k = 0; k < 150; ++k) {
+            Text first = randomOperand(random);
+            Text second = randomOperand(random);
+            if (compareNumeralValues(first.substr(1), second.substr(1)) < 0)
+                std::swap(first, second);
+            SCOPED_TRACE(U8(first) + " and " + U8(second));
+            const Text list = buildPositionalList(first, second, u"A");
+            const ExpandedCall call{first, second, u'+', list, switches, u'A'};
+            for (const char16_t operation : {u'+', u'-', u'·'}) {
+                Text working;
+                calculateExpanded(operation, call, working);
+                EXPECT_GE(estimatedWorkingOf(operation, first, second, shown), working.size())
+                    << U8(Text(1, operation)) << " expanded " << switches.expanded << " tally "
+                    << switches.tally;
+            }
+            DivisionSettings settings;
+            settings.approximationWorking = true;
+            settings.switches = switches;
+            Text working;
+            const DivisionOutcome outcome =
+                divideByApproximation(first, second, u'+', settings, 0, working);
+            const std::optional<std::uint64_t> estimate =
+                estimatedDivisionWorking(first, second, u'+', settings);
+            if (!outcome.refusal && estimate) {
+                EXPECT_GE(*estimate, working.size());
+            }
+        }
+    }
+}
 
 TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
     for (const char16_t operation : {u'+', u'-', u'·', u':'})
