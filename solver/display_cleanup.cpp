@@ -121,20 +121,6 @@ struct WithoutPlusSigns {
 // opening parenthesis between them) or directly behind it adds nothing.
 WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage) {
     char16_t* const bottom = stackBottom(storage, text.size() + more.size());
-    std::array<char16_t, 3> lead{};
-    std::size_t leadSize = 0;
-    while (leadSize < lead.size() && !(text.empty() && more.empty())) {
-        TextView& from = text.empty() ? more : text;
-        lead[leadSize++] = from.front();
-        from.remove_prefix(1);
-    }
-    for (std::size_t pos = lead.size(); pos >= 1; --pos)
-        if (pos <= leadSize && lead[pos - 1] == u'+') {
-            for (std::size_t k = pos; k < leadSize; ++k)
-                lead[k - 1] = lead[k];
-            --leadSize;
-        }
-
     char16_t* top = bottom;
     std::size_t firstEquals = none;
     // The character read is written at `top` and kept by moving the top on
@@ -169,7 +155,16 @@ WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage
             ++top;
         }
     };
-    read(lead.data(), lead.data() + leadSize);
+    // Deleting one of the first three characters moves none of those before
+    // it, so they simply lose their plus signs.
+    std::size_t leading = 3;
+    for (TextView* part : {&text, &more})
+        for (; leading > 0 && !part->empty(); --leading) {
+            const char16_t c = part->front();
+            part->remove_prefix(1);
+            if (c != u'+')
+                read(&c, &c + 1);
+        }
     read(text.data(), text.data() + text.size());
     read(more.data(), more.data() + more.size());
     return {TextView(bottom, static_cast<std::size_t>(top - bottom)), firstEquals};
@@ -254,8 +249,25 @@ TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage)
                     // A "(" before this one stays, so the next item follows it.
                     if (top[-1] == u'(')
                         lowestTried = 1;
-                    *top++ = c;
-                    closes = 0;
+                    const char16_t* const next = read + 1;
+                    const unsigned nextFlags = next != to ? flagsOf(*next) : 0;
+                    if (rankOf(nextFlags) == 0) {
+                        *top++ = c;
+                        closes = 0;
+                        continue;
+                    }
+                    // The item behind takes the place of the "(" at once, and
+                    // a ")" right behind the item goes with it when it may.
+                    read = next;
+                    *top++ = *read;
+                    const int rank = rankOf(nextFlags);
+                    closes = rank >= lowestTried ? rank : 0;
+                    lowestTried = 1;
+                    if (closes != 0 && read + 1 != to && read[1] == u')') {
+                        ++read;
+                        lowestTried = closes + 1;
+                        closes = 0;
+                    }
                 } else if (closes != 0) {
                     lowestTried = closes + 1;
                     closes = 0;
