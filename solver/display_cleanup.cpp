@@ -157,14 +157,24 @@ WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage
     };
     // Deleting one of the first three characters moves none of those before
     // it, so they simply lose their plus signs.
-    std::size_t leading = 3;
-    for (TextView* part : {&text, &more})
-        for (; leading > 0 && !part->empty(); --leading) {
-            const char16_t c = part->front();
-            part->remove_prefix(1);
-            if (c != u'+')
-                read(&c, &c + 1);
+    std::array<char16_t, 3> lead{};
+    std::size_t leadSize = 0;
+    if (text.size() >= lead.size()) {
+        for (std::size_t k = 0; k < lead.size(); ++k) {
+            lead[leadSize] = text[k];
+            leadSize += text[k] != u'+' ? 1 : 0;
         }
+        text.remove_prefix(lead.size());
+    } else {
+        std::size_t leading = lead.size();
+        for (TextView* part : {&text, &more})
+            for (; leading > 0 && !part->empty(); --leading) {
+                lead[leadSize] = part->front();
+                leadSize += part->front() != u'+' ? 1 : 0;
+                part->remove_prefix(1);
+            }
+    }
+    read(lead.data(), lead.data() + leadSize);
     read(text.data(), text.data() + text.size());
     read(more.data(), more.data() + more.size());
     return {TextView(bottom, static_cast<std::size_t>(top - bottom)), firstEquals};
