@@ -123,36 +123,31 @@ WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage
     char16_t* const bottom = stackBottom(storage, text.size() + more.size());
     char16_t* top = bottom;
     std::size_t firstEquals = none;
-    // The character read is written at `top` and kept by moving the top on
-    // past it, so the common character costs a store and one look-up.
     const auto read = [&](const char16_t* from, const char16_t* end) {
         for (; from != end; ++from) {
             const char16_t c = *from;
-            *top = c;
-            if (flagsOf(c) & readByPlusSigns) {
-                char16_t* written = top + 1;
-                if (c == u'(') {
-                    if (written[-2] == u'+' || written[-3] == u'+') {
-                        written = dropSignsBeforeOpening(written);
-                        const auto opening = static_cast<std::size_t>(written - 1 - bottom);
-                        if (firstEquals != none && firstEquals >= opening)
-                            firstEquals = none;
-                    }
-                } else if (c == u'+') {
-                    // Unless the first rule deleted it, the "+" is still on top.
-                    if (isOperation(written[-3])) {
-                        --written;
-                        if (written[-1] == u'+' && isOperation(written[-2]))
-                            --written;
-                    } else if (isOperation(written[-2])) {
-                        --written;
-                    }
-                } else if (firstEquals == none) {
-                    firstEquals = static_cast<std::size_t>(top - bottom);
+            *top++ = c;
+            if ((flagsOf(c) & readByPlusSigns) == 0)
+                continue;
+            if (c == u'(') {
+                if (top[-2] == u'+' || top[-3] == u'+') {
+                    top = dropSignsBeforeOpening(top);
+                    const auto opening = static_cast<std::size_t>(top - 1 - bottom);
+                    if (firstEquals != none && firstEquals >= opening)
+                        firstEquals = none;
                 }
-                top = written - 1;
+            } else if (c == u'+') {
+                // Unless the first rule deleted it, the "+" is still on top.
+                if (isOperation(top[-3])) {
+                    --top;
+                    if (top[-1] == u'+' && isOperation(top[-2]))
+                        --top;
+                } else if (isOperation(top[-2])) {
+                    --top;
+                }
+            } else if (firstEquals == none) {
+                firstEquals = static_cast<std::size_t>(top - 1 - bottom);
             }
-            ++top;
         }
     };
     // Deleting one of the first three characters moves none of those before
