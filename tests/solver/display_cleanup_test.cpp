@@ -408,7 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
         TidyCase{"run_of_closings", "+(x)=+(5))))", "x=5))"},
         TidyCase{"closings_after_items_in_order", "+(1)2)x)I)=+(0)", "12xI=0"},
         TidyCase{"closings_after_items_out_of_order", "+(x)5)y=+(0)", "x5)y=0"},
-        TidyCase{"multiplication_dot_and_minus_sign_above_255", "+(+(3)·-(4))=−", "3·-4=−"},
+        TidyCase{"minus_sign_above_code_255", "+(+(3)·-(4))=−", "3·-4=−"},
+        // Code units whose low byte is "(", ")", "+" or "=" are none of them.
+        TidyCase{"low_byte_like_signs_and_parentheses", "+(+(5)ĨĩīĽ)=+(Ĩ)", "?"},
+        TidyCase{"long_run_of_plus_openings", "+(+(+(+(+(+(+(+(+(+(+(+(+(+(+(+(5))))))))))))))))=",
+                 "((((((((((((((5))))))))))))))="},
         TidyCase{"tally_marks", "+(+(III)++(IIIIIII))=", "III+IIIIIII="}),
     test::caseName);
 
