@@ -410,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(
         TidyCase{"closings_after_items_out_of_order", "+(x)5)y=+(0)", "x5)y=0"},
         TidyCase{"minus_sign_above_code_255", "+(+(3)·-(4))=−", "3·-4=−"},
         // Code units whose low byte is "(", ")", "+" or "=" are none of them.
-        TidyCase{"low_byte_like_signs_and_parentheses", "+(+(5)ĨĩīĽ)=+(Ĩ)", "?"},
+        TidyCase{"low_byte_like_signs_and_parentheses", "+(+(5)\u0128\u0129\u012b\u013d)=+(\u0128)",
+                 "5\u0128\u0129\u012b\u013d=\u0128"},
         TidyCase{"long_run_of_plus_openings", "+(+(+(+(+(+(+(+(+(+(+(+(+(+(+(+(5))))))))))))))))=",
                  "((((((((((((((5))))))))))))))="},
         TidyCase{"tally_marks", "+(+(III)++(IIIIIII))=", "III+IIIIIII="}),
