@@ -91,6 +91,7 @@ void overLines(benchmark::State& state, const std::vector<Text>& lines, Tidy&& t
             benchmark::DoNotOptimize(tidy(cleaner, line).size());
     const auto read = state.iterations() * static_cast<std::int64_t>(characters);
     state.SetItemsProcessed(read);
+    state.counters["characters_per_pass"] = static_cast<double>(characters);
     state.counters["characters_per_line"] =
         static_cast<double>(characters) / static_cast<double>(lines.size());
     state.counters["ns_per_character"] =
