@@ -54,27 +54,20 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
     return estimatedOperationWorking(operation, a, b, {shown.expanded, shown.tally});
 }
 
-namespace {
-
-// Digits after the point of a numeral.
-std::size_t fractionDigits(TextView numeral) {
-    const std::size_t point = numeral.find(u'.');
-    return point == TextView::npos ? 0 : numeral.size() - point - 1;
-}
-
-} // namespace
-
 std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView second,
-                                 const ShownWorking& shown) {
-    std::size_t a = digitCount(first);
-    std::size_t b = digitCount(second);
-    if (operation == u'+' || operation == u'-') {
-        const std::size_t fa = fractionDigits(first);
-        const std::size_t fb = fractionDigits(second);
-        a += fb > fa ? fb - fa : 0;
-        b += fa > fb ? fa - fb : 0;
-    }
-    return estimatedWorking(operation, a, b, shown);
+                                 const ShownWorking& shown, char16_t base) {
+    if (operation == u':' || (!shown.expanded && !shown.tally))
+        return 0;
+    // Numbers beyond the digit limit are refused before any estimate counts.
+    if (digitCount(first) > maxNumberDigits || digitCount(second) > maxNumberDigits)
+        return estimatedWorking(operation, digitCount(first), digitCount(second), shown);
+    // The working is counted from the digits themselves, up to just past the bound: beyond
+    // it the calculation is refused whatever the exact figure. A small margin on top keeps
+    // the estimate above the working should a line ever be written longer than counted,
+    // and refuses only what lies within a sixty-fourth of the bound.
+    const std::uint64_t counted = countedOperationWorking(
+        operation, first, second, {shown.expanded, shown.tally}, base, maxCalculationCharacters);
+    return counted + counted / 64 + 16;
 }
 
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,

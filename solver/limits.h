@@ -39,15 +39,19 @@ Refusal nestingRefusal(TextView equation);
 std::size_t digitCount(TextView numeral);
 
 /// An upper estimate of the characters of working that one calculation ("+", "-" or "·")
-/// on numbers of these digit counts writes. Zero for ":": a division's working depends on
-/// its settings, and the division estimates it itself before its first trial.
+/// on numbers of these digit counts writes, whatever their digits: fitted to the digits that
+/// write the most. Zero for ":": a division's working depends on its settings, and the
+/// division estimates it itself before its first trial.
 std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
                                std::size_t secondDigits, const ShownWorking& shown);
 
-/// The same estimate for the numerals themselves: a sum or difference works on both padded
-/// with zeros to the longer fraction, so their digits are counted that way.
+/// The estimate for the numerals themselves ("+" and digits, as the calculation gets them)
+/// in `base`: the working their digits make, counted from the digits before the calculation
+/// (see `countedOperationWorking`), never below it and at most a sixty-fourth and a
+/// few characters above it. Beyond the bound of the calculation list the count stops, at some
+/// value above the bound. Zero for ":" and when no working is shown.
 std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView second,
-                                 const ShownWorking& shown);
+                                 const ShownWorking& shown, char16_t base = u'A');
 
 /// Why a calculation must not start: a number too long for it, or working that would
 /// take the calculation list beyond its bound. Nothing when it may start.
