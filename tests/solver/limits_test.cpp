@@ -118,8 +118,20 @@ INSTANTIATE_TEST_SUITE_P(
                   u"+" + repeated(u"9", 289), allWorking, 0, std::nullopt},
         BoundCase{"SumOf450NinesWithAllWorking", u'+', u"+" + repeated(u"9", 450),
                   u"+" + repeated(u"9", 450), allWorking, 0, std::nullopt},
-        BoundCase{"SumOf500NinesWithAllWorking", u'+', u"+" + repeated(u"9", 500),
-                  u"+" + repeated(u"9", 500), allWorking, 0, messages::workingTooLong},
+        // The working is counted from the digits: 520 nines and 520 nines write 92 million
+        // characters and fit, 540 and 540 write more than the bound.
+        BoundCase{"SumOf520NinesWithAllWorking", u'+', u"+" + repeated(u"9", 520),
+                  u"+" + repeated(u"9", 520), allWorking, 0, std::nullopt},
+        BoundCase{"SumOf540NinesWithAllWorking", u'+', u"+" + repeated(u"9", 540),
+                  u"+" + repeated(u"9", 540), allWorking, 0, messages::workingTooLong},
+        // Few carries make little working, however long the numbers.
+        BoundCase{"LongestSumOfAPowerOfTenAndOneWithAllWorking", u'+',
+                  u"+1" + repeated(u"0", maxNumberDigits - 1), u"+1", allWorking, 0, std::nullopt},
+        BoundCase{"LongestDifferenceOfAPowerOfTenAndOneWithAllWorking", u'-',
+                  u"+1" + repeated(u"0", maxNumberDigits - 2) + u"1", u"+1", allWorking, 0,
+                  std::nullopt},
+        BoundCase{"ProductOfALongPowerOfTenAndADigitWithAllWorking", u'·',
+                  u"+1" + repeated(u"0", 99), u"+7", allWorking, 0, std::nullopt},
         BoundCase{"SquareOf316DigitsWithTallyOnly", u'·', sevens(316), sevens(316), tallyOnly, 0,
                   messages::workingTooLong},
         BoundCase{"ProductOf2000By45DigitsWithTallyOnly", u'·', sevens(2000), sevens(45), tallyOnly,
@@ -365,6 +377,107 @@ TEST(WorkingEstimate, HoldsForRandomOperands) {
     }
 }
 
+// The estimate made from the numerals tracks the working their digits make, whatever the
+// digits: for dense, random and sparse digits, powers of ten and operands of different fraction
+// lengths, for every operation and working switch, it is at least the working written and at
+// most twice it.
+enum class Pattern { nines, random, sparse, powerOfTen, powerLessNines };
+
+Text patternOperand(Pattern pattern, std::size_t whole, std::size_t fraction, bool second,
+                    std::mt19937& random) {
+    Text digits;
+    const std::size_t count = whole + fraction;
+    for (std::size_t k = 0; k < count; ++k) {
+        char16_t d = u'0';
+        if (pattern == Pattern::nines || (pattern == Pattern::powerLessNines && second))
+            d = u'9';
+        else if (pattern == Pattern::random)
+            d = static_cast<char16_t>(u'0' + (k == 0 ? 1 + random() % 9 : random() % 10));
+        else if (pattern == Pattern::sparse)
+            d = k == 0 || k % 11 == 5 ? static_cast<char16_t>(u'1' + k % 9) : u'0';
+        else
+            d = k == 0 ? u'1' : u'0';
+        digits.push_back(d);
+    }
+    Text numeral = u"+" + digits;
+    if (fraction != 0)
+        numeral.insert(numeral.size() - fraction, 1, u'.');
+    if (whole == 0)
+        numeral.insert(1, 1, u'0');
+    return numeral;
+}
+
+struct Shape {
+    std::size_t firstWhole, firstFraction, secondWhole, secondFraction;
+};
+
+struct AnyDigitsCase {
+    const char* name;
+    char16_t operation;
+    Pattern digits;
+    std::vector<Shape> shapes;
+};
+
+void PrintTo(const AnyDigitsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkingEstimateOfDigits : public ::testing::TestWithParam<AnyDigitsCase> {};
+
+TEST_P(WorkingEstimateOfDigits, TracksTheWorkingWrittenWithinAFactorOfTwo) {
+    const AnyDigitsCase& c = GetParam();
+    std::mt19937 random(2026);
+    for (const Shape& shape : c.shapes) {
+        const Text first =
+            patternOperand(c.digits, shape.firstWhole, shape.firstFraction, false, random);
+        const Text second =
+            patternOperand(c.digits, shape.secondWhole, shape.secondFraction, true, random);
+        const Text list = buildPositionalList(first, second, u"A");
+        for (const WorkingSwitches switches :
+             {WorkingSwitches{true, false}, WorkingSwitches{false, true},
+              WorkingSwitches{true, true}}) {
+            const ExpandedCall call{first, second, u'+', list, switches, u'A'};
+            Text working;
+            calculateExpanded(c.operation, call, working);
+            const ShownWorking shown{switches.expanded, switches.tally, false};
+            const std::uint64_t estimate = estimatedWorkingOf(c.operation, first, second, shown);
+            SCOPED_TRACE(U8(first) + " " + U8(Text(1, c.operation)) + " " + U8(second) +
+                         " expanded " + std::to_string(switches.expanded) + " tally " +
+                         std::to_string(switches.tally));
+            EXPECT_GE(estimate, working.size());
+            EXPECT_LE(estimate, 2 * working.size());
+        }
+    }
+}
+
+// Whole and fraction digits of each operand; the first of a difference is the larger.
+const std::vector<Shape> sumShapes{{1, 0, 1, 0},  {4, 0, 1, 0},     {16, 0, 16, 0},
+                                   {64, 0, 3, 0}, {100, 0, 100, 0}, {10, 6, 3, 0},
+                                   {2, 0, 0, 12}, {30, 2, 30, 20}};
+const std::vector<Shape> differenceShapes{{2, 0, 1, 0},  {5, 0, 4, 0},     {17, 0, 16, 0},
+                                          {64, 0, 3, 0}, {101, 0, 100, 0}, {10, 6, 3, 0},
+                                          {4, 0, 0, 12}, {31, 2, 30, 20}};
+const std::vector<Shape> productShapes{{1, 0, 1, 0}, {4, 0, 1, 0}, {4, 0, 4, 0}, {30, 0, 1, 0},
+                                       {8, 0, 8, 0}, {3, 3, 2, 1}, {1, 0, 0, 9}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WorkingEstimateOfDigits,
+    ::testing::Values(
+        AnyDigitsCase{"SumOfNines", u'+', Pattern::nines, sumShapes},
+        AnyDigitsCase{"SumOfRandomDigits", u'+', Pattern::random, sumShapes},
+        AnyDigitsCase{"SumOfSparseDigits", u'+', Pattern::sparse, sumShapes},
+        AnyDigitsCase{"SumOfPowersOfTen", u'+', Pattern::powerOfTen, sumShapes},
+        AnyDigitsCase{"DifferenceBorrowingEveryOrder", u'-', Pattern::powerLessNines,
+                      differenceShapes},
+        AnyDigitsCase{"DifferenceOfRandomDigits", u'-', Pattern::random, differenceShapes},
+        AnyDigitsCase{"DifferenceOfSparseDigits", u'-', Pattern::sparse, differenceShapes},
+        AnyDigitsCase{"DifferenceOfPowersOfTen", u'-', Pattern::powerOfTen, differenceShapes},
+        AnyDigitsCase{"ProductOfNines", u'·', Pattern::nines, productShapes},
+        AnyDigitsCase{"ProductOfRandomDigits", u'·', Pattern::random, productShapes},
+        AnyDigitsCase{"ProductOfSparseDigits", u'·', Pattern::sparse, productShapes},
+        AnyDigitsCase{"ProductOfPowersOfTen", u'·', Pattern::powerOfTen, productShapes}),
+    test::caseName);
+
 TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
     for (const char16_t operation : {u'+', u'-', u'·', u':'})
         EXPECT_EQ(estimatedWorking(operation, maxNumberDigits, maxNumberDigits, noWorking), 0u);
@@ -565,6 +678,15 @@ INSTANTIATE_TEST_SUITE_P(
                   messages::equationTooLong,
                   {}},
         SolveCase{"SumThatFits", u"x=" + sumOfOnes(300), Settings{}, std::nullopt, T("x=300.000")},
+        // A long number with few carries writes little working and solves; as long a number
+        // that carries at every order is refused before the work.
+        SolveCase{"LongSparseSumWithAllWorking", u"x=1" + repeated(u"0", 1000) + u"+1", Settings{},
+                  std::nullopt, u"x=1" + repeated(u"0", 999) + u"1.000"},
+        SolveCase{"LongDenseSumWithAllWorking",
+                  u"x=" + repeated(u"9", 600) + u"+" + repeated(u"9", 600),
+                  Settings{},
+                  messages::workingTooLong,
+                  {}},
         SolveCase{"DeepestOtherSide", nestedOtherSide(maxNestingDepth), withoutWorking,
                   std::nullopt, T("x=1001.000")},
         SolveCase{"DeepestUnknownSide", nestedUnknownSide(maxNestingDepth), withoutWorking,
