@@ -391,10 +391,9 @@ void countMerge(SimList& list, TermId i, TermId j, TextView operation, bool sign
     list.append(std::move(merged));
     if (!count.expanded)
         return;
+    // A signed list of one term stands without the bracket.
     if (signedTerms && list.size() == 1)
         count.line(1 + list.textLengths() + 2);
-    else if (signedTerms)
-        count.line(2 + list.joinedLength() + 3);
     else
         count.line(2 + list.joinedLength() + 3);
 }
@@ -407,8 +406,8 @@ void countMerges(SimList& list, TextView operation, bool signedTerms, bool chara
 }
 
 // The six lines and two tally workings of a carry or a borrow of term `id`.
-void countRegrouping(const SimList& list, TermId id, const SimTerm& carry, const SimTerm& remainder,
-                     bool signedTerms, WorkingCount& count) {
+void countRegrouping(const SimList& list, TermId id, const SimTerm& remainder, bool signedTerms,
+                     WorkingCount& count) {
     // Only the expanded working takes a term apart in lines, with its tally workings.
     if (!count.expanded)
         return;
@@ -432,7 +431,6 @@ void countRegrouping(const SimList& list, TermId id, const SimTerm& carry, const
     count.line(carryStart + 24 + m + carryEnd);
     count.line(carryStart + 16 + m + carryEnd);
     count.line(carryStart + 16 + next.value.size() + carryEnd);
-    (void)carry;
 }
 
 // The line of the result read off from the highest order down, when it differs from the list.
@@ -482,7 +480,7 @@ void countSum(TextView first, TextView second, WorkingCount& count) {
             const SimTerm& old = list[id];
             SimTerm carry{1, old.order + 1, nextOrderOf(old.orderText), u'+'};
             SimTerm remainder{old.digit - base, old.order, old.orderText, u'+'};
-            countRegrouping(list, id, carry, remainder, false, count);
+            countRegrouping(list, id, remainder, false, count);
             list.remove(id);
             list.append(std::move(carry));
             list.append(std::move(remainder));
@@ -525,7 +523,7 @@ void countDifference(TextView first, TextView second, WorkingCount& count) {
         const SimTerm& old = list[negative];
         SimTerm carry{1, old.order + 1, orderText(old.order + 1), u'-'};
         SimTerm remainder{base - old.digit, old.order, orderText(old.order), u'+'};
-        countRegrouping(list, negative, carry, remainder, true, count);
+        countRegrouping(list, negative, remainder, true, count);
         list.remove(negative);
         list.append(std::move(carry));
         list.append(std::move(remainder));
