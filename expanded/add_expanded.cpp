@@ -49,7 +49,7 @@ bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
 Text addExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list([base](const Term& term) { return term.digit >= base; }, w.valueOnly());
+    TermList list(expanded::FlagRule::digitAtLeast(base), w.valueOnly());
     expanded::appendAll(list, expanded::readPositionalList(call.positionalList));
     if (w.expanded()) {
         // About two merge lines per term and six lines per carry, each as long as the list.

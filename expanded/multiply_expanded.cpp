@@ -372,7 +372,7 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working) {
         w.reserveLines(11 * pairs.count() + 2, pairs.count() + 1);
         openingLines(pairs, w);
     }
-    TermList products([](const Term& term) { return term.digit > largestDigit; }, w.valueOnly());
+    TermList products(expanded::FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly());
     while (pairs.index < pairs.count())
         multiplyPair(pairs, products, w);
     do {

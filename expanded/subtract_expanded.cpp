@@ -79,8 +79,7 @@ void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer&
 Text subtractExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list([](const Term& term) { return term.sign == u'-' && term.digit > 0; },
-                  w.valueOnly());
+    TermList list(expanded::FlagRule::negativeDigit(), w.valueOnly());
     std::size_t firstCount = 0;
     expanded::appendAll(list, signedTerms(call, firstCount));
     if (w.expanded()) {

@@ -1,7 +1,7 @@
 #include "expanded/term_list.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
 
 #include "arithmetic/digit_values.h"
 #include "notation/keyed_list.h"
@@ -29,6 +29,12 @@ void fillTerm(Term& term, const KeyedEntry& entry) {
 
 } // namespace
 
+void TermList::reserve(std::size_t terms) {
+    terms_.reserve(terms);
+    links_.reserve(terms);
+    bits_.reserve(terms / 64 + 1);
+}
+
 TermList::Id TermList::append(Term term) {
     if (collapse_) {
         if (const Id holder = lowestWithOrder(term.order); holder != none) {
@@ -38,17 +44,18 @@ TermList::Id TermList::append(Term term) {
     }
     const Id id = static_cast<Id>(terms_.size());
     terms_.push_back(std::move(term));
-    next_.push_back(none);
-    previous_.push_back(tail_);
+    links_.push_back({none, tail_, none, none});
+    if (bits_.size() <= id / 64)
+        bits_.emplace_back();
     if (tail_ == none)
         head_ = id;
     else
-        next_[tail_] = id;
+        links_[tail_].next = id;
     tail_ = id;
     ++count_;
-    indexTerm(id, true);
+    link(id);
     if (rule_(terms_[id]))
-        flagged_.insert(id);
+        setFlag(id, true);
     return id;
 }
 
@@ -59,84 +66,159 @@ void TermList::addInto(Id id, const Term& term) {
                              (term.sign == u'-' ? -term.digit : term.digit);
     held.sign = sum < 0 ? u'-' : u'+';
     held.digit = sum < 0 ? -sum : sum;
-    if (rule_(held))
-        flagged_.insert(id);
-    else
-        flagged_.erase(id);
+    setFlag(id, rule_(held));
 }
 
 void TermList::remove(Id id) {
-    indexTerm(id, false);
-    flagged_.erase(id);
-    const Id before = previous_[id];
-    const Id after = next_[id];
+    unlink(id);
+    setFlag(id, false);
+    const Id before = links_[id].previous;
+    const Id after = links_[id].next;
     if (before == none)
         head_ = after;
     else
-        next_[before] = after;
+        links_[before].next = after;
     if (after == none)
         tail_ = before;
     else
-        previous_[after] = before;
+        links_[after].previous = before;
     --count_;
 }
 
-TermList::Id TermList::leadWithPartner(std::int64_t order) const {
-    auto lead = byOrder_.lower_bound({order, 0});
-    if (lead == byOrder_.end() || lead->first != order)
-        return none;
-    auto partner = std::next(lead);
-    if (partner == byOrder_.end() || partner->first != order)
-        return none;
-    return lead->second;
+void TermList::setFlag(Id id, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+    std::uint64_t& word = bits_[id / 64].flagged;
+    if (on) {
+        word |= bit;
+        flaggedFloor_ = std::min<std::size_t>(flaggedFloor_, id / 64);
+    } else {
+        word &= ~bit;
+    }
 }
 
-// A group of equal orders is a merge candidate while it holds two terms or more; the
-// candidate is named by its lowest term.
-void TermList::indexTerm(Id id, bool add) {
-    const std::int64_t order = terms_[id].order;
-    if (collapse_) {
-        // A collapsing list never holds two terms of one order: there is no pair to track.
-        if (add)
-            byOrder_.insert({order, id});
-        else
-            byOrder_.erase({order, id});
-        return;
+void TermList::setPairLead(Id id, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+    std::uint64_t& word = bits_[id / 64].pairLead;
+    if (on) {
+        word |= bit;
+        pairLeadFloor_ = std::min<std::size_t>(pairLeadFloor_, id / 64);
+    } else {
+        word &= ~bit;
     }
-    if (Id lead = leadWithPartner(order); lead != none)
-        pairLeads_.erase(lead);
-    if (add)
-        byOrder_.insert({order, id});
-    else
-        byOrder_.erase({order, id});
-    if (Id lead = leadWithPartner(order); lead != none)
-        pairLeads_.insert(lead);
 }
+
+std::size_t TermList::findSlot(std::int64_t order) const {
+    auto found = std::lower_bound(
+        orders_.begin(), orders_.end(), order,
+        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order < wanted; });
+    return found == orders_.end() || found->order != order
+               ? noSlot
+               : static_cast<std::size_t>(found - orders_.begin());
+}
+
+TermList::OrderSlot& TermList::slotFor(std::int64_t order) {
+    // Terms mostly arrive at the highest order so far or at one already held.
+    if (orders_.empty() || orders_.back().order < order) {
+        orders_.push_back({order, none, none});
+        return orders_.back();
+    }
+    auto found = std::lower_bound(
+        orders_.begin(), orders_.end(), order,
+        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order < wanted; });
+    if (found->order != order)
+        found = orders_.insert(found, {order, none, none});
+    return *found;
+}
+
+// The term goes last in its order. A group of equal orders is a merge candidate while it
+// holds two terms or more; the candidate is named by its lowest term.
+void TermList::link(Id id) {
+    OrderSlot& slot = slotFor(terms_[id].order);
+    Links& links = links_[id];
+    links.previousInOrder = slot.highest;
+    links.nextInOrder = none;
+    if (slot.highest == none) {
+        slot.lowest = id;
+    } else {
+        links_[slot.highest].nextInOrder = id;
+        // A collapsing list never holds two terms of one order: there is no pair to track.
+        if (!collapse_ && slot.highest == slot.lowest)
+            setPairLead(slot.lowest, true);
+    }
+    slot.highest = id;
+}
+
+void TermList::unlink(Id id) {
+    // The slot exists: the term was linked into it.
+    OrderSlot& slot = orders_[findSlot(terms_[id].order)];
+    if (!collapse_)
+        if (const Id lead = leadWithPartner(slot, links_); lead != none)
+            setPairLead(lead, false);
+    const Links& links = links_[id];
+    if (links.previousInOrder == none)
+        slot.lowest = links.nextInOrder;
+    else
+        links_[links.previousInOrder].nextInOrder = links.nextInOrder;
+    if (links.nextInOrder == none)
+        slot.highest = links.previousInOrder;
+    else
+        links_[links.nextInOrder].previousInOrder = links.previousInOrder;
+    if (!collapse_)
+        if (const Id lead = leadWithPartner(slot, links_); lead != none)
+            setPairLead(lead, true);
+}
+
+namespace {
+
+/// The lowest set bit of `words` (through `member`) at index `from` or above. `floor` is
+/// the lowest word that may hold one and moves up past the words found empty.
+template <typename Words, typename Member>
+std::uint32_t lowestSetBit(const Words& words, Member member, std::size_t& floor,
+                           std::uint32_t from) {
+    while (floor < words.size() && words[floor].*member == 0)
+        ++floor;
+    std::size_t w = from / 64;
+    std::uint64_t mask = ~std::uint64_t{0} << (from % 64);
+    if (w < floor) {
+        w = floor;
+        mask = ~std::uint64_t{0};
+    }
+    for (; w < words.size(); ++w, mask = ~std::uint64_t{0})
+        if (const std::uint64_t hits = words[w].*member & mask; hits != 0)
+            return static_cast<std::uint32_t>(w * 64 +
+                                              static_cast<std::size_t>(std::countr_zero(hits)));
+    return static_cast<std::uint32_t>(-1);
+}
+
+} // namespace
 
 std::pair<TermList::Id, TermList::Id> TermList::equalOrderPair() const {
-    if (pairLeads_.empty())
+    const Id lead = lowestSetBit(bits_, &BitWords::pairLead, pairLeadFloor_, 0);
+    if (lead == none)
         return {none, none};
-    const Id lead = *pairLeads_.begin();
-    auto partner = std::next(byOrder_.find({terms_[lead].order, lead}));
-    return {lead, partner->second};
+    return {lead, links_[lead].nextInOrder};
 }
 
 TermList::Id TermList::firstFlagged(Id from) const {
-    auto found = flagged_.lower_bound(from);
-    return found == flagged_.end() ? none : *found;
+    if (from == none)
+        return none;
+    return lowestSetBit(bits_, &BitWords::flagged, flaggedFloor_, from);
 }
 
 TermList::Id TermList::lowestWithOrder(std::int64_t order) const {
-    auto found = byOrder_.lower_bound({order, 0});
-    return found == byOrder_.end() || found->first != order ? none : found->second;
+    const std::size_t slot = findSlot(order);
+    return slot == noSlot ? none : orders_[slot].lowest;
 }
 
 std::int64_t TermList::highestOrder() const {
-    return byOrder_.empty() ? 0 : byOrder_.rbegin()->first;
+    for (auto slot = orders_.rbegin(); slot != orders_.rend(); ++slot)
+        if (slot->lowest != none)
+            return slot->order;
+    return 0;
 }
 
 bool TermList::anyNegative() const {
-    for (Id id = head_; id != none; id = next_[id])
+    for (Id id = head_; id != none; id = links_[id].next)
         if (terms_[id].sign == u'-')
             return true;
     return false;
@@ -200,16 +282,19 @@ void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style
 }
 
 TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
-    if (bodyAt_.size() <= id) {
-        bodyAt_.resize(terms_.size(), Text::npos);
-        bodyLength_.resize(terms_.size(), 0);
+    if (spans_.size() <= id) {
+        // A working asks for nearly every term, about twenty characters each.
+        spans_.reserve(terms_.capacity());
+        spans_.resize(terms_.size());
+        bodies_.reserve(24 * terms_.capacity());
     }
-    if (bodyAt_[id] == Text::npos) {
-        bodyAt_[id] = bodies_.size();
+    BodySpan& span = spans_[id];
+    if (span.at == Text::npos) {
+        span.at = bodies_.size();
         appendTermBody(bodies_, terms_[id], base, style);
-        bodyLength_[id] = static_cast<std::uint16_t>(bodies_.size() - bodyAt_[id]);
+        span.length = bodies_.size() - span.at;
     }
-    return TextView(bodies_).substr(bodyAt_[id], bodyLength_[id]);
+    return TextView(bodies_).substr(span.at, span.length);
 }
 
 void ShortText::putDigit(std::int64_t value, DigitStyle style) {
