@@ -373,6 +373,8 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working) {
         openingLines(pairs, w);
     }
     TermList products(expanded::FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly());
+    // One product per pair, mostly taken apart into two digits that merge again.
+    products.reserve(4 * pairs.count() + 8);
     while (pairs.index < pairs.count())
         multiplyPair(pairs, products, w);
     do {

@@ -30,8 +30,8 @@ void fillTerm(Term& term, const KeyedEntry& entry) {
 } // namespace
 
 void TermList::reserve(std::size_t terms) {
-    terms_.reserve(terms);
-    links_.reserve(terms);
+    records_.reserve(terms);
+    orders_.reserve(terms);
     bits_.reserve(terms / 64 + 1);
 }
 
@@ -42,26 +42,25 @@ TermList::Id TermList::append(Term term) {
             return holder;
         }
     }
-    const Id id = static_cast<Id>(terms_.size());
-    terms_.push_back(std::move(term));
-    links_.push_back({none, tail_, none, none});
+    const Id id = static_cast<Id>(records_.size());
+    records_.push_back({std::move(term), {none, tail_, none, none}, {}});
     if (bits_.size() <= id / 64)
         bits_.emplace_back();
     if (tail_ == none)
         head_ = id;
     else
-        links_[tail_].next = id;
+        records_[tail_].links.next = id;
     tail_ = id;
     ++count_;
     link(id);
-    if (rule_(terms_[id]))
+    if (rule_(records_[id].term))
         setFlag(id, true);
     return id;
 }
 
 // The signed digits of two terms of one order added into the first.
 void TermList::addInto(Id id, const Term& term) {
-    Term& held = terms_[id];
+    Term& held = records_[id].term;
     const std::int64_t sum = (held.sign == u'-' ? -held.digit : held.digit) +
                              (term.sign == u'-' ? -term.digit : term.digit);
     held.sign = sum < 0 ? u'-' : u'+';
@@ -72,16 +71,16 @@ void TermList::addInto(Id id, const Term& term) {
 void TermList::remove(Id id) {
     unlink(id);
     setFlag(id, false);
-    const Id before = links_[id].previous;
-    const Id after = links_[id].next;
+    const Id before = records_[id].links.previous;
+    const Id after = records_[id].links.next;
     if (before == none)
         head_ = after;
     else
-        links_[before].next = after;
+        records_[before].links.next = after;
     if (after == none)
         tail_ = before;
     else
-        links_[after].previous = before;
+        records_[after].links.previous = before;
     --count_;
 }
 
@@ -133,14 +132,14 @@ TermList::OrderSlot& TermList::slotFor(std::int64_t order) {
 // The term goes last in its order. A group of equal orders is a merge candidate while it
 // holds two terms or more; the candidate is named by its lowest term.
 void TermList::link(Id id) {
-    OrderSlot& slot = slotFor(terms_[id].order);
-    Links& links = links_[id];
+    OrderSlot& slot = slotFor(records_[id].term.order);
+    Links& links = records_[id].links;
     links.previousInOrder = slot.highest;
     links.nextInOrder = none;
     if (slot.highest == none) {
         slot.lowest = id;
     } else {
-        links_[slot.highest].nextInOrder = id;
+        records_[slot.highest].links.nextInOrder = id;
         // A collapsing list never holds two terms of one order: there is no pair to track.
         if (!collapse_ && slot.highest == slot.lowest)
             setPairLead(slot.lowest, true);
@@ -150,21 +149,21 @@ void TermList::link(Id id) {
 
 void TermList::unlink(Id id) {
     // The slot exists: the term was linked into it.
-    OrderSlot& slot = orders_[findSlot(terms_[id].order)];
+    OrderSlot& slot = orders_[findSlot(records_[id].term.order)];
     if (!collapse_)
-        if (const Id lead = leadWithPartner(slot, links_); lead != none)
+        if (const Id lead = leadWithPartner(slot); lead != none)
             setPairLead(lead, false);
-    const Links& links = links_[id];
+    const Links& links = records_[id].links;
     if (links.previousInOrder == none)
         slot.lowest = links.nextInOrder;
     else
-        links_[links.previousInOrder].nextInOrder = links.nextInOrder;
+        records_[links.previousInOrder].links.nextInOrder = links.nextInOrder;
     if (links.nextInOrder == none)
         slot.highest = links.previousInOrder;
     else
-        links_[links.nextInOrder].previousInOrder = links.previousInOrder;
+        records_[links.nextInOrder].links.previousInOrder = links.previousInOrder;
     if (!collapse_)
-        if (const Id lead = leadWithPartner(slot, links_); lead != none)
+        if (const Id lead = leadWithPartner(slot); lead != none)
             setPairLead(lead, true);
 }
 
@@ -196,7 +195,7 @@ std::pair<TermList::Id, TermList::Id> TermList::equalOrderPair() const {
     const Id lead = lowestSetBit(bits_, &BitWords::pairLead, pairLeadFloor_, 0);
     if (lead == none)
         return {none, none};
-    return {lead, links_[lead].nextInOrder};
+    return {lead, records_[lead].links.nextInOrder};
 }
 
 TermList::Id TermList::firstFlagged(Id from) const {
@@ -218,8 +217,8 @@ std::int64_t TermList::highestOrder() const {
 }
 
 bool TermList::anyNegative() const {
-    for (Id id = head_; id != none; id = links_[id].next)
-        if (terms_[id].sign == u'-')
+    for (Id id = head_; id != none; id = records_[id].links.next)
+        if (records_[id].term.sign == u'-')
             return true;
     return false;
 }
@@ -238,6 +237,8 @@ std::int64_t baseValue(char16_t base) {
 
 std::vector<Term> readPositionalList(TextView list) {
     std::vector<Term> terms;
+    // Each row has two entries, each closed by a "#".
+    terms.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), entryEnd)) / 2);
     forEachEntry(list, [&terms](const KeyedEntry& entry) {
         if (entry.row < 1)
             return;
@@ -282,16 +283,13 @@ void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style
 }
 
 TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
-    if (spans_.size() <= id) {
-        // A working asks for nearly every term, about twenty characters each.
-        spans_.reserve(terms_.capacity());
-        spans_.resize(terms_.size());
-        bodies_.reserve(24 * terms_.capacity());
-    }
-    BodySpan& span = spans_[id];
+    // A working asks for nearly every term, about twenty characters each.
+    if (bodies_.empty())
+        bodies_.reserve(24 * records_.capacity());
+    BodySpan& span = records_[id].span;
     if (span.at == Text::npos) {
         span.at = bodies_.size();
-        appendTermBody(bodies_, terms_[id], base, style);
+        appendTermBody(bodies_, records_[id].term, base, style);
         span.length = bodies_.size() - span.at;
     }
     return TextView(bodies_).substr(span.at, span.length);

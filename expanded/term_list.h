@@ -46,8 +46,8 @@ struct FlagRule {
 /// Terms kept in term-number order. Terms are appended at the end and removed from
 /// anywhere, so term-number order is creation order and an id never changes.
 ///
-/// Everything lives in flat arrays: one record per id (its neighbours in the list and in its
-/// order, and where its text is kept), one slot per order that has ever held a term, and
+/// Everything lives in flat arrays: one record per id (the term, its neighbours in the list
+/// and in its order, and where its text is kept), one slot per order that has ever held a term, and
 /// bit sets over the ids for the flagged terms and the leads of equal-order pairs. Ids only
 /// grow, so appending a term at the end of its order keeps each order's terms in id order.
 class TermList {
@@ -66,10 +66,10 @@ class TermList {
     Id append(Term term);
     void remove(Id id);
 
-    const Term& operator[](Id id) const { return terms_[id]; }
+    const Term& operator[](Id id) const { return records_[id].term; }
     std::size_t size() const { return count_; }
     Id first() const { return head_; }
-    Id next(Id id) const { return links_[id].next; }
+    Id next(Id id) const { return records_[id].links.next; }
 
     /// The lowest term with another term of its order and the lowest such other term.
     std::pair<Id, Id> equalOrderPair() const;
@@ -118,22 +118,27 @@ class TermList {
     void setFlag(Id id, bool on);
     void setPairLead(Id id, bool on);
     /// The lowest term of a slot that holds two terms or more, else none.
-    static Id leadWithPartner(const OrderSlot& slot, const std::vector<Links>& links) {
-        return slot.lowest != none && links[slot.lowest].nextInOrder != none ? slot.lowest : none;
+    Id leadWithPartner(const OrderSlot& slot) const {
+        return slot.lowest != none && records_[slot.lowest].links.nextInOrder != none ? slot.lowest
+                                                                                      : none;
     }
 
     FlagRule rule_;
     bool collapse_ = false;
-    std::vector<Term> terms_;
-    std::vector<Links> links_;
+    /// Everything kept of one term, by id.
+    struct Record {
+        Term term;
+        Links links;
+        mutable BodySpan span;
+    };
+    std::vector<Record> records_;
     std::vector<OrderSlot> orders_; // by ascending order
     std::vector<BitWords> bits_;
     // No word below these holds a set bit, so a search starts there.
     mutable std::size_t flaggedFloor_ = 0, pairLeadFloor_ = 0;
     Id head_ = none, tail_ = none;
     std::size_t count_ = 0;
-    mutable Text bodies_;                 // the term texts asked for so far, one after another
-    mutable std::vector<BodySpan> spans_; // where each starts in bodies_
+    mutable Text bodies_; // the term texts asked for so far, one after another
 };
 
 /// A short text put together on the stack and appended at once: a long working is mostly
