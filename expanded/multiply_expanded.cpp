@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "expanded/expanded_operations.h"
 #include "expanded/term_steps.h"
@@ -13,22 +14,24 @@ using expanded::Writer;
 
 constexpr std::int64_t largestDigit = 9;
 
-/// The digits of the two operands, each with its power entry.
+/// The digits of the two operands, each with its power entry: the first operand's digits,
+/// then the second's.
 struct Operands {
-    std::vector<Term> first;
-    std::vector<Term> second;
+    std::vector<Term> terms;
+    std::size_t split = 0;
+
+    std::span<const Term> first() const { return std::span(terms).first(split); }
+    std::span<const Term> second() const { return std::span(terms).subspan(split); }
 };
 
 Operands readOperands(const ExpandedCall& call) {
     std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
-    const auto split = static_cast<std::ptrdiff_t>(
-        std::min(expanded::operandDigitCount(call.first), terms.size()));
-    return {std::vector<Term>(terms.begin(), terms.begin() + split),
-            std::vector<Term>(terms.begin() + split, terms.end())};
+    const std::size_t split = std::min(expanded::operandDigitCount(call.first), terms.size());
+    return {std::move(terms), split};
 }
 
 /// One operand as a signed group: a lone digit is its term text, more stand in brackets.
-void operandGroup(const std::vector<Term>& digits, const Writer& w) {
+void operandGroup(std::span<const Term> digits, const Writer& w) {
     if (digits.size() == 1) {
         w.termText(digits.front());
         return;
@@ -70,19 +73,21 @@ struct PairCursor {
     Text joined;
     std::vector<std::size_t> starts; ///< where the text of each pair begins in `joined`
 
-    std::size_t count() const { return operands.first.size() * operands.second.size(); }
-    const Term& firstOf(std::size_t k) const { return operands.first[k / operands.second.size()]; }
+    std::size_t count() const { return operands.split * (operands.terms.size() - operands.split); }
+    const Term& firstOf(std::size_t k) const {
+        return operands.terms[k / (operands.terms.size() - operands.split)];
+    }
     const Term& secondOf(std::size_t k) const {
-        return operands.second[k % operands.second.size()];
+        return operands.terms[operands.split + k % (operands.terms.size() - operands.split)];
     }
 };
 
 // The product is distributed over every pair of digits.
 void openingLines(PairCursor& pairs, const Writer& w) {
     w.open();
-    operandGroup(pairs.operands.first, w);
+    operandGroup(pairs.operands.first(), w);
     w.working.push_back(u'·');
-    operandGroup(pairs.operands.second, w);
+    operandGroup(pairs.operands.second(), w);
     w.close();
     w.open();
     const std::size_t begin = w.working.size();
