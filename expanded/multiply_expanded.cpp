@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "expanded/expanded_operations.h"
@@ -232,13 +233,21 @@ struct PlacedDigit {
     Text orderText;         ///< its order once found
 };
 
-std::vector<PlacedDigit> decimalDigits(std::int64_t value) {
+/// The decimal digits of a value, first digit first: a value of 64 bits has at most twenty.
+struct PlacedDigits {
+    std::array<PlacedDigit, 20> held;
+    std::size_t count = 0;
+
+    std::span<PlacedDigit> all() { return std::span(held).first(count); }
+};
+
+PlacedDigits decimalDigits(std::int64_t value) {
     Text text;
     appendNumber(text, value);
-    std::vector<PlacedDigit> digits;
-    digits.reserve(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k)
-        digits.push_back({text[k] - u'0', static_cast<std::int64_t>(text.size() - 1 - k), Text()});
+    PlacedDigits digits;
+    for (std::size_t k = 0; k < text.size() && digits.count < digits.held.size(); ++k)
+        digits.held[digits.count++] = {text[k] - u'0',
+                                       static_cast<std::int64_t>(text.size() - 1 - k), Text()};
     return digits;
 }
 
@@ -277,7 +286,7 @@ void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText,
 // A digit being moved: the digits already moved, those still waiting, then the digit itself.
 // Two-digit values write their lines in the established form, in which the digit being moved
 // follows the one before it without a "+" in every second line.
-void movingLine(TermList& list, TermList::Id id, const std::vector<PlacedDigit>& digits,
+void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
                 std::size_t current, bool found, const Writer& w) {
     const TextView orderText = list[id].orderText;
     w.open();
@@ -301,7 +310,7 @@ void movingLine(TermList& list, TermList::Id id, const std::vector<PlacedDigit>&
 
 // The value is first written as its decimal digits at their places times the order it
 // stood at, then the order is multiplied in.
-void splitLines(const TermList& list, TermList::Id id, const std::vector<PlacedDigit>& digits,
+void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
                 const Writer& w) {
     const TextView orderText = list[id].orderText;
     w.open();
@@ -342,7 +351,8 @@ Text orderOfPlace(std::int64_t place, TextView order, const Writer& w) {
 
 // A value above nine is taken apart into its decimal digits, each at its own order.
 void decompose(TermList& list, TermList::Id id, const Writer& w) {
-    std::vector<PlacedDigit> digits = decimalDigits(list[id].digit);
+    PlacedDigits placed = decimalDigits(list[id].digit);
+    const std::span<PlacedDigit> digits = placed.all();
     if (w.expanded())
         splitLines(list, id, digits, w);
     const Text order = expanded::signedOrder(list[id].orderText);
