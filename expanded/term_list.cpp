@@ -155,21 +155,22 @@ void TermList::setPairLead(Id id, bool on) {
 std::size_t TermList::findSlot(std::int64_t order) const {
     auto found = std::lower_bound(
         orders_.begin(), orders_.end(), order,
-        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order < wanted; });
+        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order > wanted; });
     return found == orders_.end() || found->order != order
                ? noSlot
                : static_cast<std::size_t>(found - orders_.begin());
 }
 
 TermList::OrderSlot& TermList::slotFor(std::int64_t order) {
-    // Terms mostly arrive at the highest order so far or at one already held.
-    if (orders_.empty() || orders_.back().order < order) {
+    // Terms mostly arrive at an order already held or, as an operand is read from its first
+    // digit on, below the lowest so far.
+    if (orders_.empty() || orders_.back().order > order) {
         orders_.push_back({order, none, none});
         return orders_.back();
     }
     auto found = std::lower_bound(
         orders_.begin(), orders_.end(), order,
-        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order < wanted; });
+        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order > wanted; });
     if (found->order != order)
         found = orders_.insert(found, {order, none, none});
     return *found;
@@ -256,9 +257,9 @@ TermList::Id TermList::lowestWithOrder(std::int64_t order) const {
 }
 
 std::int64_t TermList::highestOrder() const {
-    for (auto slot = orders_.rbegin(); slot != orders_.rend(); ++slot)
-        if (slot->lowest != none)
-            return slot->order;
+    for (const OrderSlot& slot : orders_)
+        if (slot.lowest != none)
+            return slot.order;
     return 0;
 }
 

@@ -141,7 +141,7 @@ class TermList {
         mutable BodySpan span;
     };
     std::vector<Record> records_;
-    std::vector<OrderSlot> orders_; // by ascending order
+    std::vector<OrderSlot> orders_; // highest order first
     std::vector<BitWords> bits_;
     // No word below these holds a set bit, so a search starts there.
     mutable std::size_t flaggedFloor_ = 0, pairLeadFloor_ = 0;
