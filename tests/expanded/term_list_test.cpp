@@ -203,6 +203,37 @@ TEST(TermList, FlagRulesTellWhichTermsToTreat) {
         EXPECT_EQ(c.rule(c.term), c.flagged) << c.term.digit << char(c.term.sign);
 }
 
+// Lists made one after another share their arrays: each must still answer with its own
+// terms, texts and flags, whatever the list before it held.
+TEST(TermList, ListsOneAfterAnotherKeepTheirOwnTermsAndTexts) {
+    struct Round {
+        std::initializer_list<Term> terms;
+        DigitStyle style;
+        TermList::Id flagged;
+    };
+    const Round rounds[] = {
+        {{term(12, 2, "2"), term(3, 1, "1"), term(4, 1, "1")}, DigitStyle::Characters, 0},
+        {{term(5, 0, "0"), term(16, -1, "-1")}, DigitStyle::Decimal, 1},
+        {{term(7, 3, "3")}, DigitStyle::Characters, TermList::none},
+        {{term(1, 0, "0"), term(2, 0, "0"), term(3, 0, "0"), term(45, 5, "5")},
+         DigitStyle::Decimal,
+         3},
+    };
+    for (const Round& r : rounds) {
+        TermList list = listOf(r.terms);
+        EXPECT_EQ(list.size(), r.terms.size());
+        EXPECT_EQ(list.firstFlagged(), r.flagged);
+        TermList::Id id = 0;
+        for (const Term& t : r.terms) {
+            Text expected;
+            appendTermBody(expected, t, u'A', r.style);
+            EXPECT_EQ(U8(Text(list.body(id, u'A', r.style))), U8(expected));
+            EXPECT_LE(list.lowestWithOrder(t.order), id);
+            ++id;
+        }
+    }
+}
+
 /// Random appends and removes driven through the flat list and the set-indexed one.
 struct RandomRun {
     const char* name;
