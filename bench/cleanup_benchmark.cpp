@@ -5,12 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "corpus_equations.h"
 #include "solver/display_cleanup.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
@@ -18,48 +16,14 @@
 namespace tvime {
 namespace {
 
-// UTF-8 lines to engine text (the corpus holds characters of the basic plane only).
-Text fromUtf8(const std::string& bytes) {
-    Text text;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
-        char16_t value = length == 1   ? c
-                         : length == 2 ? static_cast<char16_t>(c & 0x1F)
-                                       : static_cast<char16_t>(c & 0x0F);
-        for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
-            value = static_cast<char16_t>((value << 6) |
-                                          (static_cast<unsigned char>(bytes[i + k]) & 0x3F));
-        text.push_back(value);
-        i += length;
-    }
-    return text;
-}
-
-// The longest run of digits in a text.
-std::size_t longestNumber(TextView text) {
-    std::size_t longest = 0;
-    std::size_t run = 0;
-    for (const char16_t c : text) {
-        run = c >= u'0' && c <= u'9' ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
 // Every line of the canonical reports, as the report hands them to the clean-up.
 const std::vector<Text>& reportLines() {
     static const std::vector<Text> lines = [] {
         OptionTable options;
         options.checkBox1 = u"1";
         std::vector<Text> read;
-        std::ifstream in(TVIME_CORPUS_PATH);
-        std::string equation;
-        while (std::getline(in, equation)) {
-            const Text text = fromUtf8(equation);
-            if (longestNumber(text) > 7)
-                continue;
-            const SolveOutcome outcome = solve(text, options);
+        for (const Text& equation : bench::everydayEquations()) {
+            const SolveOutcome outcome = solve(equation, options);
             for (std::size_t i = 0; i < outcome.report.size(); ++i)
                 read.emplace_back(outcome.report[i]);
         }

@@ -3,14 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "corpus_equations.h"
 #include "solver/solve.h"
 
 namespace {
@@ -37,58 +36,12 @@ std::atomic<std::int64_t> allocations{0};
 namespace tvime {
 namespace {
 
-// UTF-8 lines to engine text (the corpus holds characters of the basic plane only).
-Text fromUtf8(const std::string& bytes) {
-    Text text;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
-        char16_t value = length == 1   ? c
-                         : length == 2 ? static_cast<char16_t>(c & 0x1F)
-                                       : static_cast<char16_t>(c & 0x0F);
-        for (std::size_t k = 1; k < length && i + k < bytes.size(); ++k)
-            value = static_cast<char16_t>((value << 6) |
-                                          (static_cast<unsigned char>(bytes[i + k]) & 0x3F));
-        text.push_back(value);
-        i += length;
-    }
-    return text;
-}
-
 const std::vector<Text>& corpus() {
-    static const std::vector<Text> lines = [] {
-        std::vector<Text> read;
-        std::ifstream in(TVIME_CORPUS_PATH);
-        std::string line;
-        while (std::getline(in, line))
-            read.push_back(fromUtf8(line));
-        return read;
-    }();
-    return lines;
+    return bench::corpusEquations();
 }
 
-// The longest run of digits in a text.
-std::size_t longestNumber(const Text& text) {
-    std::size_t longest = 0;
-    std::size_t run = 0;
-    for (const char16_t c : text) {
-        run = c >= u'0' && c <= u'9' ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
-// The corpus without its few long operands (numbers of more than seven digits, whose working
-// runs to megabytes): the equations a pupil types, whose reports average about 4 KB.
 const std::vector<Text>& everydayCorpus() {
-    static const std::vector<Text> lines = [] {
-        std::vector<Text> kept;
-        for (const Text& equation : corpus())
-            if (longestNumber(equation) <= 7)
-                kept.push_back(equation);
-        return kept;
-    }();
-    return lines;
+    return bench::everydayEquations();
 }
 
 OptionTable withoutWorking() {

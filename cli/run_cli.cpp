@@ -90,11 +90,14 @@ std::string toUtf8(TextView text) {
 
 // The whole report, one pane line per output line, encoded into one buffer that is
 // written out whenever the next line might not fit, so a report of hundreds of
-// megabytes needs no second copy of itself and no byte is cleared before use.
-void writeReport(std::ostream& out, const LineList& report) {
+// megabytes needs no second copy of itself and no byte is cleared before use. A batch
+// keeps `bytes` from report to report, so it is cleared once, not for every report.
+void writeReport(std::ostream& out, const LineList& report, std::string& bytes) {
     constexpr std::size_t piece = std::size_t{1} << 20;
     // A short report needs no piece of a megabyte cleared first.
-    std::string bytes(std::min(piece, 3 * report.characterCount() + report.size()), '\0');
+    const std::size_t wanted = std::min(piece, 3 * report.characterCount() + report.size());
+    if (bytes.size() < wanted)
+        bytes.resize(wanted);
     std::size_t used = 0;
     for (std::size_t i = 0; i < report.size(); ++i) {
         const TextView line = report[i];
@@ -123,7 +126,8 @@ int solveOne(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         err << toUtf8(outcome.refusal.message()) << '\n';
         return exitRefused;
     }
-    writeReport(out, outcome.report);
+    std::string bytes;
+    writeReport(out, outcome.report, bytes);
     return exitSolved;
 }
 
@@ -198,6 +202,7 @@ int solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) 
     const bool wholeReports = arguments.mode == Mode::batchReports;
     LineReader reader(in, out);
     std::string line;
+    std::string reportBytes;
     while (reader.next(line)) {
         if (!wholeReports) {
             // Only the result line is printed, so no report is built.
@@ -212,7 +217,7 @@ int solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) 
         if (outcome.refused())
             writeRefusalLine(out, outcome.refusal);
         else
-            writeReport(out, outcome.report);
+            writeReport(out, outcome.report, reportBytes);
         out << formFeed << '\n';
     }
     out.flush();

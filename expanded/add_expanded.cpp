@@ -49,8 +49,11 @@ bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
 Text addExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list([base](const Term& term) { return term.digit >= base; }, w.valueOnly());
-    expanded::appendAll(list, expanded::readPositionalList(call.positionalList));
+    TermList list(expanded::FlagRule::digitAtLeast(base), w.valueOnly());
+    std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
+    // A merge appends one term and a carry two: room for a carry at every order.
+    list.reserve(4 * terms.size() + 8);
+    expanded::appendAll(list, std::move(terms));
     if (w.expanded()) {
         // About two merge lines per term and six lines per carry, each as long as the list.
         w.reserveLines(3 * list.size() + 1, list.size() + 1);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "expanded/expanded_operations.h"
 #include "expanded/term_steps.h"
@@ -13,22 +15,24 @@ using expanded::Writer;
 
 constexpr std::int64_t largestDigit = 9;
 
-/// The digits of the two operands, each with its power entry.
+/// The digits of the two operands, each with its power entry: the first operand's digits,
+/// then the second's.
 struct Operands {
-    std::vector<Term> first;
-    std::vector<Term> second;
+    std::vector<Term> terms;
+    std::size_t split = 0;
+
+    std::span<const Term> first() const { return std::span(terms).first(split); }
+    std::span<const Term> second() const { return std::span(terms).subspan(split); }
 };
 
 Operands readOperands(const ExpandedCall& call) {
     std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
-    const auto split = static_cast<std::ptrdiff_t>(
-        std::min(expanded::operandDigitCount(call.first), terms.size()));
-    return {std::vector<Term>(terms.begin(), terms.begin() + split),
-            std::vector<Term>(terms.begin() + split, terms.end())};
+    const std::size_t split = std::min(expanded::operandDigitCount(call.first), terms.size());
+    return {std::move(terms), split};
 }
 
 /// One operand as a signed group: a lone digit is its term text, more stand in brackets.
-void operandGroup(const std::vector<Term>& digits, const Writer& w) {
+void operandGroup(std::span<const Term> digits, const Writer& w) {
     if (digits.size() == 1) {
         w.termText(digits.front());
         return;
@@ -70,19 +74,21 @@ struct PairCursor {
     Text joined;
     std::vector<std::size_t> starts; ///< where the text of each pair begins in `joined`
 
-    std::size_t count() const { return operands.first.size() * operands.second.size(); }
-    const Term& firstOf(std::size_t k) const { return operands.first[k / operands.second.size()]; }
+    std::size_t count() const { return operands.split * (operands.terms.size() - operands.split); }
+    const Term& firstOf(std::size_t k) const {
+        return operands.terms[k / (operands.terms.size() - operands.split)];
+    }
     const Term& secondOf(std::size_t k) const {
-        return operands.second[k % operands.second.size()];
+        return operands.terms[operands.split + k % (operands.terms.size() - operands.split)];
     }
 };
 
 // The product is distributed over every pair of digits.
 void openingLines(PairCursor& pairs, const Writer& w) {
     w.open();
-    operandGroup(pairs.operands.first, w);
+    operandGroup(pairs.operands.first(), w);
     w.working.push_back(u'·');
-    operandGroup(pairs.operands.second, w);
+    operandGroup(pairs.operands.second(), w);
     w.close();
     w.open();
     const std::size_t begin = w.working.size();
@@ -227,13 +233,21 @@ struct PlacedDigit {
     Text orderText;         ///< its order once found
 };
 
-std::vector<PlacedDigit> decimalDigits(std::int64_t value) {
+/// The decimal digits of a value, first digit first: a value of 64 bits has at most twenty.
+struct PlacedDigits {
+    std::array<PlacedDigit, 20> held;
+    std::size_t count = 0;
+
+    std::span<PlacedDigit> all() { return std::span(held).first(count); }
+};
+
+PlacedDigits decimalDigits(std::int64_t value) {
     Text text;
     appendNumber(text, value);
-    std::vector<PlacedDigit> digits;
-    digits.reserve(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k)
-        digits.push_back({text[k] - u'0', static_cast<std::int64_t>(text.size() - 1 - k), Text()});
+    PlacedDigits digits;
+    for (std::size_t k = 0; k < text.size() && digits.count < digits.held.size(); ++k)
+        digits.held[digits.count++] = {text[k] - u'0',
+                                       static_cast<std::int64_t>(text.size() - 1 - k), Text()};
     return digits;
 }
 
@@ -272,7 +286,7 @@ void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText,
 // A digit being moved: the digits already moved, those still waiting, then the digit itself.
 // Two-digit values write their lines in the established form, in which the digit being moved
 // follows the one before it without a "+" in every second line.
-void movingLine(TermList& list, TermList::Id id, const std::vector<PlacedDigit>& digits,
+void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
                 std::size_t current, bool found, const Writer& w) {
     const TextView orderText = list[id].orderText;
     w.open();
@@ -296,7 +310,7 @@ void movingLine(TermList& list, TermList::Id id, const std::vector<PlacedDigit>&
 
 // The value is first written as its decimal digits at their places times the order it
 // stood at, then the order is multiplied in.
-void splitLines(const TermList& list, TermList::Id id, const std::vector<PlacedDigit>& digits,
+void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
                 const Writer& w) {
     const TextView orderText = list[id].orderText;
     w.open();
@@ -337,7 +351,8 @@ Text orderOfPlace(std::int64_t place, TextView order, const Writer& w) {
 
 // A value above nine is taken apart into its decimal digits, each at its own order.
 void decompose(TermList& list, TermList::Id id, const Writer& w) {
-    std::vector<PlacedDigit> digits = decimalDigits(list[id].digit);
+    PlacedDigits placed = decimalDigits(list[id].digit);
+    const std::span<PlacedDigit> digits = placed.all();
     if (w.expanded())
         splitLines(list, id, digits, w);
     const Text order = expanded::signedOrder(list[id].orderText);
@@ -372,7 +387,9 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working) {
         w.reserveLines(11 * pairs.count() + 2, pairs.count() + 1);
         openingLines(pairs, w);
     }
-    TermList products([](const Term& term) { return term.digit > largestDigit; }, w.valueOnly());
+    TermList products(expanded::FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly());
+    // One product per pair, mostly taken apart into two digits that merge again.
+    products.reserve(4 * pairs.count() + 8);
     while (pairs.index < pairs.count())
         multiplyPair(pairs, products, w);
     do {

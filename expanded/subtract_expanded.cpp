@@ -79,10 +79,12 @@ void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer&
 Text subtractExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list([](const Term& term) { return term.sign == u'-' && term.digit > 0; },
-                  w.valueOnly());
+    TermList list(expanded::FlagRule::negativeDigit(), w.valueOnly());
     std::size_t firstCount = 0;
-    expanded::appendAll(list, signedTerms(call, firstCount));
+    std::vector<Term> terms = signedTerms(call, firstCount);
+    // A merge appends one term and a borrow two: room for a borrow at every order.
+    list.reserve(4 * terms.size() + 8);
+    expanded::appendAll(list, std::move(terms));
     if (w.expanded()) {
         w.reserveLines(3 * list.size() + 2, list.size() + 1);
         openingLines(list, firstCount, call, w);

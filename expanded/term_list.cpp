@@ -1,7 +1,7 @@
 #include "expanded/term_list.h"
 
 #include <algorithm>
-#include <iterator>
+#include <bit>
 
 #include "arithmetic/digit_values.h"
 #include "notation/keyed_list.h"
@@ -29,6 +29,58 @@ void fillTerm(Term& term, const KeyedEntry& entry) {
 
 } // namespace
 
+// A calculation makes several lists one after another: each takes up the arrays the last
+// one left instead of allocating its own, unless they are large.
+struct TermList::Spare {
+    std::vector<Record> records;
+    std::vector<OrderSlot> orders;
+    std::vector<BitWords> bits;
+    Text bodies;
+};
+
+TermList::Spare& TermList::spare() {
+    thread_local Spare kept;
+    return kept;
+}
+
+TermList::TermList(FlagRule rule, bool collapse) : rule_(rule), collapse_(collapse) {
+    Spare& kept = spare();
+    records_ = std::move(kept.records);
+    orders_ = std::move(kept.orders);
+    bits_ = std::move(kept.bits);
+    bodies_ = std::move(kept.bodies);
+    records_.clear();
+    orders_.clear();
+    bits_.clear();
+    bodies_.clear();
+}
+
+namespace {
+
+/// Hands `mine`, emptied, over to `kept` when it holds more room and not too much.
+template <typename Buffer> void keepRoom(Buffer& mine, Buffer& kept, std::size_t largest) {
+    if (mine.capacity() <= kept.capacity() || mine.capacity() > largest)
+        return;
+    mine.clear();
+    kept = std::move(mine);
+}
+
+} // namespace
+
+TermList::~TermList() {
+    Spare& kept = spare();
+    keepRoom(records_, kept.records, 1024);
+    keepRoom(orders_, kept.orders, 1024);
+    keepRoom(bits_, kept.bits, 16);
+    keepRoom(bodies_, kept.bodies, 32 * 1024);
+}
+
+void TermList::reserve(std::size_t terms) {
+    records_.reserve(terms);
+    orders_.reserve(terms);
+    bits_.reserve(terms / 64 + 1);
+}
+
 TermList::Id TermList::append(Term term) {
     if (collapse_) {
         if (const Id holder = lowestWithOrder(term.order); holder != none) {
@@ -36,108 +88,184 @@ TermList::Id TermList::append(Term term) {
             return holder;
         }
     }
-    const Id id = static_cast<Id>(terms_.size());
-    terms_.push_back(std::move(term));
-    next_.push_back(none);
-    previous_.push_back(tail_);
+    const Id id = static_cast<Id>(records_.size());
+    records_.push_back({std::move(term), {none, tail_, none, none}, {}});
+    if (bits_.size() <= id / 64)
+        bits_.emplace_back();
     if (tail_ == none)
         head_ = id;
     else
-        next_[tail_] = id;
+        records_[tail_].links.next = id;
     tail_ = id;
     ++count_;
-    indexTerm(id, true);
-    if (rule_(terms_[id]))
-        flagged_.insert(id);
+    link(id);
+    if (rule_(records_[id].term))
+        setFlag(id, true);
     return id;
 }
 
 // The signed digits of two terms of one order added into the first.
 void TermList::addInto(Id id, const Term& term) {
-    Term& held = terms_[id];
+    Term& held = records_[id].term;
     const std::int64_t sum = (held.sign == u'-' ? -held.digit : held.digit) +
                              (term.sign == u'-' ? -term.digit : term.digit);
     held.sign = sum < 0 ? u'-' : u'+';
     held.digit = sum < 0 ? -sum : sum;
-    if (rule_(held))
-        flagged_.insert(id);
-    else
-        flagged_.erase(id);
+    setFlag(id, rule_(held));
 }
 
 void TermList::remove(Id id) {
-    indexTerm(id, false);
-    flagged_.erase(id);
-    const Id before = previous_[id];
-    const Id after = next_[id];
+    unlink(id);
+    setFlag(id, false);
+    const Id before = records_[id].links.previous;
+    const Id after = records_[id].links.next;
     if (before == none)
         head_ = after;
     else
-        next_[before] = after;
+        records_[before].links.next = after;
     if (after == none)
         tail_ = before;
     else
-        previous_[after] = before;
+        records_[after].links.previous = before;
     --count_;
 }
 
-TermList::Id TermList::leadWithPartner(std::int64_t order) const {
-    auto lead = byOrder_.lower_bound({order, 0});
-    if (lead == byOrder_.end() || lead->first != order)
-        return none;
-    auto partner = std::next(lead);
-    if (partner == byOrder_.end() || partner->first != order)
-        return none;
-    return lead->second;
+void TermList::setFlag(Id id, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+    std::uint64_t& word = bits_[id / 64].flagged;
+    if (on) {
+        word |= bit;
+        flaggedFloor_ = std::min<std::size_t>(flaggedFloor_, id / 64);
+    } else {
+        word &= ~bit;
+    }
 }
 
-// A group of equal orders is a merge candidate while it holds two terms or more; the
-// candidate is named by its lowest term.
-void TermList::indexTerm(Id id, bool add) {
-    const std::int64_t order = terms_[id].order;
-    if (collapse_) {
-        // A collapsing list never holds two terms of one order: there is no pair to track.
-        if (add)
-            byOrder_.insert({order, id});
-        else
-            byOrder_.erase({order, id});
-        return;
+void TermList::setPairLead(Id id, bool on) {
+    const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+    std::uint64_t& word = bits_[id / 64].pairLead;
+    if (on) {
+        word |= bit;
+        pairLeadFloor_ = std::min<std::size_t>(pairLeadFloor_, id / 64);
+    } else {
+        word &= ~bit;
     }
-    if (Id lead = leadWithPartner(order); lead != none)
-        pairLeads_.erase(lead);
-    if (add)
-        byOrder_.insert({order, id});
-    else
-        byOrder_.erase({order, id});
-    if (Id lead = leadWithPartner(order); lead != none)
-        pairLeads_.insert(lead);
 }
+
+std::size_t TermList::findSlot(std::int64_t order) const {
+    auto found = std::lower_bound(
+        orders_.begin(), orders_.end(), order,
+        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order > wanted; });
+    return found == orders_.end() || found->order != order
+               ? noSlot
+               : static_cast<std::size_t>(found - orders_.begin());
+}
+
+TermList::OrderSlot& TermList::slotFor(std::int64_t order) {
+    // Terms mostly arrive at an order already held or, as an operand is read from its first
+    // digit on, below the lowest so far.
+    if (orders_.empty() || orders_.back().order > order) {
+        orders_.push_back({order, none, none});
+        return orders_.back();
+    }
+    auto found = std::lower_bound(
+        orders_.begin(), orders_.end(), order,
+        [](const OrderSlot& slot, std::int64_t wanted) { return slot.order > wanted; });
+    if (found->order != order)
+        found = orders_.insert(found, {order, none, none});
+    return *found;
+}
+
+// The term goes last in its order. A group of equal orders is a merge candidate while it
+// holds two terms or more; the candidate is named by its lowest term.
+void TermList::link(Id id) {
+    OrderSlot& slot = slotFor(records_[id].term.order);
+    Links& links = records_[id].links;
+    links.previousInOrder = slot.highest;
+    links.nextInOrder = none;
+    if (slot.highest == none) {
+        slot.lowest = id;
+    } else {
+        records_[slot.highest].links.nextInOrder = id;
+        // A collapsing list never holds two terms of one order: there is no pair to track.
+        if (!collapse_ && slot.highest == slot.lowest)
+            setPairLead(slot.lowest, true);
+    }
+    slot.highest = id;
+}
+
+void TermList::unlink(Id id) {
+    // The slot exists: the term was linked into it.
+    OrderSlot& slot = orders_[findSlot(records_[id].term.order)];
+    if (!collapse_)
+        if (const Id lead = leadWithPartner(slot); lead != none)
+            setPairLead(lead, false);
+    const Links& links = records_[id].links;
+    if (links.previousInOrder == none)
+        slot.lowest = links.nextInOrder;
+    else
+        records_[links.previousInOrder].links.nextInOrder = links.nextInOrder;
+    if (links.nextInOrder == none)
+        slot.highest = links.previousInOrder;
+    else
+        records_[links.nextInOrder].links.previousInOrder = links.previousInOrder;
+    if (!collapse_)
+        if (const Id lead = leadWithPartner(slot); lead != none)
+            setPairLead(lead, true);
+}
+
+namespace {
+
+/// The lowest set bit of `words` (through `member`) at index `from` or above. `floor` is
+/// the lowest word that may hold one and moves up past the words found empty.
+template <typename Words, typename Member>
+std::uint32_t lowestSetBit(const Words& words, Member member, std::size_t& floor,
+                           std::uint32_t from) {
+    while (floor < words.size() && words[floor].*member == 0)
+        ++floor;
+    std::size_t w = from / 64;
+    std::uint64_t mask = ~std::uint64_t{0} << (from % 64);
+    if (w < floor) {
+        w = floor;
+        mask = ~std::uint64_t{0};
+    }
+    for (; w < words.size(); ++w, mask = ~std::uint64_t{0})
+        if (const std::uint64_t hits = words[w].*member & mask; hits != 0)
+            return static_cast<std::uint32_t>(w * 64 +
+                                              static_cast<std::size_t>(std::countr_zero(hits)));
+    return static_cast<std::uint32_t>(-1);
+}
+
+} // namespace
 
 std::pair<TermList::Id, TermList::Id> TermList::equalOrderPair() const {
-    if (pairLeads_.empty())
+    const Id lead = lowestSetBit(bits_, &BitWords::pairLead, pairLeadFloor_, 0);
+    if (lead == none)
         return {none, none};
-    const Id lead = *pairLeads_.begin();
-    auto partner = std::next(byOrder_.find({terms_[lead].order, lead}));
-    return {lead, partner->second};
+    return {lead, records_[lead].links.nextInOrder};
 }
 
 TermList::Id TermList::firstFlagged(Id from) const {
-    auto found = flagged_.lower_bound(from);
-    return found == flagged_.end() ? none : *found;
+    if (from == none)
+        return none;
+    return lowestSetBit(bits_, &BitWords::flagged, flaggedFloor_, from);
 }
 
 TermList::Id TermList::lowestWithOrder(std::int64_t order) const {
-    auto found = byOrder_.lower_bound({order, 0});
-    return found == byOrder_.end() || found->first != order ? none : found->second;
+    const std::size_t slot = findSlot(order);
+    return slot == noSlot ? none : orders_[slot].lowest;
 }
 
 std::int64_t TermList::highestOrder() const {
-    return byOrder_.empty() ? 0 : byOrder_.rbegin()->first;
+    for (const OrderSlot& slot : orders_)
+        if (slot.lowest != none)
+            return slot.order;
+    return 0;
 }
 
 bool TermList::anyNegative() const {
-    for (Id id = head_; id != none; id = next_[id])
-        if (terms_[id].sign == u'-')
+    for (Id id = head_; id != none; id = records_[id].links.next)
+        if (records_[id].term.sign == u'-')
             return true;
     return false;
 }
@@ -156,6 +284,8 @@ std::int64_t baseValue(char16_t base) {
 
 std::vector<Term> readPositionalList(TextView list) {
     std::vector<Term> terms;
+    // Each row has two entries, each closed by a "#".
+    terms.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), entryEnd)) / 2);
     forEachEntry(list, [&terms](const KeyedEntry& entry) {
         if (entry.row < 1)
             return;
@@ -200,16 +330,16 @@ void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style
 }
 
 TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
-    if (bodyAt_.size() <= id) {
-        bodyAt_.resize(terms_.size(), Text::npos);
-        bodyLength_.resize(terms_.size(), 0);
+    // A working asks for nearly every term, about twenty characters each.
+    if (bodies_.empty())
+        bodies_.reserve(24 * records_.capacity());
+    BodySpan& span = records_[id].span;
+    if (span.at == Text::npos) {
+        span.at = bodies_.size();
+        appendTermBody(bodies_, records_[id].term, base, style);
+        span.length = bodies_.size() - span.at;
     }
-    if (bodyAt_[id] == Text::npos) {
-        bodyAt_[id] = bodies_.size();
-        appendTermBody(bodies_, terms_[id], base, style);
-        bodyLength_[id] = static_cast<std::uint16_t>(bodies_.size() - bodyAt_[id]);
-    }
-    return TextView(bodies_).substr(bodyAt_[id], bodyLength_[id]);
+    return TextView(bodies_).substr(span.at, span.length);
 }
 
 void ShortText::putDigit(std::int64_t value, DigitStyle style) {

@@ -6,8 +6,6 @@
 // expanded/term_steps.h.
 
 #include <cstdint>
-#include <functional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,28 +25,56 @@ struct Term {
 /// products and sums inside a multiplication always in decimal.
 enum class DigitStyle { Characters, Decimal };
 
+/// Tells which terms the operation still has to treat (carry, borrow, decompose): a digit
+/// that reached a bound, or a negative digit other than zero.
+struct FlagRule {
+    enum class Kind : std::uint8_t { DigitAtLeast, NegativeDigit };
+    Kind kind = Kind::DigitAtLeast;
+    std::int64_t bound = 0;
+
+    static constexpr FlagRule digitAtLeast(std::int64_t bound) {
+        return {Kind::DigitAtLeast, bound};
+    }
+    static constexpr FlagRule negativeDigit() { return {Kind::NegativeDigit, 0}; }
+
+    bool operator()(const Term& term) const {
+        return kind == Kind::DigitAtLeast ? term.digit >= bound
+                                          : term.sign == u'-' && term.digit > 0;
+    }
+};
+
 /// Terms kept in term-number order. Terms are appended at the end and removed from
 /// anywhere, so term-number order is creation order and an id never changes.
+///
+/// Everything lives in flat arrays: one record per id (the term, its neighbours in the list
+/// and in its order, and where its text is kept), one slot per order that has ever held a term, and
+/// bit sets over the ids for the flagged terms and the leads of equal-order pairs. Ids only
+/// grow, so appending a term at the end of its order keeps each order's terms in id order.
 class TermList {
   public:
     using Id = std::uint32_t;
     static constexpr Id none = static_cast<Id>(-1);
-    /// Tells which terms the operation still has to treat (carry, borrow, decompose).
-    using FlagRule = std::function<bool(const Term&)>;
 
     /// With `collapse` set, a term appended at an order that already holds one is added
     /// into that term at once. Only a calculation that writes nothing may collapse: the
     /// value is the same, the merges are not written one by one.
-    explicit TermList(FlagRule rule, bool collapse = false)
-        : rule_(std::move(rule)), collapse_(collapse) {}
+    explicit TermList(FlagRule rule, bool collapse = false);
+    ~TermList();
+    TermList(TermList&&) = default;
+    TermList& operator=(TermList&&) = default;
+    TermList(const TermList&) = delete;
+    TermList& operator=(const TermList&) = delete;
+
+    /// Room for `terms` appends without growing.
+    void reserve(std::size_t terms);
 
     Id append(Term term);
     void remove(Id id);
 
-    const Term& operator[](Id id) const { return terms_[id]; }
+    const Term& operator[](Id id) const { return records_[id].term; }
     std::size_t size() const { return count_; }
     Id first() const { return head_; }
-    Id next(Id id) const { return next_[id]; }
+    Id next(Id id) const { return records_[id].links.next; }
 
     /// The lowest term with another term of its order and the lowest such other term.
     std::pair<Id, Id> equalOrderPair() const;
@@ -66,22 +92,62 @@ class TermList {
     TextView body(Id id, char16_t base, DigitStyle style) const;
 
   private:
-    Id leadWithPartner(std::int64_t order) const;
+    /// The neighbours of one term in the list and within its order.
+    struct Links {
+        Id next = none, previous = none;
+        Id nextInOrder = none, previousInOrder = none;
+    };
+    /// The terms of one order, lowest id first; kept once empty, so slots only ever grow.
+    struct OrderSlot {
+        std::int64_t order = 0;
+        Id lowest = none, highest = none;
+    };
+    /// Bit k of word w stands for id 64 w + k.
+    struct BitWords {
+        std::uint64_t flagged = 0;
+        std::uint64_t pairLead = 0;
+    };
+    /// Where the text of a term starts in bodies_ and how long it is; npos until asked.
+    struct BodySpan {
+        std::size_t at = Text::npos;
+        std::size_t length = 0;
+    };
+
+    /// The arrays of a list that ended on this thread, kept for the next one.
+    struct Spare;
+    static Spare& spare();
+
+    static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
+    /// The index of the slot of `order`, or noSlot.
+    std::size_t findSlot(std::int64_t order) const;
+    OrderSlot& slotFor(std::int64_t order);
     void addInto(Id id, const Term& term);
-    void indexTerm(Id id, bool add);
+    void link(Id id);
+    void unlink(Id id);
+    void setFlag(Id id, bool on);
+    void setPairLead(Id id, bool on);
+    /// The lowest term of a slot that holds two terms or more, else none.
+    Id leadWithPartner(const OrderSlot& slot) const {
+        return slot.lowest != none && records_[slot.lowest].links.nextInOrder != none ? slot.lowest
+                                                                                      : none;
+    }
 
     FlagRule rule_;
     bool collapse_ = false;
-    std::vector<Term> terms_;
-    std::vector<Id> next_, previous_;
+    /// Everything kept of one term, by id.
+    struct Record {
+        Term term;
+        Links links;
+        mutable BodySpan span;
+    };
+    std::vector<Record> records_;
+    std::vector<OrderSlot> orders_; // highest order first
+    std::vector<BitWords> bits_;
+    // No word below these holds a set bit, so a search starts there.
+    mutable std::size_t flaggedFloor_ = 0, pairLeadFloor_ = 0;
     Id head_ = none, tail_ = none;
     std::size_t count_ = 0;
-    std::set<std::pair<std::int64_t, Id>> byOrder_;
-    std::set<Id> pairLeads_;
-    std::set<Id> flagged_;
-    mutable Text bodies_;                     // the term texts asked for so far, one after another
-    mutable std::vector<std::size_t> bodyAt_; // where each starts in bodies_, or npos
-    mutable std::vector<std::uint16_t> bodyLength_;
+    mutable Text bodies_; // the term texts asked for so far, one after another
 };
 
 /// A short text put together on the stack and appended at once: a long working is mostly

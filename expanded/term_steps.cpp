@@ -71,15 +71,18 @@ Text readResult(const TermList& list, const Writer& w) {
     const auto count = static_cast<std::int64_t>(list.size());
     Text value(1, w.call.resultSign);
     value.reserve(static_cast<std::size_t>(count) + 2);
+    // The digits are kept for the sorted list's line, which only a written working has.
     std::vector<std::int64_t> digits;
-    digits.reserve(list.size());
+    if (w.expanded())
+        digits.reserve(list.size());
     bool differs = false;
     TermList::Id current = list.first();
     for (std::int64_t k = 0; k < count; ++k, current = list.next(current)) {
         const std::int64_t order = highest - k;
         const TermList::Id holder = list.lowestWithOrder(order);
         const std::int64_t digit = holder == TermList::none ? 0 : list[holder].digit;
-        digits.push_back(digit);
+        if (w.expanded())
+            digits.push_back(digit);
         w.digitText(value, digit);
         if (order == 0 && k != count - 1)
             value.push_back(u'.');

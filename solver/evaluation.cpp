@@ -328,6 +328,7 @@ TextView lastLine(TextView list) {
     return previous == TextView::npos ? body : body.substr(previous + 1);
 }
 
+// Hands the evaluation over, and tells whether a length refusal in it is undecided.
 Evaluation finished(EvaluationState& ev, bool& undecided) {
     undecided = ev.undecided;
     return std::move(ev.out);

@@ -34,9 +34,12 @@ enum class EvaluationOutput {
     /// The same list for a tidied report: long working is tidied as it is written (the
     /// stretches in `tidiedLines`), so it never stands whole in canonical notation.
     TidiedList,
-    /// For a result only: the states of the other side are counted, not written. The list
-    /// then holds the headings and the working alone, its bounds are checked as if the states
-    /// stood in it, so every refusal comes at the same point, and the result line is the same.
+    /// For a result only: the states of the other side are counted, not written, and so is
+    /// working nobody sees, by an upper bound, where that bound fits. The list then holds the
+    /// headings and the working that was written, its bounds are checked as if everything stood
+    /// in it, so every refusal comes at the same point (a bound crossed by an upper bound alone
+    /// is decided by doing the evaluation again with that working written), and the result
+    /// line is the same.
     ResultOnly,
 };
 

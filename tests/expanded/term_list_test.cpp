@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string_view>
+
+#include "expanded/set_term_list.h"
 #include "expanded/term_list.h"
 #include "expanded/term_steps.h"
+#include "support/case_name.h"
 #include "support/test_text.h"
 
 namespace tvime::expanded {
 namespace {
 
+using test::PrintTo;
 using test::T;
 using test::U8;
 
@@ -15,7 +21,7 @@ Term term(std::int64_t digit, std::int64_t order, const char* orderText, char16_
 }
 
 TermList listOf(std::initializer_list<Term> terms, bool collapse = false) {
-    TermList list([](const Term& t) { return t.digit >= 10; }, collapse);
+    TermList list(FlagRule::digitAtLeast(10), collapse);
     for (const Term& t : terms)
         list.append(t);
     return list;
@@ -178,6 +184,145 @@ TEST(OrderTexts, MergedOrdersAreDecimalAndSignedOrdersCarryTheirSign) {
     EXPECT_EQ(operandDigitCount(u"+12.5"), 3u);
     EXPECT_EQ(operandDigitCount(u"+7"), 1u);
 }
+
+TEST(TermList, FlagRulesTellWhichTermsToTreat) {
+    struct Case {
+        FlagRule rule;
+        Term term;
+        bool flagged;
+    };
+    const Case cases[] = {
+        {FlagRule::digitAtLeast(10), term(10, 0, "0"), true},
+        {FlagRule::digitAtLeast(10), term(9, 0, "0"), false},
+        {FlagRule::digitAtLeast(2), term(2, 0, "0", u'-'), true},
+        {FlagRule::negativeDigit(), term(3, 0, "0", u'-'), true},
+        {FlagRule::negativeDigit(), term(0, 0, "0", u'-'), false},
+        {FlagRule::negativeDigit(), term(3, 0, "0"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.rule(c.term), c.flagged) << c.term.digit << char(c.term.sign);
+}
+
+// Lists made one after another share their arrays: each must still answer with its own
+// terms, texts and flags, whatever the list before it held.
+TEST(TermList, ListsOneAfterAnotherKeepTheirOwnTermsAndTexts) {
+    struct Round {
+        std::initializer_list<Term> terms;
+        DigitStyle style;
+        TermList::Id flagged;
+    };
+    const Round rounds[] = {
+        {{term(12, 2, "2"), term(3, 1, "1"), term(4, 1, "1")}, DigitStyle::Characters, 0},
+        {{term(5, 0, "0"), term(16, -1, "-1")}, DigitStyle::Decimal, 1},
+        {{term(7, 3, "3")}, DigitStyle::Characters, TermList::none},
+        {{term(1, 0, "0"), term(2, 0, "0"), term(3, 0, "0"), term(45, 5, "5")},
+         DigitStyle::Decimal,
+         3},
+    };
+    for (const Round& r : rounds) {
+        TermList list = listOf(r.terms);
+        EXPECT_EQ(list.size(), r.terms.size());
+        EXPECT_EQ(list.firstFlagged(), r.flagged);
+        TermList::Id id = 0;
+        for (const Term& t : r.terms) {
+            Text expected;
+            appendTermBody(expected, t, u'A', r.style);
+            EXPECT_EQ(U8(Text(list.body(id, u'A', r.style))), U8(expected));
+            EXPECT_LE(list.lowestWithOrder(t.order), id);
+            ++id;
+        }
+    }
+}
+
+/// Random appends and removes driven through the flat list and the set-indexed one.
+struct RandomRun {
+    const char* name;
+    FlagRule rule;
+    bool collapse;
+    std::int64_t lowestOrder, highestOrder; ///< the orders terms are drawn from
+    std::int64_t largestDigit;
+    int steps;
+    unsigned seed;
+};
+
+class TermListAgainstSets : public testing::TestWithParam<RandomRun> {};
+
+// Every query either list answers must agree after each step, for every order and id.
+void expectSameAnswers(const TermList& flat, const SetTermList& sets, const RandomRun& r,
+                       int step) {
+    SCOPED_TRACE(step);
+    std::vector<TermList::Id> walked;
+    for (TermList::Id id = flat.first(); id != TermList::none; id = flat.next(id)) {
+        walked.push_back(id);
+        EXPECT_EQ(flat[id].digit, sets[id].digit);
+        EXPECT_EQ(flat[id].sign, sets[id].sign);
+    }
+    const std::vector<TermList::Id> live = sets.ids();
+    ASSERT_EQ(walked, live);
+    EXPECT_EQ(flat.size(), live.size());
+    EXPECT_EQ(flat.equalOrderPair(), sets.equalOrderPair());
+    EXPECT_EQ(flat.highestOrder(), sets.highestOrder());
+    for (std::int64_t order = r.lowestOrder - 1; order <= r.highestOrder + 1; ++order)
+        EXPECT_EQ(flat.lowestWithOrder(order), sets.lowestWithOrder(order)) << order;
+    const TermList::Id end = live.empty() ? 0 : live.back() + 2;
+    for (TermList::Id from = 0; from <= end; ++from)
+        EXPECT_EQ(flat.firstFlagged(from), sets.firstFlagged(from)) << from;
+    EXPECT_EQ(flat.firstFlagged(), sets.firstFlagged(0));
+    bool negative = false;
+    for (TermList::Id id : live)
+        negative = negative || sets[id].sign == u'-';
+    EXPECT_EQ(flat.anyNegative(), negative);
+}
+
+TEST_P(TermListAgainstSets, AnswerAlikeThroughRandomAppendsAndRemoves) {
+    const RandomRun& r = GetParam();
+    TermList flat(r.rule, r.collapse);
+    SetTermList sets(r.rule, r.collapse);
+    std::mt19937 random(r.seed);
+    auto draw = [&random](std::int64_t low, std::int64_t high) {
+        return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+    };
+    for (int step = 0; step < r.steps; ++step) {
+        const std::vector<TermList::Id> live = sets.ids();
+        // Mostly appends while the list is short, mostly removes once it is long, and now and
+        // then the lowest pair merged as the operations do.
+        const std::int64_t choice = draw(0, 9);
+        if (!live.empty() && choice < static_cast<std::int64_t>(live.size() / 8) + 2) {
+            const TermList::Id gone =
+                live[static_cast<std::size_t>(draw(0, static_cast<std::int64_t>(live.size()) - 1))];
+            flat.remove(gone);
+            sets.remove(gone);
+        } else if (choice == 9 && flat.equalOrderPair().first != TermList::none) {
+            const auto [i, j] = flat.equalOrderPair();
+            const Term merged{flat[i].digit + flat[j].digit, flat[i].order, Text(), u'+'};
+            flat.remove(j);
+            flat.remove(i);
+            sets.remove(j);
+            sets.remove(i);
+            EXPECT_EQ(flat.append(merged), sets.append(merged));
+        } else {
+            const Term added{draw(0, r.largestDigit), draw(r.lowestOrder, r.highestOrder), Text(),
+                             draw(0, 2) == 0 ? u'-' : u'+'};
+            EXPECT_EQ(flat.append(added), sets.append(added));
+        }
+        expectSameAnswers(flat, sets, r, step);
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+const RandomRun randomRuns[] = {
+    {"CarriesInBaseTen", FlagRule::digitAtLeast(10), false, -3, 6, 18, 600, 1},
+    {"CarriesInBaseTwo", FlagRule::digitAtLeast(2), false, 0, 4, 3, 600, 2},
+    {"BorrowsOfNegativeDigits", FlagRule::negativeDigit(), false, -2, 3, 9, 600, 3},
+    {"DecomposedProducts", FlagRule::digitAtLeast(10), false, 0, 12, 81, 600, 4},
+    {"ManyTermsOverFewOrders", FlagRule::digitAtLeast(10), false, 0, 2, 12, 900, 5},
+    {"OrdersFarApart", FlagRule::negativeDigit(), false, -40, 40, 9, 900, 6},
+    {"CollapsingSums", FlagRule::digitAtLeast(10), true, -2, 5, 9, 600, 7},
+    {"CollapsingDifferences", FlagRule::negativeDigit(), true, -3, 3, 9, 600, 8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, TermListAgainstSets, testing::ValuesIn(randomRuns), test::caseName);
 
 } // namespace
 } // namespace tvime::expanded
