@@ -54,8 +54,8 @@ std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView se
                                  const ShownWorking& shown, char16_t base = u'A');
 
 /// Why a calculation must not start: a number too long for it, or working that would
-/// take the calculation list beyond its bound. Nothing when it may start.
+/// take the calculation list beyond its bound when worked in `base`. Nothing when it may start.
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
-                           const ShownWorking& shown, std::size_t listSize);
+                           const ShownWorking& shown, std::size_t listSize, char16_t base = u'A');
 
 } // namespace tvime

@@ -478,6 +478,39 @@ INSTANTIATE_TEST_SUITE_P(
         AnyDigitsCase{"ProductOfPowersOfTen", u'·', Pattern::powerOfTen, productShapes}),
     test::caseName);
 
+// The estimate holds in the base the calculation works in; a sum in a base below ten carries
+// more, so that one made for base ten would fall below its working.
+TEST(WorkingEstimateOfDigits, FollowsTheBaseOfTheCalculation) {
+    struct Row {
+        char16_t operation;
+        const char16_t* first;
+        const char16_t* second;
+        char16_t base;
+    };
+    const Row rows[] = {
+        {u'+', u"+98765432", u"+77777777", u'8'}, {u'-', u"+70000000", u"+7654321", u'8'},
+        {u'·', u"+9876", u"+789", u'8'},          {u'+', u"+98765432", u"+77777777", u'5'},
+        {u'+', u"+98765432", u"+77777777", u'G'},
+    };
+    const ShownWorking both{true, true, false};
+    for (const Row& row : rows) {
+        const Text list = buildPositionalList(row.first, row.second, u"A");
+        const ExpandedCall call{row.first, row.second, u'+', list, {true, true}, row.base};
+        Text working;
+        calculateExpanded(row.operation, call, working);
+        const std::uint64_t estimate =
+            estimatedWorkingOf(row.operation, row.first, row.second, both, row.base);
+        SCOPED_TRACE(U8(row.first) + " " + U8(Text(1, row.operation)) + " " + U8(row.second) +
+                     " in base " + U8(Text(1, row.base)));
+        EXPECT_GE(estimate, working.size());
+        EXPECT_LE(estimate, 2 * working.size());
+        if (row.base != u'G' && row.operation == u'+') {
+            EXPECT_LT(estimatedWorkingOf(row.operation, row.first, row.second, both),
+                      working.size());
+        }
+    }
+}
+
 TEST(WorkingEstimate, IsZeroWhenNoWorkingIsShown) {
     for (const char16_t operation : {u'+', u'-', u'·', u':'})
         EXPECT_EQ(estimatedWorking(operation, maxNumberDigits, maxNumberDigits, noWorking), 0u);
