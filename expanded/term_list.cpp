@@ -29,51 +29,7 @@ void fillTerm(Term& term, const KeyedEntry& entry) {
 
 } // namespace
 
-// A calculation makes several lists one after another: each takes up the arrays the last
-// one left instead of allocating its own, unless they are large.
-struct TermList::Spare {
-    std::vector<Record> records;
-    std::vector<OrderSlot> orders;
-    std::vector<BitWords> bits;
-    Text bodies;
-};
-
-TermList::Spare& TermList::spare() {
-    thread_local Spare kept;
-    return kept;
-}
-
-TermList::TermList(FlagRule rule, bool collapse) : rule_(rule), collapse_(collapse) {
-    Spare& kept = spare();
-    records_ = std::move(kept.records);
-    orders_ = std::move(kept.orders);
-    bits_ = std::move(kept.bits);
-    bodies_ = std::move(kept.bodies);
-    records_.clear();
-    orders_.clear();
-    bits_.clear();
-    bodies_.clear();
-}
-
-namespace {
-
-/// Hands `mine`, emptied, over to `kept` when it holds more room and not too much.
-template <typename Buffer> void keepRoom(Buffer& mine, Buffer& kept, std::size_t largest) {
-    if (mine.capacity() <= kept.capacity() || mine.capacity() > largest)
-        return;
-    mine.clear();
-    kept = std::move(mine);
-}
-
-} // namespace
-
-TermList::~TermList() {
-    Spare& kept = spare();
-    keepRoom(records_, kept.records, 1024);
-    keepRoom(orders_, kept.orders, 1024);
-    keepRoom(bits_, kept.bits, 16);
-    keepRoom(bodies_, kept.bodies, 32 * 1024);
-}
+TermList::TermList(FlagRule rule, bool collapse) : rule_(rule), collapse_(collapse) {}
 
 void TermList::reserve(std::size_t terms) {
     records_.reserve(terms);

@@ -59,11 +59,6 @@ class TermList {
     /// into that term at once. Only a calculation that writes nothing may collapse: the
     /// value is the same, the merges are not written one by one.
     explicit TermList(FlagRule rule, bool collapse = false);
-    ~TermList();
-    TermList(TermList&&) = default;
-    TermList& operator=(TermList&&) = default;
-    TermList(const TermList&) = delete;
-    TermList& operator=(const TermList&) = delete;
 
     /// Room for `terms` appends without growing.
     void reserve(std::size_t terms);
@@ -112,10 +107,6 @@ class TermList {
         std::size_t at = Text::npos;
         std::size_t length = 0;
     };
-
-    /// The arrays of a list that ended on this thread, kept for the next one.
-    struct Spare;
-    static Spare& spare();
 
     static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
     /// The index of the slot of `order`, or noSlot.

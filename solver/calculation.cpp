@@ -98,10 +98,11 @@ std::optional<std::size_t> unseenWorkingBound(const CalculationList& list, std::
     return static_cast<std::size_t>(bound);
 }
 
+// `estimate` is the working the calculation writes with these switches, counted before.
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
-                              CalculationList list, const ShownWorking& switches) {
+                              CalculationList list, const ShownWorking& switches,
+                              std::uint64_t estimate) {
     const SignRuleResult& s = c.signed_;
-    const std::uint64_t estimate = estimatedWorkingOf(s.operation, s.first, s.second, switches);
     // Without working, or with working nobody sees, only the value counts: it is found on the
     // digits at once.
     const bool noWorking = !switches.expanded && !switches.tally;
@@ -188,24 +189,23 @@ CalculatedValue powerValue(const Calculation& c) {
 }
 
 // A calculation on numbers too long, or whose working would not fit in the list, is
-// refused before it starts.
-Refusal boundRefusal(const Calculation& c, const ShownWorking& switches,
-                     const CalculationList& list) {
-    if (!isExpandedOperation(c.signed_.operation) && c.signed_.operation != u':')
-        return {};
-    return calculationRefusal(c.signed_.operation, c.signed_.first, c.signed_.second, switches,
-                              list.size());
-}
-
+// refused before it starts. The working of a sum, difference or product is counted once,
+// for this bound and for the calculation itself.
 CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& options,
                                 CalculationList list, const ShownWorking& switches) {
-    if (Refusal refusal = boundRefusal(c, switches, list))
+    const SignRuleResult& s = c.signed_;
+    if (!isExpandedOperation(s.operation) && s.operation != u':')
+        return powerValue(c);
+    // A division estimates its own working, from the trials its settings make.
+    const std::uint64_t estimate =
+        s.operation == u':' ? 0
+                            : estimatedWorkingOf(s.operation, s.first, s.second, switches,
+                                                 baseCharacter(options.intermediateBase()));
+    if (Refusal refusal = calculationRefusal(s.operation, s.first, s.second, estimate, list.size()))
         return refusedValue(std::move(refusal));
-    if (isExpandedOperation(c.operation))
-        return expandedValue(c, options, list, switches);
-    if (c.operation == u':')
+    if (s.operation == u':')
         return divisionValue(c, options, list, switches);
-    return powerValue(c);
+    return expandedValue(c, options, list, switches, estimate);
 }
 
 // Within a group a result keeps the intermediate fraction digits; the group's

@@ -71,15 +71,14 @@ std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView se
 }
 
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
-                           const ShownWorking& shown, std::size_t listSize, char16_t base) {
+                           std::uint64_t estimate, std::size_t listSize) {
     const std::size_t a = digitCount(first);
     const std::size_t b = digitCount(second);
     if (a > maxNumberDigits || b > maxNumberDigits)
         return messages::numberTooLong;
     if (operation == u':' && (a > maxDivisionDigits || b > maxDivisionDigits))
         return messages::divisionNumberTooLong;
-    if (listSize + estimatedWorkingOf(operation, first, second, shown, base) >
-        maxCalculationCharacters)
+    if (listSize + estimate > maxCalculationCharacters)
         return messages::workingTooLong;
     return {};
 }

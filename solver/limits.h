@@ -53,9 +53,10 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
 std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView second,
                                  const ShownWorking& shown, char16_t base = u'A');
 
-/// Why a calculation must not start: a number too long for it, or working that would
-/// take the calculation list beyond its bound when worked in `base`. Nothing when it may start.
+/// Why a calculation must not start: a number too long for it, or working of `estimate`
+/// characters (`estimatedWorkingOf`, zero for a division, which estimates its own) that
+/// would take the calculation list of `listSize` beyond its bound. Nothing when it may start.
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
-                           const ShownWorking& shown, std::size_t listSize, char16_t base = u'A');
+                           std::uint64_t estimate, std::size_t listSize);
 
 } // namespace tvime

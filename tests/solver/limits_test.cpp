@@ -70,7 +70,9 @@ class CalculationBound : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(CalculationBound, RefusesExactlyBeyondTheBound) {
     const BoundCase& c = GetParam();
-    const auto refusal = calculationRefusal(c.operation, c.first, c.second, c.shown, c.listSize);
+    const auto refusal =
+        calculationRefusal(c.operation, c.first, c.second,
+                           estimatedWorkingOf(c.operation, c.first, c.second, c.shown), c.listSize);
     ASSERT_EQ(refusal.has_value(), c.refusal.has_value());
     if (refusal) {
         EXPECT_EQ(U8(*refusal), U8(*c.refusal));
