@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <mutex>
 
 #include "arithmetic/digit_values.h"
 #include "notation/keyed_list.h"
@@ -29,7 +30,57 @@ void fillTerm(Term& term, const KeyedEntry& entry) {
 
 } // namespace
 
-TermList::TermList(FlagRule rule, bool collapse) : rule_(rule), collapse_(collapse) {}
+// A solve makes many small term lists one after another, and so does the next solve: each
+// list takes up the arrays the last one left instead of allocating its own, unless they are
+// large. The arrays are kept for the whole program (not per thread: a thread's own copy would
+// be freed as the thread ends, which the Windows build cannot do safely), behind a lock,
+// since a window solves on a thread of its own.
+struct TermList::Spare {
+    std::mutex lock;
+    std::vector<Record> records;
+    std::vector<OrderSlot> orders;
+    std::vector<BitWords> bits;
+    Text bodies;
+};
+
+// Never destroyed: a solve still running on its thread as the program ends may use it.
+TermList::Spare& TermList::spare() {
+    static Spare& kept = *new Spare;
+    return kept;
+}
+
+namespace {
+
+/// Hands `mine` over to `kept` when it holds more room, and not too much.
+template <typename Buffer> void keepRoom(Buffer& mine, Buffer& kept, std::size_t largest) {
+    if (mine.capacity() <= kept.capacity() || mine.capacity() > largest)
+        return;
+    kept = std::move(mine);
+}
+
+} // namespace
+
+TermList::TermList(FlagRule rule, bool collapse) : rule_(rule), collapse_(collapse) {
+    Spare& kept = spare();
+    const std::lock_guard<std::mutex> held(kept.lock);
+    records_ = std::move(kept.records);
+    orders_ = std::move(kept.orders);
+    bits_ = std::move(kept.bits);
+    bodies_ = std::move(kept.bodies);
+    records_.clear();
+    orders_.clear();
+    bits_.clear();
+    bodies_.clear();
+}
+
+TermList::~TermList() {
+    Spare& kept = spare();
+    const std::lock_guard<std::mutex> held(kept.lock);
+    keepRoom(records_, kept.records, 1024);
+    keepRoom(orders_, kept.orders, 1024);
+    keepRoom(bits_, kept.bits, 16);
+    keepRoom(bodies_, kept.bodies, 32 * 1024);
+}
 
 void TermList::reserve(std::size_t terms) {
     records_.reserve(terms);

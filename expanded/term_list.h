@@ -59,6 +59,11 @@ class TermList {
     /// into that term at once. Only a calculation that writes nothing may collapse: the
     /// value is the same, the merges are not written one by one.
     explicit TermList(FlagRule rule, bool collapse = false);
+    ~TermList();
+    TermList(TermList&&) = default;
+    TermList& operator=(TermList&&) = default;
+    TermList(const TermList&) = delete;
+    TermList& operator=(const TermList&) = delete;
 
     /// Room for `terms` appends without growing.
     void reserve(std::size_t terms);
@@ -87,6 +92,10 @@ class TermList {
     TextView body(Id id, char16_t base, DigitStyle style) const;
 
   private:
+    /// The arrays that ended lists leave to the next one.
+    struct Spare;
+    static Spare& spare();
+
     /// The neighbours of one term in the list and within its order.
     struct Links {
         Id next = none, previous = none;

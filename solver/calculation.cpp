@@ -81,42 +81,41 @@ CalculatedValue refusedValue(Refusal refusal) {
     return {Text(), std::move(refusal)};
 }
 
-// A result-only evaluation counts working it does not write by its estimate, which is fitted
-// never to fall below the working, taken this many times over to be safe.
-constexpr std::uint64_t unseenWorkingMargin = 2;
-
-// The length counted for working of this estimate that nobody will see, where it may be left
-// unwritten: in a result-only evaluation, when even that bound fits in the list. Where it
+// The length counted for working nobody will see, never below it, where the working may be
+// left unwritten: in a result-only evaluation, when that length fits in the list. Where it
 // does not, the working is written and counted exactly.
-std::optional<std::size_t> unseenWorkingBound(const CalculationList& list, std::uint64_t estimate) {
+std::optional<std::size_t> unseenWorkingBound(const CalculationList& list, std::uint64_t atMost) {
     if (!list.skipsUnseenWorking)
         return std::nullopt;
-    // Estimates stay far below 2^60 for numbers within the digit limit.
-    const std::uint64_t bound = unseenWorkingMargin * estimate;
-    if (bound > maxCalculationCharacters || list.size() + bound > maxCalculationCharacters)
+    if (atMost > maxCalculationCharacters || list.size() + atMost > maxCalculationCharacters)
         return std::nullopt;
-    return static_cast<std::size_t>(bound);
+    return static_cast<std::size_t>(atMost);
 }
 
-// `estimate` is the working the calculation writes with these switches, counted before.
+// A division's estimate of its working is measured, not proven, never to fall below it: a
+// result-only evaluation counts working it leaves unwritten by this many times it.
+constexpr std::uint64_t unseenDivisionMargin = 2;
+
+// `bound` is what the working the calculation writes with these switches is at most, and
+// about, as found before.
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                               CalculationList list, const ShownWorking& switches,
-                              std::uint64_t estimate) {
+                              const WorkingBound& bound) {
     const SignRuleResult& s = c.signed_;
     // Without working, or with working nobody sees, only the value counts: it is found on the
     // digits at once.
     const bool noWorking = !switches.expanded && !switches.tally;
     const std::optional<std::size_t> unseen =
-        noWorking ? std::optional<std::size_t>(0) : unseenWorkingBound(list, estimate);
+        noWorking ? std::optional<std::size_t>(0) : unseenWorkingBound(list, bound.atMost);
     if (unseen && options.finalBase() == u"A") {
         std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
                                                       baseCharacter(options.intermediateBase()));
         if (value)
             return {std::move(*value), {}, *unseen};
     }
-    // Room for the whole working at once, from the same estimate the bound uses: a list
-    // that doubles while a long working is written holds it twice at that moment.
-    list.text.reserve(list.text.size() + static_cast<std::size_t>(estimate));
+    // Room for the whole working at once: a list that doubles while a long working is
+    // written holds it twice at that moment.
+    list.text.reserve(list.text.size() + static_cast<std::size_t>(bound.expected));
     const Text positionalList = buildPositionalList(s.first, s.second, options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,
@@ -153,7 +152,7 @@ CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
         const std::optional<std::uint64_t> estimate =
             estimatedDivisionWorking(s.first, s.second, s.resultSign, settings);
         const std::optional<std::size_t> bound =
-            estimate ? unseenWorkingBound(list, *estimate) : std::nullopt;
+            estimate ? unseenWorkingBound(list, unseenDivisionMargin * *estimate) : std::nullopt;
         if (bound) {
             settings.approximationWorking = false;
             unseen = *bound;
@@ -197,15 +196,16 @@ CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& option
     if (!isExpandedOperation(s.operation) && s.operation != u':')
         return powerValue(c);
     // A division estimates its own working, from the trials its settings make.
-    const std::uint64_t estimate =
-        s.operation == u':' ? 0
-                            : estimatedWorkingOf(s.operation, s.first, s.second, switches,
-                                                 baseCharacter(options.intermediateBase()));
-    if (Refusal refusal = calculationRefusal(s.operation, s.first, s.second, estimate, list.size()))
+    const WorkingBound bound =
+        s.operation == u':' ? WorkingBound{}
+                            : workingBound(s.operation, s.first, s.second, switches,
+                                           baseCharacter(options.intermediateBase()), list.size());
+    if (Refusal refusal =
+            calculationRefusal(s.operation, s.first, s.second, bound.atMost, list.size()))
         return refusedValue(std::move(refusal));
     if (s.operation == u':')
         return divisionValue(c, options, list, switches);
-    return expandedValue(c, options, list, switches, estimate);
+    return expandedValue(c, options, list, switches, bound);
 }
 
 // Within a group a result keeps the intermediate fraction digits; the group's

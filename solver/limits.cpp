@@ -70,6 +70,42 @@ std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView se
     return counted + counted / 64 + 16;
 }
 
+namespace {
+
+// Digits after the point of a numeral.
+std::size_t fractionDigits(TextView numeral) {
+    const std::size_t point = numeral.find(u'.');
+    return point == TextView::npos ? 0 : numeral.size() - point - 1;
+}
+
+// How far above the fitted estimate the quick bound lies: the estimate is fitted to the
+// digits that write the most, so other digits write less, and this leaves room for its fit.
+constexpr std::uint64_t quickBoundMargin = 2;
+
+} // namespace
+
+WorkingBound workingBound(char16_t operation, TextView first, TextView second,
+                          const ShownWorking& shown, char16_t base, std::size_t listSize) {
+    if (operation == u':' || (!shown.expanded && !shown.tally))
+        return {};
+    std::size_t a = digitCount(first);
+    std::size_t b = digitCount(second);
+    if (base == u'A' && a <= maxNumberDigits && b <= maxNumberDigits) {
+        // A sum or difference works on both numbers padded to the longer fraction.
+        if (operation == u'+' || operation == u'-') {
+            const std::size_t fa = fractionDigits(first);
+            const std::size_t fb = fractionDigits(second);
+            a += fb > fa ? fb - fa : 0;
+            b += fa > fb ? fa - fb : 0;
+        }
+        const std::uint64_t fitted = estimatedWorking(operation, a, b, shown);
+        if (listSize + quickBoundMargin * fitted <= maxCalculationCharacters)
+            return {quickBoundMargin * fitted, fitted};
+    }
+    const std::uint64_t counted = estimatedWorkingOf(operation, first, second, shown, base);
+    return {counted, counted};
+}
+
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
                            std::uint64_t estimate, std::size_t listSize) {
     const std::size_t a = digitCount(first);

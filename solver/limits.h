@@ -53,8 +53,23 @@ std::uint64_t estimatedWorking(char16_t operation, std::size_t firstDigits,
 std::uint64_t estimatedWorkingOf(char16_t operation, TextView first, TextView second,
                                  const ShownWorking& shown, char16_t base = u'A');
 
+/// What a calculation's working is checked against before it starts.
+struct WorkingBound {
+    std::uint64_t atMost = 0;   ///< never below the working
+    std::uint64_t expected = 0; ///< about the working, for the room made for it in advance
+};
+
+/// The bound of the working of a sum, difference or product in `base` with a list of
+/// `listSize` before it. In base ten, a quick bound from the digit counts alone (twice
+/// the estimate fitted to the digits that write the most, a sum's or difference's digits
+/// padded to the longer fraction) where the list has room for it: an everyday calculation
+/// needs no more. Elsewhere, and always in another base, the working counted from the digits
+/// (`estimatedWorkingOf`). Zero for ":" and when no working is shown.
+WorkingBound workingBound(char16_t operation, TextView first, TextView second,
+                          const ShownWorking& shown, char16_t base, std::size_t listSize);
+
 /// Why a calculation must not start: a number too long for it, or working of `estimate`
-/// characters (`estimatedWorkingOf`, zero for a division, which estimates its own) that
+/// characters (`workingBound`, zero for a division, which estimates its own) that
 /// would take the calculation list of `listSize` beyond its bound. Nothing when it may start.
 Refusal calculationRefusal(char16_t operation, TextView first, TextView second,
                            std::uint64_t estimate, std::size_t listSize);

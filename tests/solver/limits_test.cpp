@@ -448,6 +448,10 @@ TEST_P(WorkingEstimateOfDigits, TracksTheWorkingWrittenWithinAFactorOfTwo) {
                          std::to_string(switches.tally));
             EXPECT_GE(estimate, working.size());
             EXPECT_LE(estimate, 2 * working.size());
+            // The bound a calculation is checked against, the quick one from the digit counts
+            // where the list has room for it, is never below the working either.
+            EXPECT_GE(workingBound(c.operation, first, second, shown, u'A', 0).atMost,
+                      working.size());
         }
     }
 }
