@@ -12,6 +12,7 @@
 #include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
 #include "support/case_name.h"
+#include "support/digit_patterns.h"
 #include "support/test_text.h"
 
 namespace tvime {
@@ -19,44 +20,8 @@ namespace {
 
 using test::U8;
 
-// The digits of one operand: how many before and after the point, and which.
-enum class Pattern {
-    nines,          // a carry at every order
-    random,         // digits drawn at random, the first not zero
-    powerOfTen,     // one and zeros
-    sparse,         // runs of zeros between single digits
-    powerLessNines, // with nines: a borrow at every order
-};
-
-Text operand(Pattern pattern, std::size_t whole, std::size_t fraction, std::mt19937& random) {
-    Text digits;
-    const std::size_t count = whole + fraction;
-    for (std::size_t k = 0; k < count; ++k) {
-        char16_t d = u'0';
-        switch (pattern) {
-        case Pattern::nines:
-            d = u'9';
-            break;
-        case Pattern::random:
-            d = static_cast<char16_t>(u'0' + (k == 0 ? 1 + random() % 9 : random() % 10));
-            break;
-        case Pattern::powerOfTen:
-        case Pattern::powerLessNines:
-            d = k == 0 ? u'1' : u'0';
-            break;
-        case Pattern::sparse:
-            d = k == 0 || k + 1 == count || k % 7 == 3 ? static_cast<char16_t>(u'1' + k % 9) : u'0';
-            break;
-        }
-        digits.push_back(d);
-    }
-    Text numeral = u"+" + digits;
-    if (fraction != 0)
-        numeral.insert(numeral.size() - fraction, 1, u'.');
-    if (whole == 0)
-        numeral.insert(1, 1, u'0');
-    return numeral;
-}
+using Pattern = test::DigitPattern;
+using test::patternOperand;
 
 struct Shape {
     std::size_t firstWhole, firstFraction, secondWhole, secondFraction;
@@ -91,9 +56,10 @@ TEST_P(CountedWorking, IsTheWorkingWritten) {
     const CountCase& c = GetParam();
     std::mt19937 random(7);
     for (const Shape& shape : c.shapes) {
-        const Text first = operand(c.first, shape.firstWhole, shape.firstFraction, random);
-        const Text second = operand(c.second == Pattern::powerLessNines ? Pattern::nines : c.second,
-                                    shape.secondWhole, shape.secondFraction, random);
+        const Text first =
+            patternOperand(c.first, shape.firstWhole, shape.firstFraction, false, random);
+        const Text second =
+            patternOperand(c.second, shape.secondWhole, shape.secondFraction, true, random);
         // A difference takes the larger magnitude first.
         if (c.operation == u'-') {
             ASSERT_GE(compareNumeralValues(first.substr(1), second.substr(1)), 0);

@@ -23,6 +23,7 @@
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 #include "support/case_name.h"
+#include "support/digit_patterns.h"
 #include "support/test_text.h"
 
 namespace tvime {
@@ -383,31 +384,8 @@ TEST(WorkingEstimate, HoldsForRandomOperands) {
 // digits: for dense, random and sparse digits, powers of ten and operands of different fraction
 // lengths, for every operation and working switch, it is at least the working written and at
 // most twice it.
-enum class Pattern { nines, random, sparse, powerOfTen, powerLessNines };
-
-Text patternOperand(Pattern pattern, std::size_t whole, std::size_t fraction, bool second,
-                    std::mt19937& random) {
-    Text digits;
-    const std::size_t count = whole + fraction;
-    for (std::size_t k = 0; k < count; ++k) {
-        char16_t d = u'0';
-        if (pattern == Pattern::nines || (pattern == Pattern::powerLessNines && second))
-            d = u'9';
-        else if (pattern == Pattern::random)
-            d = static_cast<char16_t>(u'0' + (k == 0 ? 1 + random() % 9 : random() % 10));
-        else if (pattern == Pattern::sparse)
-            d = k == 0 || k % 11 == 5 ? static_cast<char16_t>(u'1' + k % 9) : u'0';
-        else
-            d = k == 0 ? u'1' : u'0';
-        digits.push_back(d);
-    }
-    Text numeral = u"+" + digits;
-    if (fraction != 0)
-        numeral.insert(numeral.size() - fraction, 1, u'.');
-    if (whole == 0)
-        numeral.insert(1, 1, u'0');
-    return numeral;
-}
+using Pattern = test::DigitPattern;
+using test::patternOperand;
 
 struct Shape {
     std::size_t firstWhole, firstFraction, secondWhole, secondFraction;
