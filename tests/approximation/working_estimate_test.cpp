@@ -21,11 +21,8 @@ namespace {
 using test::U8;
 
 using Pattern = test::DigitPattern;
+using Shape = test::OperandShape;
 using test::patternOperand;
-
-struct Shape {
-    std::size_t firstWhole, firstFraction, secondWhole, secondFraction;
-};
 
 struct CountCase {
     const char* name;

@@ -385,11 +385,8 @@ TEST(WorkingEstimate, HoldsForRandomOperands) {
 // lengths, for every operation and working switch, it is at least the working written and at
 // most twice it.
 using Pattern = test::DigitPattern;
+using Shape = test::OperandShape;
 using test::patternOperand;
-
-struct Shape {
-    std::size_t firstWhole, firstFraction, secondWhole, secondFraction;
-};
 
 struct AnyDigitsCase {
     const char* name;

@@ -18,6 +18,11 @@ enum class DigitPattern {
     powerLessNines, // a power of ten, and nines as the second operand: a borrow at every order
 };
 
+/// Whole and fraction digits of the two operands of a calculation.
+struct OperandShape {
+    std::size_t firstWhole, firstFraction, secondWhole, secondFraction;
+};
+
 /// "+" and `whole` digits before the point and `fraction` after it, as `pattern` has them;
 /// `second` for the second operand of a calculation.
 inline Text patternOperand(DigitPattern pattern, std::size_t whole, std::size_t fraction,
