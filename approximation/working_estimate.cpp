@@ -1,9 +1,6 @@
 #include "approximation/working_estimate.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +8,7 @@
 #include "arithmetic/positional_list.h"
 #include "arithmetic/sign_rule.h"
 #include "arithmetic/tally.h"
+#include "expanded/term_list.h"
 
 namespace tvime {
 
@@ -73,8 +71,8 @@ std::uint64_t estimatedOperationWorking(char16_t operation, std::uint64_t firstD
 
 namespace {
 
-using TermId = std::uint32_t;
-constexpr TermId noTerm = static_cast<TermId>(-1);
+using TermId = expanded::TermList::Id;
+constexpr TermId noTerm = expanded::TermList::none;
 
 // The base as a number; a character that names no usable base counts as ten.
 std::int64_t baseValueOf(char16_t base) {
@@ -200,106 +198,51 @@ TallyCount countTally(TextView first, TextView operation, TextView second) {
     return count;
 }
 
-struct SimTerm {
-    std::int64_t digit = 0;
-    std::int64_t order = 0;
-    Text orderText;
-    char16_t sign = u'+';
-};
+using SimTerm = expanded::Term;
 
-// The terms of a calculation in the order they were made, with what its steps ask of them:
-// the lowest pair of one order, the lowest term still to carry, borrow or take apart, and the
-// length of every term text together.
+// The terms of a calculation in the order they were made, kept in the calculation's own term
+// list, which answers what its steps ask of them (the lowest pair of one order, the lowest
+// term still to carry, borrow or take apart); and the length of every term text together.
 class SimList {
   public:
-    SimList(std::function<bool(const SimTerm&)> rule, bool characters)
-        : rule_(std::move(rule)), characters_(characters) {}
+    SimList(expanded::FlagRule rule, bool characters) : list_(rule), characters_(characters) {}
 
     TermId append(SimTerm term) {
-        const auto id = static_cast<TermId>(terms_.size());
-        std::set<TermId>& holders = byOrder_[term.order];
-        dropLead(holders);
-        holders.insert(id);
-        addLead(holders);
-        if (rule_(term))
-            flagged_.insert(id);
         textLengths_ += textLength(term);
-        ++count_;
-        terms_.push_back(std::move(term));
-        alive_.push_back(true);
-        return id;
+        return list_.append(std::move(term));
     }
 
     void remove(TermId id) {
-        const auto holders = byOrder_.find(terms_[id].order);
-        dropLead(holders->second);
-        holders->second.erase(id);
-        addLead(holders->second);
-        if (holders->second.empty())
-            byOrder_.erase(holders);
-        flagged_.erase(id);
-        textLengths_ -= textLength(terms_[id]);
-        --count_;
-        alive_[id] = false;
+        textLengths_ -= textLength(list_[id]);
+        list_.remove(id);
     }
 
-    const SimTerm& operator[](TermId id) const { return terms_[id]; }
-    std::size_t size() const { return count_; }
-    bool alive(TermId id) const { return alive_[id]; }
-    TermId end() const { return static_cast<TermId>(terms_.size()); }
+    const SimTerm& operator[](TermId id) const { return list_[id]; }
+    std::size_t size() const { return list_.size(); }
+    /// The terms in the order they were made.
+    TermId first() const { return list_.first(); }
+    TermId next(TermId id) const { return list_.next(id); }
 
     /// "+" and the term's text.
     std::uint64_t textLength(const SimTerm& t) const {
         return 18 + digitLength(t.digit, characters_) + orderLength(t.orderText);
     }
-    std::uint64_t textLength(TermId id) const { return textLength(terms_[id]); }
+    std::uint64_t textLength(TermId id) const { return textLength(list_[id]); }
     /// Every term text together, without the joiners between them.
     std::uint64_t textLengths() const { return textLengths_; }
     /// The term texts of all terms joined by one character each.
-    std::uint64_t joinedLength() const { return count_ == 0 ? 0 : textLengths_ + count_ - 1; }
+    std::uint64_t joinedLength() const { return size() == 0 ? 0 : textLengths_ + size() - 1; }
 
-    std::pair<TermId, TermId> equalOrderPair() const {
-        if (leads_.empty())
-            return {noTerm, noTerm};
-        const TermId lead = *leads_.begin();
-        const std::set<TermId>& holders = byOrder_.at(terms_[lead].order);
-        return {lead, *std::next(holders.begin())};
-    }
-    TermId firstFlagged(TermId from = 0) const {
-        const auto it = flagged_.lower_bound(from);
-        return it == flagged_.end() ? noTerm : *it;
-    }
-    std::int64_t highestOrder() const { return byOrder_.empty() ? 0 : byOrder_.rbegin()->first; }
-    TermId lowestWithOrder(std::int64_t order) const {
-        const auto it = byOrder_.find(order);
-        return it == byOrder_.end() ? noTerm : *it->second.begin();
-    }
-    bool anyNegative() const {
-        for (TermId id = 0; id < end(); ++id)
-            if (alive_[id] && terms_[id].sign == u'-')
-                return true;
-        return false;
-    }
+    std::pair<TermId, TermId> equalOrderPair() const { return list_.equalOrderPair(); }
+    TermId firstFlagged(TermId from = 0) const { return list_.firstFlagged(from); }
+    std::int64_t highestOrder() const { return list_.highestOrder(); }
+    TermId lowestWithOrder(std::int64_t order) const { return list_.lowestWithOrder(order); }
+    bool anyNegative() const { return list_.anyNegative(); }
 
   private:
-    void dropLead(const std::set<TermId>& holders) {
-        if (holders.size() >= 2)
-            leads_.erase(*holders.begin());
-    }
-    void addLead(const std::set<TermId>& holders) {
-        if (holders.size() >= 2)
-            leads_.insert(*holders.begin());
-    }
-
-    std::function<bool(const SimTerm&)> rule_;
+    expanded::TermList list_;
     bool characters_;
-    std::vector<SimTerm> terms_;
-    std::vector<bool> alive_;
-    std::map<std::int64_t, std::set<TermId>> byOrder_;
-    std::set<TermId> leads_;
-    std::set<TermId> flagged_;
     std::uint64_t textLengths_ = 0;
-    std::size_t count_ = 0;
 };
 
 // The digits of a numeral with their orders, as its positional list holds them.
@@ -441,9 +384,7 @@ void countResult(const SimList& list, bool characters, WorkingCount& count) {
     bool differs = false;
     std::uint64_t length = 2 + list.size() - 1 + 3;
     std::int64_t k = 0;
-    for (TermId id = 0; id < list.end(); ++id) {
-        if (!list.alive(id))
-            continue;
+    for (TermId id = list.first(); id != noTerm; id = list.next(id)) {
         const std::int64_t order = highest - k++;
         const TermId holder = list.lowestWithOrder(order);
         const std::int64_t digit = holder == noTerm ? 0 : list[holder].digit;
@@ -466,7 +407,7 @@ Text nextOrderOf(TextView orderText) {
 
 void countSum(TextView first, TextView second, WorkingCount& count) {
     const std::int64_t base = baseValueOf(count.base);
-    SimList list([base](const SimTerm& t) { return t.digit >= base; }, true);
+    SimList list(expanded::FlagRule::digitAtLeast(base), true);
     for (TextView numeral : {first, second})
         for (SimTerm& t : numeralTerms(numeral))
             list.append(std::move(t));
@@ -494,7 +435,7 @@ void countSum(TextView first, TextView second, WorkingCount& count) {
 
 void countDifference(TextView first, TextView second, WorkingCount& count) {
     const std::int64_t base = baseValueOf(count.base);
-    SimList list([](const SimTerm& t) { return t.sign == u'-' && t.digit > 0; }, true);
+    SimList list(expanded::FlagRule::negativeDigit(), true);
     std::uint64_t firstLengths = 0;
     std::size_t firstCount = 0;
     for (SimTerm& t : numeralTerms(first)) {
@@ -589,7 +530,7 @@ void countDecomposition(SimList& list, TermId id, WorkingCount& count) {
 void countProduct(TextView first, TextView second, WorkingCount& count) {
     const std::vector<SimTerm> a = numeralTerms(first);
     const std::vector<SimTerm> b = numeralTerms(second);
-    SimList products([](const SimTerm& t) { return t.digit > 9; }, false);
+    SimList products(expanded::FlagRule::digitAtLeast(10), false);
     const std::size_t pairs = a.size() * b.size();
     const auto pairLength = [&](std::size_t k) {
         const SimTerm& x = a[k / b.size()];
