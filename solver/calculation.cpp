@@ -188,8 +188,8 @@ CalculatedValue powerValue(const Calculation& c) {
 }
 
 // A calculation on numbers too long, or whose working would not fit in the list, is
-// refused before it starts. The working of a sum, difference or product is counted once,
-// for this bound and for the calculation itself.
+// refused before it starts. The bound of a sum's, difference's or product's working is found
+// once, for this check and for the calculation itself.
 CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& options,
                                 CalculationList list, const ShownWorking& switches) {
     const SignRuleResult& s = c.signed_;
