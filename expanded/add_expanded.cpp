@@ -49,7 +49,7 @@ bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
 Text addExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list(expanded::FlagRule::digitAtLeast(base), w.valueOnly());
+    TermList list(expanded::FlagRule::digitAtLeast(base), w.valueOnly(), w.bodyForm());
     std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
     // A merge appends one term and a carry two: room for a carry at every order.
     list.reserve(4 * terms.size() + 8);
@@ -62,7 +62,9 @@ Text addExpanded(const ExpandedCall& call, Text& working) {
     do {
         expanded::mergeEqualOrders(list, {u"+", false}, w);
     } while (carryPass(list, base, w));
-    return expanded::readResult(list, w);
+    Text result = expanded::readResult(list, w);
+    w.finish();
+    return result;
 }
 
 } // namespace tvime

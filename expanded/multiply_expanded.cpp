@@ -37,13 +37,13 @@ void operandGroup(std::span<const Term> digits, const Writer& w) {
         w.termText(digits.front());
         return;
     }
-    w.working.append(u"+(");
+    w.put(u"+(");
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (k != 0)
-            w.working.push_back(u'+');
+            w.put(u'+');
         w.termText(digits[k]);
     }
-    w.working.push_back(u')');
+    w.put(u')');
 }
 
 /// "+(+(" di ")·+(" dj ")·+(+" Pi ")·+(+" Pj "))": one digit of each operand, not yet multiplied.
@@ -60,7 +60,7 @@ void pairText(const Term& x, const Term& y, const Writer& w) {
         text.putOrderGroup(factor->orderText);
     }
     text.put(u"))");
-    text.appendTo(w.working);
+    w.put(text.view());
 }
 
 /// Walks the pairs of digits: every digit of the first operand with every digit of the second.
@@ -73,6 +73,9 @@ struct PairCursor {
     /// begins with the pairs still waiting, which is a tail of this text.
     Text joined;
     std::vector<std::size_t> starts; ///< where the text of each pair begins in `joined`
+    /// What the shown notation left out of `joined` before each pair, and in all.
+    std::vector<std::size_t> removedBefore;
+    std::size_t removedInAll = 0;
 
     std::size_t count() const { return operands.split * (operands.terms.size() - operands.split); }
     const Term& firstOf(std::size_t k) const {
@@ -87,38 +90,43 @@ struct PairCursor {
 void openingLines(PairCursor& pairs, const Writer& w) {
     w.open();
     operandGroup(pairs.operands.first(), w);
-    w.working.push_back(u'·');
+    w.put(u'·');
     operandGroup(pairs.operands.second(), w);
     w.close();
     w.open();
     const std::size_t begin = w.working.size();
+    const std::size_t removedAtBegin = w.encoder.removed();
     pairs.starts.reserve(pairs.count());
+    pairs.removedBefore.reserve(pairs.count());
     for (std::size_t k = 0; k < pairs.count(); ++k) {
         if (k != 0)
-            w.working.push_back(u'+');
+            w.put(u'+');
         pairs.starts.push_back(w.working.size() - begin);
+        pairs.removedBefore.push_back(w.encoder.removed() - removedAtBegin);
         pairText(pairs.firstOf(k), pairs.secondOf(k), w);
     }
     pairs.joined.assign(w.working, begin);
+    pairs.removedInAll = w.encoder.removed() - removedAtBegin;
     w.close();
 }
 
 /// The pairs still to multiply and the partial products so far, as a product line begins.
 void productPrefix(const PairCursor& pairs, const TermList& products, const Writer& w) {
     if (pairs.index < pairs.count())
-        w.working.append(TextView(pairs.joined).substr(pairs.starts[pairs.index]));
+        w.putWritten(TextView(pairs.joined).substr(pairs.starts[pairs.index]),
+                     pairs.removedInAll - pairs.removedBefore[pairs.index]);
     if (pairs.index < pairs.count() && products.size() != 0)
-        w.working.push_back(u'+');
+        w.put(u'+');
     w.termTexts(products);
 }
 
 /// "++(" s "(" p ")·": the start of a partial product in a product line.
 void productStart(const TallyResult& product, const Writer& w) {
-    w.working.append(u"++(");
-    w.working.push_back(product.sign);
-    w.working.push_back(u'(');
-    w.working.append(product.value);
-    w.working.append(u")·");
+    w.put(u"++(");
+    w.put(product.sign);
+    w.put(u'(');
+    w.put(product.value);
+    w.put(u")·");
 }
 
 Text orderTextOf(const TallyResult& order) {
@@ -131,9 +139,9 @@ Text orderTextOf(const TallyResult& order) {
 
 /// "+(+(" b ")/": the base raised to what follows.
 void basePower(const Writer& w) {
-    w.working.append(u"+(+(");
-    w.working.push_back(w.call.base);
-    w.working.append(u")/");
+    w.put(u"+(+(");
+    w.put(w.call.base);
+    w.put(u")/");
 }
 
 /// The product lines of one pair: each begins with the pairs still waiting and the partial
@@ -149,10 +157,10 @@ struct ProductLines {
         line([&] {
             basePower(w);
             w.orderGroup(x.orderText);
-            w.working.append(u")·");
+            w.put(u")·");
             basePower(w);
             w.orderGroup(y.orderText);
-            w.working.append(u"))");
+            w.put(u"))");
         });
     }
 
@@ -160,11 +168,11 @@ struct ProductLines {
     void addedOrders(const Term& x, const Term& y) const {
         line([&] {
             basePower(w);
-            w.working.append(u"+(");
+            w.put(u"+(");
             w.orderGroup(x.orderText);
-            w.working.push_back(u'+');
+            w.put(u'+');
             w.orderGroup(y.orderText);
-            w.working.append(u")))");
+            w.put(u")))");
         });
     }
 
@@ -173,7 +181,7 @@ struct ProductLines {
         line([&] {
             basePower(w);
             w.orderGroup(orderText);
-            w.working.append(u"))");
+            w.put(u"))");
         });
     }
 
@@ -256,31 +264,31 @@ enum class DigitState { Pending, Finding, Moved };
 
 /// A digit at its place within the value of order `orderText`.
 void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText, const Writer& w) {
-    w.working.append(u"+(+(");
+    w.put(u"+(+(");
     w.digit(d.digit);
-    w.working.append(u")·+(+(");
-    w.working.push_back(w.call.base);
-    w.working.append(u")/");
+    w.put(u")·+(+(");
+    w.put(w.call.base);
+    w.put(u")/");
     if (state == DigitState::Moved) {
         w.orderGroup(d.orderText);
-        w.working.append(u"))");
+        w.put(u"))");
         return;
     }
-    w.working.append(u"+(");
+    w.put(u"+(");
     if (state == DigitState::Finding)
-        w.working.push_back(u'+');
+        w.put(u'+');
     if (state == DigitState::Finding)
-        w.working.push_back(u'(');
-    appendNumber(w.working, d.place);
+        w.put(u'(');
+    w.number(d.place);
     if (state == DigitState::Finding) {
-        w.working.append(u")+");
+        w.put(u")+");
         w.orderGroup(orderText);
-        w.working.append(u")))");
+        w.put(u")))");
         return;
     }
-    w.working.append(u"))·+(+");
+    w.put(u"))·+(+");
     w.powerText(orderText);
-    w.working.append(u"))");
+    w.put(u"))");
 }
 
 // A digit being moved: the digits already moved, those still waiting, then the digit itself.
@@ -296,14 +304,14 @@ void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> di
         if (k == current)
             continue;
         if (any)
-            w.working.push_back(u'+');
+            w.put(u'+');
         placedDigitText(digits[k], k < current ? DigitState::Moved : DigitState::Pending, orderText,
                         w);
         any = true;
     }
     const bool joined = digits.size() != 2 || (current == 0) != found;
     if (any && joined)
-        w.working.push_back(u'+');
+        w.put(u'+');
     placedDigitText(digits[current], found ? DigitState::Moved : DigitState::Finding, orderText, w);
     w.close();
 }
@@ -315,27 +323,27 @@ void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDig
     const TextView orderText = list[id].orderText;
     w.open();
     w.termTexts(list, id, TermList::none, true);
-    w.working.append(u"+(+(");
+    w.put(u"+(+(");
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (k != 0)
-            w.working.push_back(u'+');
-        w.working.append(u"+(+(");
+            w.put(u'+');
+        w.put(u"+(+(");
         w.digit(digits[k].digit);
-        w.working.append(u")·+(+(");
-        w.working.push_back(w.call.base);
-        w.working.append(u")/+(");
-        appendNumber(w.working, digits[k].place);
-        w.working.append(u")))");
+        w.put(u")·+(+(");
+        w.put(w.call.base);
+        w.put(u")/+(");
+        w.number(digits[k].place);
+        w.put(u")))");
     }
-    w.working.append(u")·+(+");
+    w.put(u")·+(+");
     w.powerText(orderText);
-    w.working.append(u"))");
+    w.put(u"))");
     w.close();
     w.open();
     w.termTexts(list, id, TermList::none, true);
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (k != 0)
-            w.working.push_back(u'+');
+            w.put(u'+');
         placedDigitText(digits[k], DigitState::Pending, orderText, w);
     }
     w.close();
@@ -387,7 +395,8 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working) {
         w.reserveLines(11 * pairs.count() + 2, pairs.count() + 1);
         openingLines(pairs, w);
     }
-    TermList products(expanded::FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly());
+    TermList products(expanded::FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly(),
+                      w.bodyForm());
     // One product per pair, mostly taken apart into two digits that merge again.
     products.reserve(4 * pairs.count() + 8);
     while (pairs.index < pairs.count())
@@ -396,7 +405,9 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working) {
         decomposeAll(products, w);
         expanded::mergeEqualOrders(products, {additionInMultiplication, false}, w);
     } while (products.firstFlagged() != TermList::none);
-    return expanded::readResult(products, w);
+    Text result = expanded::readResult(products, w);
+    w.finish();
+    return result;
 }
 
 } // namespace tvime

@@ -32,7 +32,7 @@ void termRange(const TermList& list, std::size_t from, std::size_t count, char16
         if (k < from)
             continue;
         if (k != from)
-            w.working.push_back(joiner);
+            w.put(joiner);
         w.termText(list[id]);
     }
 }
@@ -45,13 +45,13 @@ void openingLines(const TermList& list, std::size_t firstCount, const ExpandedCa
     if (call.second.size() > 2) {
         w.open();
         termRange(list, 0, firstCount, u'+', w);
-        w.working.append(u"-+(");
+        w.put(u"-+(");
         termRange(list, firstCount, secondCount, u'+', w);
-        appendLine(w.working, u"))=");
+        w.closeWith(u"))=");
     }
     w.open();
     termRange(list, 0, firstCount, u'+', w);
-    w.working.push_back(u'-');
+    w.put(u'-');
     termRange(list, firstCount, secondCount, u'-', w);
     w.close();
 }
@@ -79,7 +79,7 @@ void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer&
 Text subtractExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
     const Writer w{call, working, expanded::DigitStyle::Characters};
-    TermList list(expanded::FlagRule::negativeDigit(), w.valueOnly());
+    TermList list(expanded::FlagRule::negativeDigit(), w.valueOnly(), w.bodyForm());
     std::size_t firstCount = 0;
     std::vector<Term> terms = signedTerms(call, firstCount);
     // A merge appends one term and a borrow two: room for a borrow at every order.
@@ -102,7 +102,9 @@ Text subtractExpanded(const ExpandedCall& call, Text& working) {
     // counted as positive.
     if (w.expanded() && list.anyNegative())
         w.listLine(list);
-    return expanded::readResult(list, w);
+    Text result = expanded::readResult(list, w);
+    w.finish();
+    return result;
 }
 
 } // namespace tvime

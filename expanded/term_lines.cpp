@@ -31,21 +31,39 @@ void Writer::digitText(Text& out, std::int64_t value) const {
 }
 
 void Writer::digit(std::int64_t value) const {
-    digitText(working, value);
+    if (!shown()) {
+        digitText(working, value);
+        return;
+    }
+    ShortText text;
+    text.putDigit(value, style);
+    put(text.view());
+}
+
+void Writer::number(std::int64_t value) const {
+    ShortText text;
+    text.putDigit(value, DigitStyle::Decimal);
+    put(text.view());
+}
+
+void Writer::putBody(const TermList& list, TermList::Id id) const {
+    const TextView body = list.body(id, call.base, style);
+    if (shown())
+        encoder.putShown(body, list.bodyRemoved(id), working);
+    else
+        working.append(body);
 }
 
 void Writer::orderGroup(TextView orderText) const {
-    const bool negative = !orderText.empty() && orderText.front() == u'-';
-    working.push_back(negative ? u'-' : u'+');
-    working.push_back(u'(');
-    working.append(negative ? orderText.substr(1) : orderText);
-    working.push_back(u')');
+    ShortText text;
+    text.putOrderGroup(orderText);
+    put(text.view());
 }
 
 void Writer::powerText(TextView orderText) const {
-    working.push_back(u'(');
-    working.push_back(call.base);
-    working.append(u")/");
+    put(u'(');
+    put(call.base);
+    put(u")/");
     orderGroup(orderText);
 }
 
@@ -56,15 +74,15 @@ Text Writer::signedDigit(char16_t sign, std::int64_t value) const {
 }
 
 void Writer::termText(const Term& term) const {
-    working.push_back(u'+');
-    appendTermBody(working, term, call.base, style);
+    put(u'+');
+    put(termBody(term, call.base, style).view());
 }
 
 void Writer::signedTermText(const Term& term, bool firstInLine) const {
-    working.push_back(term.sign);
+    put(term.sign);
     if (!firstInLine)
-        working.push_back(u'+');
-    appendTermBody(working, term, call.base, style);
+        put(u'+');
+    put(termBody(term, call.base, style).view());
 }
 
 void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB,
@@ -74,11 +92,11 @@ void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id sk
         if (id == skipA || id == skipB)
             continue;
         if (!first && !trailingPlus)
-            working.push_back(u'+');
-        working.push_back(u'+');
-        working.append(list.body(id, call.base, style));
+            put(u'+');
+        put(u'+');
+        putBody(list, id);
         if (trailingPlus)
-            working.push_back(u'+');
+            put(u'+');
         first = false;
     }
 }
@@ -89,29 +107,53 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == skipA || id == skipB)
             continue;
-        working.push_back(list[id].sign);
+        put(list[id].sign);
         if (written != 0)
-            working.push_back(u'+');
-        working.append(list.body(id, call.base, style));
+            put(u'+');
+        putBody(list, id);
         ++written;
     }
     return written;
 }
 
-void Writer::open() const {
-    working.push_back(call.resultSign);
-    working.push_back(u'(');
+// Shown lines follow one another until a tally working comes between them: the lines before
+// it are handed over and the tally working is tidied, so the working never holds it
+// canonical for long.
+void Writer::openBare() const {
+    if (shown() && working.size() != shownLines.end) {
+        handOverShownLines();
+        call.tidier->tidyLines(working, shownLines.end);
+        shownLines = {working.size(), working.size()};
+    }
+    put(call.resultSign);
 }
 
-// Tidied in batches, a long working never stands whole in canonical notation, and the
-// tidying costs no call per line.
-void Writer::close() const {
-    appendLine(working, u")=");
-    constexpr std::size_t batch = std::size_t{1} << 16;
-    if (call.tidier != nullptr && working.size() - untidiedFrom >= batch) {
-        call.tidier->tidyLines(working, untidiedFrom);
-        untidiedFrom = working.size();
+void Writer::open() const {
+    openBare();
+    put(u'(');
+}
+
+void Writer::closeWith(TextView rest) const {
+    put(rest);
+    if (!shown()) {
+        endLine(working);
+        return;
     }
+    encoder.endLine(working);
+    shownLines.end = working.size();
+}
+
+void Writer::finish() const {
+    if (shown())
+        handOverShownLines();
+}
+
+void Writer::handOverShownLines() const {
+    if (shownLines.end == shownLines.begin)
+        return;
+    call.tidier->addTidied(shownLines, encoder.removed() - removedHandedOver);
+    removedHandedOver = encoder.removed();
+    shownLines.begin = shownLines.end;
 }
 
 void Writer::listLine(const TermList& list) const {
@@ -122,9 +164,9 @@ void Writer::listLine(const TermList& list) const {
 
 void Writer::signedListLine(const TermList& list) const {
     if (list.size() == 1) {
-        working.push_back(call.resultSign);
+        openBare();
         signedTermText(list[list.first()], true);
-        appendLine(working, u"=");
+        closeWith(u"=");
         return;
     }
     open();
@@ -137,17 +179,17 @@ namespace {
 /// "+(+(" x ")" op "+(" y "))·+(+" power "))": two digits of one order being added.
 void mergedText(const Writer& w, const Term& x, char16_t operation, const Term& y,
                 TextView orderText, bool signedTerms) {
-    w.working.append(u"+(+(");
-    w.working.push_back(signedTerms ? x.sign : u'+');
-    w.working.push_back(u'(');
+    w.put(u"+(+(");
+    w.put(signedTerms ? x.sign : u'+');
+    w.put(u'(');
     w.digit(x.digit);
-    w.working.push_back(u')');
-    w.working.push_back(operation);
-    w.working.append(u"+(");
+    w.put(u')');
+    w.put(operation);
+    w.put(u"+(");
     w.digit(y.digit);
-    w.working.append(u"))·+(+");
+    w.put(u"))·+(+");
     w.powerText(orderText);
-    w.working.append(u"))");
+    w.put(u"))");
 }
 
 } // namespace
@@ -161,11 +203,11 @@ void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t op
         w.open();
         w.signedTermTexts(list, i, j);
     } else {
-        w.working.push_back(w.call.resultSign);
+        w.openBare();
     }
     mergedText(w, list[i], operation, list[j], orderText, signedTerms);
     if (signedTerms && list.size() <= 2)
-        appendLine(w.working, u"=");
+        w.closeWith(u"=");
     else
         w.close();
 }
@@ -176,7 +218,7 @@ void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highes
     Term sorted;
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (k != 0)
-            w.working.push_back(u'+');
+            w.put(u'+');
         sorted.digit = digits[k];
         sorted.orderText = orderText(highest - static_cast<std::int64_t>(k));
         w.termText(sorted);
@@ -196,16 +238,16 @@ template <typename Split> void RegroupLines::splitLine(Split&& split) const {
     w.open();
     stayingTerms();
     if (step.signedTerms)
-        w.working.push_back(u'+');
-    w.working.append(u"+(+(");
-    w.working.push_back(step.baseSign);
-    w.working.push_back(u'(');
-    w.working.push_back(w.call.base);
-    w.working.push_back(u')');
+        w.put(u'+');
+    w.put(u"+(+(");
+    w.put(step.baseSign);
+    w.put(u'(');
+    w.put(w.call.base);
+    w.put(u')');
     split();
-    w.working.append(u")·+(+(A)/");
+    w.put(u")·+(+(A)/");
     w.orderGroup(old().orderText);
-    w.working.append(u"))");
+    w.put(u"))");
     w.close();
 }
 
@@ -213,78 +255,78 @@ template <typename Split> void RegroupLines::splitLine(Split&& split) const {
 template <typename Body> void RegroupLines::carryLine(Body&& carryBody) const {
     w.open();
     const std::size_t staying = stayingTerms();
-    w.working.push_back(step.signedTerms ? step.carry.sign : u'+');
+    w.put(step.signedTerms ? step.carry.sign : u'+');
     if (step.signedTerms && staying != 0)
-        w.working.push_back(u'+');
-    w.working.push_back(u'(');
+        w.put(u'+');
+    w.put(u'(');
     carryBody();
-    w.working.append(u")+");
+    w.put(u")+");
     w.termText(step.remainder);
     w.close();
 }
 
 // "·+(+(A)/" g "(" m "))": times the power of the order the digit stood at.
 void RegroupLines::timesOldPower() const {
-    w.working.append(u"·+(+(A)/");
+    w.put(u"·+(+(A)/");
     w.orderGroup(old().orderText);
-    w.working.push_back(u')');
+    w.put(u')');
 }
 
 // "++(" d "-+(" b "))": the digit less the base.
 void RegroupLines::digitAgainstBaseLine() const {
     splitLine([this] {
-        w.working.append(u"++(");
-        w.working.push_back(step.digitSign);
-        w.working.push_back(u'(');
+        w.put(u"++(");
+        w.put(step.digitSign);
+        w.put(u'(');
         w.digit(old().digit);
-        w.working.push_back(u')');
-        w.working.push_back(step.operation);
-        w.working.append(u"+(");
-        w.working.push_back(w.call.base);
-        w.working.append(u"))");
+        w.put(u')');
+        w.put(step.operation);
+        w.put(u"+(");
+        w.put(w.call.base);
+        w.put(u"))");
     });
 }
 
 void RegroupLines::baseAndRestLine(const TallyResult& rest) const {
     splitLine([&] {
-        w.working.push_back(rest.sign);
-        w.working.append(u"+(");
-        w.working.append(rest.value);
-        w.working.push_back(u')');
+        w.put(rest.sign);
+        w.put(u"+(");
+        w.put(rest.value);
+        w.put(u')');
     });
 }
 
 void RegroupLines::baseAtOrderLine() const {
     carryLine([this] {
-        w.working.append(u"+(A)");
+        w.put(u"+(A)");
         timesOldPower();
     });
 }
 
 void RegroupLines::basePowerOneLine() const {
     carryLine([this] {
-        w.working.append(u"+(+(A)/+(1))");
+        w.put(u"+(+(A)/+(1))");
         timesOldPower();
     });
 }
 
 void RegroupLines::nextOrderSumLine() const {
     carryLine([this] {
-        w.working.append(u"+(A)/+(+(1)+");
+        w.put(u"+(A)/+(+(1)+");
         w.orderGroup(old().orderText);
-        w.working.push_back(u')');
+        w.put(u')');
     });
 }
 
 // The sign and value of the tally result of the next order, as an order text: "-0", "2".
 void RegroupLines::unitAtNextOrderLine(const TallyResult& next) const {
     carryLine([&] {
-        w.working.append(u"+(1)·+(+(A)/");
-        w.working.push_back(next.sign);
-        w.working.push_back(u'(');
-        w.working.append(next.value);
-        w.working.push_back(u')');
-        w.working.push_back(u')');
+        w.put(u"+(1)·+(+(A)/");
+        w.put(next.sign);
+        w.put(u'(');
+        w.put(next.value);
+        w.put(u')');
+        w.put(u')');
     });
 }
 

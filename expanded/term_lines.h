@@ -8,29 +8,69 @@
 #include "arithmetic/tally.h"
 #include "expanded/expanded_operations.h"
 #include "expanded/term_list.h"
+#include "notation/display_encoder.h"
 #include "notation/text.h"
+#include "notation/working_lines.h"
 
 namespace tvime::expanded {
 
 /// Everything one expanded calculation shares while it writes: the call, the working
 /// buffer and how terms are written.
+///
+/// When a tidier is given, the working will be shown tidied: every line is then written
+/// straight in shown notation through one encoder, and handed to the tidier as tidied, with
+/// the characters left out counted. The tally working written between the lines is tidied
+/// before the next line.
 struct Writer {
     const ExpandedCall& call;
     Text& working;
     DigitStyle style;
-    /// Where the lines not yet tidied begin.
-    mutable std::size_t untidiedFrom = working.size();
+    mutable DisplayEncoder encoder{};
+    /// The lines written in shown notation and not yet handed to the tidier.
+    mutable LineStretch shownLines{working.size(), working.size()};
+    /// What the encoder had left out when lines were last handed over.
+    mutable std::size_t removedHandedOver = 0;
 
     bool expanded() const { return call.switches.expanded; }
     bool tally() const { return call.switches.tally; }
     /// Neither working is written: only the value counts.
     bool valueOnly() const { return !call.switches.expanded && !call.switches.tally; }
+    /// The lines are written in shown notation.
+    bool shown() const { return call.tidier != nullptr; }
+    /// How a term list of this calculation keeps its term texts.
+    BodyForm bodyForm() const { return shown() ? BodyForm::Shown : BodyForm::Canonical; }
     /// The working of a tally operation goes here when its switch is on, else nowhere.
     Text* tallyWorking() const { return call.switches.tally ? &working : nullptr; }
 
     /// Makes room at once for about `lines` lines of `termsPerLine` terms, so a long working
     /// is not copied each time it outgrows its buffer.
     void reserveLines(std::size_t lines, std::size_t termsPerLine) const;
+
+    /// Canonical text of the line being written.
+    void put(char16_t c) const {
+        if (shown())
+            encoder.put(c, working);
+        else
+            working.push_back(c);
+    }
+    void put(TextView text) const {
+        if (shown())
+            encoder.put(text, working);
+        else
+            working.append(text);
+    }
+    /// Groups this calculation wrote before, in the notation its lines are written in; the
+    /// shown notation left `removed` characters out of them. They follow a sign.
+    void putWritten(TextView text, std::size_t removed) const {
+        if (shown())
+            encoder.putShown(text, removed, working);
+        else
+            working.append(text);
+    }
+    /// The text of term `id` of `list`, after its sign.
+    void putBody(const TermList& list, TermList::Id id) const;
+    /// A number in decimal.
+    void number(std::int64_t value) const;
 
     void digit(std::int64_t value) const;
     void digitText(Text& out, std::int64_t value) const;
@@ -51,14 +91,23 @@ struct Writer {
     /// Signed term texts of all terms but `skipA` and `skipB`; returns how many were written.
     std::size_t signedTermTexts(const TermList& list, TermList::Id skipA = TermList::none,
                                 TermList::Id skipB = TermList::none) const;
+    /// Begins a line with the result sign alone.
+    void openBare() const;
     /// The result sign and "(": the opening of a line.
     void open() const;
-    /// ")=#": the end of a line; with a tidier, a batch of lines written is then tidied.
-    void close() const;
+    /// `rest`, then "#": the end of a line.
+    void closeWith(TextView rest) const;
+    /// ")=#": the usual end of a line.
+    void close() const { closeWith(u")="); }
     /// The line of a list: result sign, "(", the term texts, ")", "=", "#".
     void listLine(const TermList& list) const;
     /// The signed line of a list; one term stands without the bracket.
     void signedListLine(const TermList& list) const;
+    /// Hands the last lines to the tidier; called once the calculation has written them all.
+    void finish() const;
+
+  private:
+    void handOverShownLines() const;
 };
 
 /// The line of merging terms `i` and `j` of one order: the other terms, then the two digits

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "arithmetic/digit_values.h"
+#include "notation/display_encoder.h"
 #include "notation/keyed_list.h"
 
 namespace tvime::expanded {
@@ -60,7 +61,8 @@ template <typename Buffer> void keepRoom(Buffer& mine, Buffer& kept, std::size_t
 
 } // namespace
 
-TermList::TermList(FlagRule rule, bool collapse) : rule_(rule), collapse_(collapse) {
+TermList::TermList(FlagRule rule, bool collapse, BodyForm form)
+    : rule_(rule), collapse_(collapse), form_(form) {
     Spare& kept = spare();
     const std::lock_guard<std::mutex> held(kept.lock);
     records_ = std::move(kept.records);
@@ -324,7 +326,7 @@ Text signedOrder(TextView orderText) {
     return out;
 }
 
-void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style) {
+ShortText termBody(const Term& term, char16_t base, DigitStyle style) {
     ShortText b;
     b.put(u"(+(");
     b.putDigit(term.digit, style);
@@ -333,7 +335,7 @@ void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style
     b.put(u")/");
     b.putOrderGroup(term.orderText);
     b.put(u"))");
-    b.appendTo(out);
+    return b;
 }
 
 TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
@@ -343,8 +345,15 @@ TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
     BodySpan& span = records_[id].span;
     if (span.at == Text::npos) {
         span.at = bodies_.size();
-        appendTermBody(bodies_, records_[id].term, base, style);
-        span.length = bodies_.size() - span.at;
+        const ShortText canonical = termBody(records_[id].term, base, style);
+        if (form_ == BodyForm::Shown) {
+            DisplayEncoder encoder = DisplayEncoder::afterSign();
+            encoder.put(canonical.view(), bodies_);
+            span.removed = static_cast<std::uint32_t>(encoder.removed());
+        } else {
+            canonical.appendTo(bodies_);
+        }
+        span.length = static_cast<std::uint32_t>(bodies_.size() - span.at);
     }
     return TextView(bodies_).substr(span.at, span.length);
 }

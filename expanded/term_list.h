@@ -25,6 +25,10 @@ struct Term {
 /// products and sums inside a multiplication always in decimal.
 enum class DigitStyle { Characters, Decimal };
 
+/// How the term texts of a list are kept: as canonical notation writes them, or as they are
+/// shown once the working is tidied.
+enum class BodyForm : std::uint8_t { Canonical, Shown };
+
 /// Tells which terms the operation still has to treat (carry, borrow, decompose): a digit
 /// that reached a bound, or a negative digit other than zero.
 struct FlagRule {
@@ -58,7 +62,8 @@ class TermList {
     /// With `collapse` set, a term appended at an order that already holds one is added
     /// into that term at once. Only a calculation that writes nothing may collapse: the
     /// value is the same, the merges are not written one by one.
-    explicit TermList(FlagRule rule, bool collapse = false);
+    /// `form` says how `body` gives the term texts.
+    explicit TermList(FlagRule rule, bool collapse = false, BodyForm form = BodyForm::Canonical);
     ~TermList();
     TermList(TermList&&) = default;
     TermList& operator=(TermList&&) = default;
@@ -89,7 +94,11 @@ class TermList {
     /// The term text of `id` without its leading sign, as `appendTermBody` writes it. A long
     /// working repeats every term in every line, so each text is put together once and then copied.
     /// A list that collapses changes its terms and writes nothing, so it never asks.
+    /// In the shown form, the text the display clean-up makes of it after a sign.
     TextView body(Id id, char16_t base, DigitStyle style) const;
+    /// How many characters the shown body of `id` leaves out of the canonical one; asked
+    /// after `body`.
+    std::size_t bodyRemoved(Id id) const { return records_[id].span.removed; }
 
   private:
     /// The arrays that ended lists leave to the next one.
@@ -114,7 +123,8 @@ class TermList {
     /// Where the text of a term starts in bodies_ and how long it is; npos until asked.
     struct BodySpan {
         std::size_t at = Text::npos;
-        std::size_t length = 0;
+        std::uint32_t length = 0;
+        std::uint32_t removed = 0; ///< characters the shown form leaves out
     };
 
     static constexpr std::size_t noSlot = static_cast<std::size_t>(-1);
@@ -134,6 +144,7 @@ class TermList {
 
     FlagRule rule_;
     bool collapse_ = false;
+    BodyForm form_ = BodyForm::Canonical;
     /// Everything kept of one term, by id.
     struct Record {
         Term term;
@@ -167,6 +178,7 @@ class ShortText {
     /// g "(" m ")" of an order text.
     void putOrderGroup(TextView orderText);
     void appendTo(Text& out) const { out.append(buffer_, size_); }
+    TextView view() const { return TextView(buffer_, size_); }
 
   private:
     // Room for two terms with digits and orders of twenty characters each.
@@ -176,7 +188,10 @@ class ShortText {
 };
 
 /// "(+(" d ")·+(+(" b ")/" g "(" m ")))": the text of a term without its leading sign.
-void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style);
+ShortText termBody(const Term& term, char16_t base, DigitStyle style);
+inline void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style) {
+    termBody(term, base, style).appendTo(out);
+}
 
 /// A digit as the list writes it: a lone character by its digit value, else decimal.
 std::int64_t readDigitText(TextView text);

@@ -22,6 +22,9 @@ inline constexpr TextView letters = u"abcdefghijklmnopqrstuvwxyzæøå";
 inline constexpr TextView internalVariableLetters = u"mnopqrstuvw";
 /// Letters that stand for unknowns.
 inline constexpr TextView unknownLetters = u"xyzæøå";
+/// Characters that stand alone in a tidied line: digits, the point, the internal and
+/// unknown letters and the tally mark. Their order matters to the display clean-up.
+inline constexpr TextView shownItems = u"0123456789ABCDEFGHK.mnopqxyzI";
 /// The nineteen digit characters with the values 0 to 18.
 inline constexpr TextView digitAlphabet = u"0123456789ABCDEFGHK";
 

@@ -73,6 +73,9 @@ class WorkingTidier {
     /// Tidies the "#"-ended lines of `working` from `from` to its end that it has not
     /// tidied yet.
     virtual void tidyLines(Text& working, std::size_t from) = 0;
+    /// Lines written already tidied, at the end of what it has tidied so far: they stand for
+    /// canonical lines `removed` characters longer.
+    virtual void addTidied(LineStretch lines, std::size_t removed) = 0;
     /// The characters taken out so far.
     virtual std::size_t removed() const = 0;
 

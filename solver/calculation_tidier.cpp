@@ -25,10 +25,19 @@ void CalculationTidier::tidyLines(Text& working, std::size_t from) {
     }
     removed_ += working.size() - written;
     working.resize(written);
-    if (!stretches_.empty() && stretches_.back().end == from)
-        stretches_.back().end = written;
-    else if (written > from)
-        stretches_.push_back({from, written});
+    addStretch({from, written});
+}
+
+void CalculationTidier::addTidied(LineStretch lines, std::size_t removed) {
+    removed_ += removed;
+    addStretch(lines);
+}
+
+void CalculationTidier::addStretch(LineStretch lines) {
+    if (!stretches_.empty() && stretches_.back().end == lines.begin)
+        stretches_.back().end = lines.end;
+    else if (lines.end > lines.begin)
+        stretches_.push_back(lines);
 }
 
 } // namespace tvime

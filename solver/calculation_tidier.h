@@ -19,12 +19,16 @@ class CalculationTidier final : public WorkingTidier {
     /// report's clean-up would make of it, written over its canonical form; the list after
     /// the lines closes up behind them.
     void tidyLines(Text& working, std::size_t from) override;
+    void addTidied(LineStretch lines, std::size_t removed) override;
     std::size_t removed() const override { return removed_; }
 
     /// The stretches of the list now in ordinary notation, in order.
     std::vector<LineStretch> takeStretches() { return std::move(stretches_); }
 
   private:
+    /// Adds lines now tidied, joined to the stretch before when they follow it.
+    void addStretch(LineStretch lines);
+
     DisplayCleaner cleaner_;
     std::size_t removed_ = 0;
     std::vector<LineStretch> stretches_;

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <utility>
 
+#include "notation/character_sets.h"
+
 namespace tvime {
 
 namespace {
 
 // Operations of the clean-up; ">" and "<" never occur in this system's texts.
 constexpr TextView cleanupOperations = u"+-·:/\\=><";
-// Characters that stand alone in a tidied line: digits, the point, the
-// internal and unknown letters and the tally mark. Their order matters when
-// closings after items are removed.
-constexpr TextView itemCharacters = u"0123456789ABCDEFGHK.mnopqxyzI";
+// Their order matters when closings after items are removed.
+constexpr TextView itemCharacters = sets::shownItems;
 
 // One table answers for every code unit what it is to the passes, so reading
 // a character costs one look-up and no test of its range.

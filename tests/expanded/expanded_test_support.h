@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -403,6 +404,56 @@ inline WorkingCheck checkWorking(TextView working, const std::string& result) {
                                      (value ? value->text() : std::string("unreadable")));
     }
     return check;
+}
+
+/// A random operand: "+", integer digits, maybe a point and fraction digits, with zeros
+/// turning up often at either end.
+struct RandomOperand {
+    std::string text;
+    int highest = 0; ///< order of the first digit
+    int lowest = 0;  ///< order of the last digit
+};
+
+class OperandSource {
+  public:
+    explicit OperandSource(unsigned seed) : engine_(seed) {}
+
+    RandomOperand next(int maxInteger, int maxFraction) {
+        const int integer = uniform(1, maxInteger);
+        const int fraction = uniform(0, maxFraction);
+        RandomOperand operand;
+        operand.text = "+";
+        for (int k = 0; k < integer; ++k)
+            operand.text.push_back(digit());
+        if (fraction > 0) {
+            operand.text.push_back('.');
+            for (int k = 0; k < fraction; ++k)
+                operand.text.push_back(digit());
+        }
+        operand.highest = integer - 1;
+        operand.lowest = -fraction;
+        return operand;
+    }
+
+  private:
+    int uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(engine_);
+    }
+    char digit() { return uniform(0, 3) == 0 ? '0' : static_cast<char>('0' + uniform(0, 9)); }
+
+    std::mt19937 engine_;
+};
+
+/// A pair of operands in the order the sign rule hands them over: a subtraction gets the
+/// larger magnitude first.
+inline std::pair<RandomOperand, RandomOperand>
+operandPair(OperandSource& source, char16_t operation, int maxInteger, int maxFraction) {
+    RandomOperand a = source.next(maxInteger, maxFraction);
+    RandomOperand b = source.next(maxInteger, maxFraction);
+    if (operation == u'-' &&
+        BigDecimal::compareMagnitude(BigDecimal::parse(a.text), BigDecimal::parse(b.text)) < 0)
+        std::swap(a, b);
+    return {a, b};
 }
 
 } // namespace tvime::test

@@ -1,0 +1,118 @@
+#pragma once
+// Writes a working line of canonical notation straight in the notation it is shown in, so
+// a long working need not be written whole and tidied afterwards. It reads the canonical
+// characters as they come and leaves out the plus signs that are signs, the parentheses
+// around single items and the outer parentheses of a side without a minus sign before it:
+// what the display clean-up makes of a line in which every item stands in parentheses of
+// its own, as every working line does.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "notation/character_sets.h"
+#include "notation/text.h"
+
+namespace tvime {
+
+class DisplayEncoder {
+  public:
+    /// An encoder placed inside the side of a line, just after a sign: what it writes is a
+    /// group as it stands among others.
+    static DisplayEncoder afterSign() {
+        DisplayEncoder encoder;
+        encoder.sideFound_ = true;
+        encoder.previous_ = u'+';
+        return encoder;
+    }
+
+    /// Appends what the shown line has of `c`, the next character of the canonical line:
+    /// the character itself or nothing.
+    void put(char16_t c, Text& out) {
+        if (openingWaits_) {
+            openingWaits_ = false;
+            if (isItem(c))
+                ++removed_;
+            else
+                out.push_back(u'(');
+        }
+        switch (c) {
+        case u'(':
+            putOpening();
+            break;
+        case u'+':
+            keep(previous_ == u')' || isItem(previous_), c, out);
+            break;
+        case u')':
+            closingShown_ = !isItem(previous_);
+            keep(closingShown_, c, out);
+            break;
+        case u'=':
+            putEquals(out);
+            break;
+        case u'-':
+            minusBeforeSide_ = minusBeforeSide_ || !sideFound_;
+            out.push_back(c);
+            break;
+        default:
+            out.push_back(c);
+            break;
+        }
+        previous_ = c;
+    }
+
+    void put(TextView canonical, Text& out) {
+        for (const char16_t c : canonical)
+            put(c, out);
+    }
+
+    /// Appends a group already in shown notation that stands for a canonical group
+    /// `removed` characters longer. It follows a sign, inside the side of its line.
+    void putShown(TextView shown, std::size_t removed, Text& out) {
+        if (openingWaits_) {
+            openingWaits_ = false;
+            out.push_back(u'(');
+        }
+        out.append(shown);
+        removed_ += removed;
+        previous_ = u')';
+        closingShown_ = true;
+    }
+
+    /// Ends the line: "#" is written, and the next character begins a new line.
+    void endLine(Text& out);
+
+    /// The characters left out so far.
+    std::size_t removed() const { return removed_; }
+
+    /// True once the line's first "(" has been read: a shown group may then follow.
+    bool insideSide() const { return sideFound_; }
+
+  private:
+    static constexpr std::array<bool, 128> itemTable = [] {
+        std::array<bool, 128> table{};
+        for (const char16_t c : sets::shownItems)
+            table[c] = true;
+        return table;
+    }();
+    static bool isItem(char16_t c) { return c < itemTable.size() && itemTable[c]; }
+
+    void keep(bool shown, char16_t c, Text& out) {
+        if (shown)
+            out.push_back(c);
+        else
+            ++removed_;
+    }
+    void putOpening();
+    void putEquals(Text& out);
+
+    char16_t previous_ = noChar;   ///< the canonical character read last; none at a line's start
+    bool openingWaits_ = false;    ///< a "(" that stays unless an item follows it
+    bool sideFound_ = false;       ///< the line's first "(" has been read
+    bool minusBeforeSide_ = false; ///< a "-" stands before that "("
+    bool sideDropped_ = false;     ///< the side's "(" was left out, so its ")" goes too
+    bool closingShown_ = false;    ///< the ")" read last was written
+    std::size_t removed_ = 0;
+};
+
+} // namespace tvime

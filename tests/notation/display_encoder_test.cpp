@@ -1,0 +1,68 @@
+// The encoder writes a working line as the display clean-up would show it: each line of the
+// table, read character by character, gives what the clean-up makes of it, and the count
+// of characters left out.
+
+#include "notation/display_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include "solver/display_cleanup.h"
+#include "support/test_text.h"
+
+namespace tvime {
+namespace {
+
+using test::T;
+using test::U8;
+
+TEST(DisplayEncoder, WritesEachLineAsTheCleanUpShowsIt) {
+    const char* const lines[] = {
+        "+(+(x)++(2))=", // a side without minus loses its parentheses
+        "-(+(+(5)·+(+(A)/+(1)))-+(+(3)·+(+(A)/-(2))))=", // a side after a minus keeps them
+        "++(+(+(7)++(3))·+(+(A)/+(0)))=",                // two signs before the side
+        "+-(+(5)·+(+(A)/+(1)))=",                        // a minus among them keeps the side
+        "--(+(5)·+(+(A)/+(1)))=",
+        "-+(+(5)·+(+(A)/+(1)))=",
+        "+(5)=", // a side that is one item
+        "-(5)=",
+        "+(+(+(A)-+(III))·+(+(A)/+(+(1)++(0))))=", // nested groups and a tally item
+        "+(+(12)·+(+(A)/-(0)))=",
+    };
+    DisplayCleaner cleaner;
+    for (const char* line : lines) {
+        const Text canonical = T(line);
+        DisplayEncoder encoder;
+        Text shown;
+        encoder.put(canonical, shown);
+        const Text expected(cleaner.tidyLine(canonical));
+        EXPECT_EQ(U8(shown), U8(expected)) << line;
+        EXPECT_EQ(encoder.removed(), canonical.size() - expected.size()) << line;
+    }
+}
+
+// A group already in shown form stands where its canonical text would, and the lines after
+// "#" begin afresh.
+TEST(DisplayEncoder, TakesShownGroupsAndBeginsEachLineAfresh) {
+    DisplayEncoder body = DisplayEncoder::afterSign();
+    Text shownBody;
+    body.put(u"(+(5)·+(+(A)/+(1)))", shownBody);
+    EXPECT_EQ(U8(shownBody), "(5·(A/1))");
+
+    DisplayEncoder encoder;
+    Text out;
+    encoder.put(u"+(+", out);
+    encoder.putShown(shownBody, body.removed(), out);
+    encoder.put(u"++", out);
+    encoder.putShown(shownBody, body.removed(), out);
+    encoder.put(u")=", out);
+    encoder.endLine(out);
+    encoder.put(u"-(+(2)·+(3))=", out);
+    encoder.endLine(out);
+    EXPECT_EQ(U8(out), "(5·(A/1))+(5·(A/1))=#-(2·3)=#");
+    const std::size_t canonicalSize =
+        std::u16string_view(u"+(+(+(5)·+(+(A)/+(1)))++(+(5)·+(+(A)/+(1))))=#-(+(2)·+(3))=#").size();
+    EXPECT_EQ(encoder.removed(), canonicalSize - out.size());
+}
+
+} // namespace
+} // namespace tvime
