@@ -710,9 +710,48 @@ std::optional<Text> approximatePower(const PowerTask& task, std::int64_t precisi
     return finished({value.m, naturalOf(1), value.e, 0}, task, precision - 100, &nearMidpoint);
 }
 
+// The square root of a base of at most fifteen significant digits, found exactly on
+// whole numbers of 128 bits: with o the order of the root's first digit, the fifteen
+// digits are q = floor(sqrt(N)) for N = base * 10^(28 - 2o), a whole number below 10^30,
+// and 4N against (2q + 1)^2 says on which side of the midpoint the rest lies. The root
+// lies far inside the range, and no such root lies closer to a midpoint than 2^-103 of
+// itself without being on it, so the digits are those the general path gives.
+__extension__ typedef unsigned __int128 Wide;
+
+std::optional<Text> shortSquareRoot(const PowerTask& task) {
+    const ExactDecimal& base = task.base;
+    const ExactDecimal& index = task.exponent;
+    if (!task.root || index.isNegative() || index.digits != "2" || index.tenExponent != 0 ||
+        base.digits.size() > 15 || task.negativeResult)
+        return std::nullopt;
+    const std::int64_t lead = leadingOrder(base);
+    const std::int64_t order = lead >= 0 ? lead / 2 : -((1 - lead) / 2);
+    const std::int64_t ten = base.tenExponent + 28 - 2 * order; // from 14 to 29
+    Wide n = std::stoull(base.digits);
+    for (std::int64_t k = 0; k < ten; ++k)
+        n *= 10;
+    auto q = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (static_cast<Wide>(q) * q > n)
+        --q;
+    while (static_cast<Wide>(q + 1) * (q + 1) <= n)
+        ++q;
+    const Wide twiceAndOne = 2 * static_cast<Wide>(q) + 1;
+    const Wide fourN = 4 * n;
+    const Wide midpoint = twiceAndOne * twiceAndOne;
+    Digits d{q, order - 14, false};
+    const bool up = fourN == midpoint ? q % 2 == 1 : fourN > midpoint;
+    if (up && ++d.digits == fifteenDigits) {
+        d.digits = fourteenDigits;
+        ++d.order;
+    }
+    return plainText(false, d);
+}
+
 std::optional<Text> powerText(const PowerTask& task) {
     if (task.base.digits == "1" && task.base.tenExponent == 0)
         return Text(task.negativeResult ? u"-1" : u"1");
+    if (std::optional<Text> root = shortSquareRoot(task))
+        return root;
     if (const auto n = wholeExponent(task); n && exactlyWorkable(task, *n))
         return exactPower(task, *n);
     // Far from any tie the first precision decides; a result within its margin of a

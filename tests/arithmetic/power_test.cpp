@@ -439,6 +439,21 @@ void drawRoot(std::mt19937_64& random, std::string& base, std::string& exponent,
     q = static_cast<std::uint64_t>(index);
 }
 
+// Square roots of bases up to fifteen significant digits, from far below one to far above.
+void drawSquareRoot(std::mt19937_64& random, std::string& base, std::string& exponent,
+                    char& operation, std::int64_t& p, std::uint64_t& q) {
+    base = randomNumeral(random, 15, 14);
+    const auto zeros = std::uniform_int_distribution<int>(0, 30)(random);
+    if (random() % 2 == 0)
+        base.append(static_cast<std::size_t>(zeros), '0');
+    else if (base.find('.') == std::string::npos)
+        base = "0." + std::string(static_cast<std::size_t>(zeros), '0') + base;
+    exponent = "2";
+    operation = '\\';
+    p = 1;
+    q = 2;
+}
+
 void drawFractionPower(std::mt19937_64& random, std::string& base, std::string& exponent,
                        char& operation, std::int64_t& p, std::uint64_t& q) {
     base = randomNumeral(random, 4, 2);
@@ -501,6 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
     Random, PowerReferenceTest,
     ::testing::Values(RandomFamily{"whole_powers", 1500, 11, drawWholePower},
                       RandomFamily{"roots", 1000, 12, drawRoot},
+                      RandomFamily{"square_roots", 1500, 15, drawSquareRoot},
                       RandomFamily{"fraction_powers", 600, 13, drawFractionPower},
                       RandomFamily{"fraction_roots", 600, 14, drawFractionRoot}),
     test::caseName);
