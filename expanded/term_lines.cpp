@@ -119,7 +119,25 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
 // Shown lines follow one another until a tally working comes between them: the lines before
 // it are handed over and the tally working is tidied, so the working never holds it
 // canonical for long.
+Text* Writer::tallyWorking() const {
+    if (!call.switches.tally)
+        return nullptr;
+    if (!shown())
+        return &working;
+    writeTallyLines();
+    return &tallyLines;
+}
+
+void Writer::writeTallyLines() const {
+    if (tallyLines.empty())
+        return;
+    encoder.putLines(tallyLines, working);
+    tallyLines.clear();
+    shownLines.end = working.size();
+}
+
 void Writer::openBare() const {
+    writeTallyLines();
     if (shown() && working.size() != shownLines.end) {
         handOverShownLines();
         call.tidier->tidyLines(working, shownLines.end);
@@ -144,8 +162,10 @@ void Writer::closeWith(TextView rest) const {
 }
 
 void Writer::finish() const {
-    if (shown())
-        handOverShownLines();
+    if (!shown())
+        return;
+    writeTallyLines();
+    handOverShownLines();
 }
 
 void Writer::handOverShownLines() const {

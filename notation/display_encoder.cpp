@@ -27,6 +27,15 @@ void DisplayEncoder::putEquals(Text& out) {
     out.push_back(u'=');
 }
 
+void DisplayEncoder::putLines(TextView canonicalLines, Text& out) {
+    for (const char16_t c : canonicalLines) {
+        if (c == lineEnd)
+            endLine(out);
+        else
+            put(c, out);
+    }
+}
+
 void DisplayEncoder::endLine(Text& out) {
     out.push_back(lineEnd);
     previous_ = noChar;

@@ -66,6 +66,9 @@ class DisplayEncoder {
             put(c, out);
     }
 
+    /// Appends "#"-ended canonical lines as they are shown.
+    void putLines(TextView canonicalLines, Text& out);
+
     /// Appends a group already in shown notation that stands for a canonical group
     /// `removed` characters longer. It follows a sign, inside the side of its line.
     void putShown(TextView shown, std::size_t removed, Text& out) {
