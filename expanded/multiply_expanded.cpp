@@ -202,14 +202,13 @@ Term plainProduct(const Term& x, const Term& y) {
 
 /// Digit times digit, worked by the tally digit operation.
 TallyResult digitProduct(const Term& x, const Term& y, const Writer& w) {
-    return tallyDigitOperation(w.signedDigit(u'+', x.digit), u"·", w.signedDigit(u'+', y.digit),
-                               w.tallyWorking());
+    return w.tally(w.signedDigit(u'+', x.digit), u"·", w.signedDigit(u'+', y.digit));
 }
 
 /// The order of a partial product: the two orders added, counted in tally marks.
 Text productOrderText(const Term& x, const Term& y, const Writer& w) {
-    return orderTextOf(tallyDigitOperation(expanded::signedOrder(x.orderText), u"+",
-                                           expanded::signedOrder(y.orderText), w.tallyWorking()));
+    return orderTextOf(
+        w.tally(expanded::signedOrder(x.orderText), u"+", expanded::signedOrder(y.orderText)));
 }
 
 // Digit times digit, and the orders added: one partial product per pair.
@@ -353,8 +352,7 @@ void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDig
 Text orderOfPlace(std::int64_t place, TextView order, const Writer& w) {
     Text placeText = u"+";
     appendNumber(placeText, place);
-    return orderTextOf(
-        tallyDigitOperation(placeText, additionInMultiplication, order, w.tallyWorking()));
+    return orderTextOf(w.tally(placeText, additionInMultiplication, order));
 }
 
 // A value above nine is taken apart into its decimal digits, each at its own order.

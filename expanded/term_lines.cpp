@@ -4,6 +4,7 @@
 
 #include "arithmetic/digit_values.h"
 #include "arithmetic/positional_list.h"
+#include "expanded/tally_memo.h"
 #include "notation/working_lines.h"
 
 namespace tvime::expanded {
@@ -119,30 +120,32 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
 // Shown lines follow one another until a tally working comes between them: the lines before
 // it are handed over and the tally working is tidied, so the working never holds it
 // canonical for long.
-Text* Writer::tallyWorking() const {
+TallyResult Writer::tally(TextView first, TextView operation, TextView second) const {
+    TallyWorking spare;
+    const TallyWorking& done = tallyWorking(first, operation, second, spare);
     if (!call.switches.tally)
-        return nullptr;
-    if (!shown())
-        return &working;
-    writeTallyLines();
-    return &tallyLines;
+        return done.result;
+    if (!shown()) {
+        working.append(done.canonical);
+        return done.result;
+    }
+    tidyCanonicalLines();
+    encoder.putShownLines(done.shown, done.removed, working);
+    shownLines.end = working.size();
+    return done.result;
 }
 
-void Writer::writeTallyLines() const {
-    if (tallyLines.empty())
+void Writer::tidyCanonicalLines() const {
+    if (working.size() == shownLines.end)
         return;
-    encoder.putLines(tallyLines, working);
-    tallyLines.clear();
-    shownLines.end = working.size();
+    handOverShownLines();
+    call.tidier->tidyLines(working, shownLines.end);
+    shownLines = {working.size(), working.size()};
 }
 
 void Writer::openBare() const {
-    writeTallyLines();
-    if (shown() && working.size() != shownLines.end) {
-        handOverShownLines();
-        call.tidier->tidyLines(working, shownLines.end);
-        shownLines = {working.size(), working.size()};
-    }
+    if (shown())
+        tidyCanonicalLines();
     put(call.resultSign);
 }
 
@@ -162,10 +165,8 @@ void Writer::closeWith(TextView rest) const {
 }
 
 void Writer::finish() const {
-    if (!shown())
-        return;
-    writeTallyLines();
-    handOverShownLines();
+    if (shown())
+        handOverShownLines();
 }
 
 void Writer::handOverShownLines() const {

@@ -19,8 +19,8 @@ namespace tvime::expanded {
 ///
 /// When a tidier is given, the working will be shown tidied: every line is then written
 /// straight in shown notation through one encoder, and handed to the tidier as tidied, with
-/// the characters left out counted. The tally working between the lines is written
-/// canonically aside, then through the same encoder before anything else is written.
+/// the characters left out counted. The tally working between the lines comes shown from
+/// the table of tally operations.
 struct Writer {
     const ExpandedCall& call;
     Text& working;
@@ -30,8 +30,6 @@ struct Writer {
     mutable LineStretch shownLines{working.size(), working.size()};
     /// What the encoder had left out when lines were last handed over.
     mutable std::size_t removedHandedOver = 0;
-    /// Tally working waiting to be written in shown notation.
-    mutable Text tallyLines{};
 
     bool expanded() const { return call.switches.expanded; }
     bool tally() const { return call.switches.tally; }
@@ -41,9 +39,9 @@ struct Writer {
     bool shown() const { return call.tidier != nullptr; }
     /// How a term list of this calculation keeps its term texts.
     BodyForm bodyForm() const { return shown() ? BodyForm::Shown : BodyForm::Canonical; }
-    /// The working of a tally operation goes here when its switch is on, else nowhere.
-    /// Asked between lines only.
-    Text* tallyWorking() const;
+    /// The tally digit operation `first` `operation` `second`: its working is written when
+    /// its switch is on. Called between lines only.
+    TallyResult tally(TextView first, TextView operation, TextView second) const;
 
     /// Makes room at once for about `lines` lines of `termsPerLine` terms, so a long working
     /// is not copied each time it outgrows its buffer.
@@ -111,8 +109,9 @@ struct Writer {
 
   private:
     void handOverShownLines() const;
-    /// Writes the tally working set aside, in shown notation.
-    void writeTallyLines() const;
+    /// Before shown lines are added: any canonical lines written since the last shown ones
+    /// are tidied, and the shown ones before them handed over.
+    void tidyCanonicalLines() const;
 };
 
 /// The line of merging terms `i` and `j` of one order: the other terms, then the two digits

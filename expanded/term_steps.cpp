@@ -25,7 +25,7 @@ void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules&
     const Text second = w.signedDigit(u'+', y.digit);
     const TextView tallyOperation =
         rules.operation.empty() ? TextView(&operation, 1) : rules.operation;
-    TallyResult sum = tallyDigitOperation(first, tallyOperation, second, w.tallyWorking());
+    TallyResult sum = w.tally(first, tallyOperation, second);
     merged.digit = readDigitText(sum.value);
     merged.sign = rules.signedTerms ? sum.sign : u'+';
     list.remove(j);
@@ -53,15 +53,13 @@ void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step,
     lines.digitAgainstBaseLine();
     const char16_t operation = step.operation;
     const char16_t signedBase[] = {u'+', w.call.base};
-    lines.baseAndRestLine(tallyDigitOperation(w.signedDigit(step.digitSign, lines.old().digit),
-                                              TextView(&operation, 1), TextView(signedBase, 2),
-                                              w.tallyWorking()));
+    lines.baseAndRestLine(w.tally(w.signedDigit(step.digitSign, lines.old().digit),
+                                  TextView(&operation, 1), TextView(signedBase, 2)));
     // The base at an order is one unit of the next order.
     lines.baseAtOrderLine();
     lines.basePowerOneLine();
     lines.nextOrderSumLine();
-    lines.unitAtNextOrderLine(
-        tallyDigitOperation(u"+1", u"+", signedOrder(lines.old().orderText), w.tallyWorking()));
+    lines.unitAtNextOrderLine(w.tally(u"+1", u"+", signedOrder(lines.old().orderText)));
 }
 
 Text readResult(const TermList& list, const Writer& w) {

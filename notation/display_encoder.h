@@ -69,6 +69,13 @@ class DisplayEncoder {
     /// Appends "#"-ended canonical lines as they are shown.
     void putLines(TextView canonicalLines, Text& out);
 
+    /// Appends "#"-ended lines already shown, standing for canonical ones `removed`
+    /// characters longer, at the start of a line.
+    void putShownLines(TextView shown, std::size_t removed, Text& out) {
+        out.append(shown);
+        removed_ += removed;
+    }
+
     /// Appends a group already in shown notation that stands for a canonical group
     /// `removed` characters longer. It follows a sign, inside the side of its line.
     void putShown(TextView shown, std::size_t removed, Text& out) {
