@@ -21,6 +21,8 @@ class LineSink {
     virtual void push(TextView line) = 0;
     /// A line already in ordinary notation: no stage tidies it again.
     virtual void pushTidied(TextView line) { push(line); }
+    /// A line whose text stays where it is until the line after it is pushed.
+    virtual void pushKept(TextView line) { push(line); }
     virtual void finish() {}
 };
 
@@ -321,7 +323,10 @@ class RepeatStage final : public LineSink {
     std::int64_t counter_;
     std::int64_t number_ = -1;
     bool comparing_ = true;
-    Text current_;
+    // The line compared with is kept in one buffer and the one before in the other, so
+    // the line handed on stays where it is until the next one is handed on.
+    Text kept_[2];
+    int current_ = 0;
 };
 
 // Drops a line when the next one is the same without its last character. The
@@ -335,21 +340,11 @@ class TailStage final : public LineSink {
     void setRangeEnd(std::int64_t last) { rangeEnd_ = last; }
 
     void push(TextView line) override {
-        if (!hasPending_) {
-            pending_.assign(line);
-            hasPending_ = true;
-            return;
-        }
-        if (pendingInRange() && pending_.size() > 1 &&
-            line == TextView(pending_).substr(0, pending_.size() - 1)) {
-            next_.push(line);
-            hasPending_ = false;
-        } else {
-            next_.push(pending_);
-            pending_.assign(line);
-        }
-        ++number_;
+        copy_ ^= 1;
+        copies_[copy_].assign(line);
+        take(copies_[copy_]);
     }
+    void pushKept(TextView line) override { take(line); }
 
     // The last line is followed by no line, which cannot equal it shortened.
     void finish() override {
@@ -362,11 +357,33 @@ class TailStage final : public LineSink {
   private:
     bool pendingInRange() const { return !rangeEnd_ || number_ <= *rangeEnd_; }
 
+    // `line` stays where it is until the next line comes.
+    void take(TextView line) {
+        if (!hasPending_) {
+            pending_ = line;
+            hasPending_ = true;
+            return;
+        }
+        if (pendingInRange() && pending_.size() > 1 &&
+            line == pending_.substr(0, pending_.size() - 1)) {
+            next_.push(line);
+            hasPending_ = false;
+        } else {
+            next_.push(pending_);
+            pending_ = line;
+        }
+        ++number_;
+    }
+
     LineSink& next_;
     std::optional<std::int64_t> rangeEnd_;
     std::int64_t number_ = 0;
     bool hasPending_ = false;
-    Text pending_;
+    TextView pending_;
+    // A line given without that promise is kept here; the other buffer holds the line
+    // before, which may still be pending.
+    Text copies_[2];
+    int copy_ = 0;
 };
 
 void RepeatStage::push(TextView line) {
@@ -374,7 +391,7 @@ void RepeatStage::push(TextView line) {
         next_.push(line);
         return;
     }
-    if (number_ >= 0 && line == current_) {
+    if (number_ >= 0 && line == kept_[current_]) {
         --counter_;
         if (number_ > counter_)
             end();
@@ -386,21 +403,24 @@ void RepeatStage::push(TextView line) {
         next_.push(line);
         return;
     }
-    current_.assign(line);
-    next_.push(line);
+    current_ ^= 1;
+    kept_[current_].assign(line);
+    next_.pushKept(kept_[current_]);
 }
 
 // Past the last line every line reads as empty: the comparisons go on there
 // and lower the counter until the pass ends, deleting nothing.
 void RepeatStage::finish() {
     while (comparing_) {
-        if (number_ >= 0 && current_.empty()) {
+        if (number_ >= 0 && kept_[current_].empty()) {
             --counter_;
             if (number_ > counter_)
                 end();
         } else {
             ++number_;
-            current_.clear();
+            // The line handed on last is in the other buffer.
+            current_ ^= 1;
+            kept_[current_].clear();
             if (number_ > counter_)
                 end();
         }
