@@ -207,10 +207,10 @@ std::int64_t printedBytes(const LineList& report) {
     return bytes;
 }
 
-// Long multiplications with all working, tidied as the window shows them: report text
-// written per second, the whole solve timed (bytes are the printed UTF-8 bytes).
-void solveLongMultiplicationReportRate(benchmark::State& state) {
-    const OptionTable options;
+// Long multiplications with all working, tidied as the window shows them or kept
+// canonical: report text written per second, the whole solve timed (bytes are the printed
+// UTF-8 bytes).
+void solveLongMultiplicationReportRate(benchmark::State& state, const OptionTable& options) {
     const Text digits = sevens(state.range(0));
     const Text equation = u"x=" + digits + u"·" + digits;
     std::int64_t bytes = 0;
@@ -221,7 +221,13 @@ void solveLongMultiplicationReportRate(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["report_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(solveLongMultiplicationReportRate)
+BENCHMARK_CAPTURE(solveLongMultiplicationReportRate, tidied, OptionTable())
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(solveLongMultiplicationReportRate, canonical, canonicalNotation())
     ->Arg(8)
     ->Arg(12)
     ->Arg(16)

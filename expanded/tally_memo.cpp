@@ -1,5 +1,7 @@
 #include "expanded/tally_memo.h"
 
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -9,13 +11,36 @@ namespace tvime::expanded {
 
 namespace {
 
-// The operands that most working uses: a digit or an order, a sign before it.
-constexpr std::size_t longestKey = 16;
+// Room for what most working uses: two digits or orders with their signs, and the
+// longest operation name ("tilleggjingvedgonging").
+constexpr std::size_t longestKey = 40;
 constexpr std::size_t largestTable = std::size_t{1} << 14;
+
+// The operands and the operation side by side, a separator between them: no allocation
+// for a look-up.
+struct Key {
+    std::array<char16_t, longestKey> units{};
+    std::size_t size = 0;
+
+    void put(TextView text) {
+        for (const char16_t c : text)
+            units[size++] = c;
+    }
+    bool operator==(const Key& other) const { return size == other.size && units == other.units; }
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+        std::uint64_t hash = 14695981039346656037u; // FNV-1a
+        for (std::size_t k = 0; k < key.size; ++k)
+            hash = (hash ^ key.units[k]) * 1099511628211u;
+        return static_cast<std::size_t>(hash);
+    }
+};
 
 struct Table {
     std::mutex lock;
-    std::unordered_map<Text, TallyWorking> entries;
+    std::unordered_map<Key, TallyWorking, KeyHash> entries;
 };
 
 // Never destroyed: a solve still running on its thread as the program ends may use it.
@@ -38,16 +63,16 @@ void workOut(TextView first, TextView operation, TextView second, TallyWorking& 
 // Entries are never removed or changed once made, so a reference to one stays good.
 const TallyWorking& tallyWorking(TextView first, TextView operation, TextView second,
                                  TallyWorking& spare) {
-    Text key;
     if (first.size() + operation.size() + second.size() + 2 > longestKey) {
         workOut(first, operation, second, spare);
         return spare;
     }
-    key.append(first);
-    key.push_back(u'\1');
-    key.append(operation);
-    key.push_back(u'\1');
-    key.append(second);
+    Key key;
+    key.put(first);
+    key.put(u"\1");
+    key.put(operation);
+    key.put(u"\1");
+    key.put(second);
     Table& kept = table();
     {
         const std::lock_guard<std::mutex> held(kept.lock);
@@ -62,7 +87,7 @@ const TallyWorking& tallyWorking(TextView first, TextView operation, TextView se
     TallyWorking made;
     workOut(first, operation, second, made);
     const std::lock_guard<std::mutex> held(kept.lock);
-    return kept.entries.try_emplace(std::move(key), std::move(made)).first->second;
+    return kept.entries.try_emplace(key, std::move(made)).first->second;
 }
 
 } // namespace tvime::expanded

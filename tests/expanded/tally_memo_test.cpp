@@ -30,7 +30,9 @@ TEST(TallyMemo, GivesTheOperationItselfWithItsLinesShown) {
         {"+12", "+", "-3"},
         {"+A", "+", "+1"},
         {"-0", "+", "+1"},
-        {"+00000000000003", "+", "+1"}, // too long for the table: worked out each time
+        {"+3", "tilleggjingvedgonging", "+4"},
+        {"+0000000000000000000000000003", "+",
+         "+1"}, // too long for the table: worked out each time
     };
     DisplayCleaner cleaner;
     for (const TallyCase& c : cases) {
