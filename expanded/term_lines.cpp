@@ -5,6 +5,7 @@
 #include "arithmetic/digit_values.h"
 #include "arithmetic/positional_list.h"
 #include "expanded/tally_memo.h"
+#include "notation/large_buffer.h"
 #include "notation/working_lines.h"
 
 namespace tvime::expanded {
@@ -21,7 +22,7 @@ void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) const {
     // least twofold, so that making room never copies it over and over.
     if (working.capacity() - working.size() >= wanted)
         return;
-    working.reserve(std::max(working.size() + wanted, 2 * working.capacity()));
+    reserveLarge(working, std::max(working.size() + wanted, 2 * working.capacity()));
 }
 
 void Writer::digitText(Text& out, std::int64_t value) const {

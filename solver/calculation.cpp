@@ -1,5 +1,7 @@
 #include "solver/calculation.h"
 
+#include "notation/large_buffer.h"
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -115,7 +117,7 @@ CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
     }
     // Room for the whole working at once: a list that doubles while a long working is
     // written holds it twice at that moment.
-    list.text.reserve(list.text.size() + static_cast<std::size_t>(bound.expected));
+    reserveLarge(list.text, list.text.size() + static_cast<std::size_t>(bound.expected));
     const Text positionalList = buildPositionalList(s.first, s.second, options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,
