@@ -221,18 +221,15 @@ void solveLongMultiplicationReportRate(benchmark::State& state, const OptionTabl
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["report_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(solveLongMultiplicationReportRate, tidied, OptionTable())
-    ->Arg(8)
-    ->Arg(12)
-    ->Arg(16)
-    ->Arg(20)
-    ->Unit(benchmark::kMillisecond);
+// Digits of each factor: reports from about 1 MB to tens of MB.
+void reportRateSizes(benchmark::internal::Benchmark* b) {
+    for (const int digits : {8, 12, 16, 20})
+        b->Arg(digits);
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(solveLongMultiplicationReportRate, tidied, OptionTable())->Apply(reportRateSizes);
 BENCHMARK_CAPTURE(solveLongMultiplicationReportRate, canonical, canonicalNotation())
-    ->Arg(8)
-    ->Arg(12)
-    ->Arg(16)
-    ->Arg(20)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(reportRateSizes);
 
 // Seconds of the fastest of `runs` calls of `work`.
 template <typename Work> double fastestSeconds(int runs, Work work) {
