@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "arithmetic/digit_values.h"
+#include "notation/character_sets.h"
 #include "notation/display_encoder.h"
 #include "notation/keyed_list.h"
 
@@ -338,6 +339,35 @@ ShortText termBody(const Term& term, char16_t base, DigitStyle style) {
     return b;
 }
 
+namespace {
+
+bool isShownItem(char16_t c) {
+    return sets::shownItems.find(c) != TextView::npos;
+}
+
+} // namespace
+
+// "(" d "·(" b "/" m "))": every item loses its parentheses and every sign "+" goes, and a
+// negative order keeps its "-" before its digits, as the order text has it. Only a digit,
+// base and order made of items take that shape.
+bool shownTermBody(const Term& term, char16_t base, DigitStyle style, ShortText& out) {
+    const TextView order = term.orderText;
+    const TextView orderDigits = !order.empty() && order.front() == u'-' ? order.substr(1) : order;
+    if (term.digit < 0 || orderDigits.empty() || !isShownItem(base))
+        return false;
+    for (const char16_t c : orderDigits)
+        if (!isShownItem(c))
+            return false;
+    out.put(u'(');
+    out.putDigit(term.digit, style);
+    out.put(u"·(");
+    out.put(base);
+    out.put(u'/');
+    out.put(order);
+    out.put(u"))");
+    return true;
+}
+
 TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
     // A working asks for nearly every term, about twenty characters each.
     if (bodies_.empty())
@@ -345,13 +375,19 @@ TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
     BodySpan& span = records_[id].span;
     if (span.at == Text::npos) {
         span.at = bodies_.size();
-        const ShortText canonical = termBody(records_[id].term, base, style);
-        if (form_ == BodyForm::Shown) {
-            DisplayEncoder encoder = DisplayEncoder::afterSign();
-            encoder.put(canonical.view(), bodies_);
-            span.removed = static_cast<std::uint32_t>(encoder.removed());
+        const Term& term = records_[id].term;
+        ShortText text;
+        if (form_ == BodyForm::Canonical) {
+            termBody(term, base, style).appendTo(bodies_);
+        } else if (shownTermBody(term, base, style, text)) {
+            text.appendTo(bodies_);
+            // Of "(+(d)·+(+(b)/+(m)))" go the "+(" and ")" around d, b and m and the "+"
+            // before the base's group; a negative order keeps its "-".
+            span.removed = term.orderText.front() == u'-' ? 9 : 10;
         } else {
-            canonical.appendTo(bodies_);
+            DisplayEncoder encoder = DisplayEncoder::afterSign();
+            encoder.put(termBody(term, base, style).view(), bodies_);
+            span.removed = static_cast<std::uint32_t>(encoder.removed());
         }
         span.length = static_cast<std::uint32_t>(bodies_.size() - span.at);
     }

@@ -193,6 +193,11 @@ inline void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyl
     termBody(term, base, style).appendTo(out);
 }
 
+/// The term text as the report shows it after a sign, "(" d "·(" b "/" m "))", written
+/// straight when the digit, base and order are made of items; false and nothing written
+/// otherwise.
+bool shownTermBody(const Term& term, char16_t base, DigitStyle style, ShortText& out);
+
 /// A digit as the list writes it: a lone character by its digit value, else decimal.
 std::int64_t readDigitText(TextView text);
 
