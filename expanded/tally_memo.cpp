@@ -14,7 +14,10 @@ namespace {
 // Room for what most working uses: two digits or orders with their signs, and the
 // longest operation name ("tilleggjingvedgonging").
 constexpr std::size_t longestKey = 40;
-constexpr std::size_t largestTable = std::size_t{1} << 14;
+// The table stops growing at about 4 MB of text: everyday digits fill a small part of it,
+// and the long tally lines of large orders are worked out each time instead of kept.
+constexpr std::size_t largestTableText = std::size_t{1} << 21;
+constexpr std::size_t longestKeptWorking = 1024;
 
 // The operands and the operation side by side, a separator between them: no allocation
 // for a look-up.
@@ -41,6 +44,7 @@ struct KeyHash {
 struct Table {
     std::mutex lock;
     std::unordered_map<Key, TallyWorking, KeyHash> entries;
+    std::size_t text = 0; ///< characters of working kept, canonical and shown
 };
 
 // Never destroyed: a solve still running on its thread as the program ends may use it.
@@ -74,20 +78,22 @@ const TallyWorking& tallyWorking(TextView first, TextView operation, TextView se
     key.put(u"\1");
     key.put(second);
     Table& kept = table();
+    bool full = false;
     {
         const std::lock_guard<std::mutex> held(kept.lock);
         const auto found = kept.entries.find(key);
         if (found != kept.entries.end())
             return found->second;
-        if (kept.entries.size() >= largestTable) {
-            workOut(first, operation, second, spare);
-            return spare;
-        }
+        full = kept.text >= largestTableText;
     }
-    TallyWorking made;
-    workOut(first, operation, second, made);
+    workOut(first, operation, second, spare);
+    if (full || spare.canonical.size() > longestKeptWorking)
+        return spare;
     const std::lock_guard<std::mutex> held(kept.lock);
-    return kept.entries.try_emplace(key, std::move(made)).first->second;
+    const auto [entry, made] = kept.entries.try_emplace(key, std::move(spare));
+    if (made)
+        kept.text += entry->second.canonical.size() + entry->second.shown.size();
+    return entry->second;
 }
 
 } // namespace tvime::expanded

@@ -18,9 +18,9 @@ struct TallyWorking {
     std::size_t removed = 0; ///< the characters the shown lines leave out
 };
 
-/// The tally operation `first` `operation` `second`. One of a few characters is kept in a
-/// table and given from there; a longer one, or one that finds the table full, is worked
-/// out into `spare`.
+/// The tally operation `first` `operation` `second`. One with short operands and a short
+/// working is kept in a table and given from there; any other, or one that finds the
+/// table full, is worked out into `spare`.
 const TallyWorking& tallyWorking(TextView first, TextView operation, TextView second,
                                  TallyWorking& spare);
 

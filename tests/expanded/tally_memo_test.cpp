@@ -18,6 +18,7 @@ struct TallyCase {
     const char* first;
     const char* operation;
     const char* second;
+    bool kept = true; ///< given from the table
 };
 
 TEST(TallyMemo, GivesTheOperationItselfWithItsLinesShown) {
@@ -31,8 +32,10 @@ TEST(TallyMemo, GivesTheOperationItselfWithItsLinesShown) {
         {"+A", "+", "+1"},
         {"-0", "+", "+1"},
         {"+3", "tilleggjingvedgonging", "+4"},
-        {"+0000000000000000000000000003", "+",
-         "+1"}, // too long for the table: worked out each time
+        // Operands too long for the table, and a working too long to keep: worked out
+        // each time.
+        {"+00000000000000000000000000000000000000003", "+", "+1", false},
+        {"+600", "+", "+1", false},
     };
     DisplayCleaner cleaner;
     for (const TallyCase& c : cases) {
@@ -55,6 +58,7 @@ TEST(TallyMemo, GivesTheOperationItselfWithItsLinesShown) {
             EXPECT_EQ(U8(got.canonical), U8(direct));
             EXPECT_EQ(U8(got.shown), U8(expectedShown));
             EXPECT_EQ(got.removed, direct.size() - expectedShown.size());
+            EXPECT_EQ(&got != &spare, c.kept);
         }
     }
 }
