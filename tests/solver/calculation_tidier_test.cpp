@@ -3,6 +3,7 @@
 
 #include "solver/calculation_tidier.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "solver/evaluation.h"
 #include "solver/isolation.h"
 #include "solver/report.h"
+#include "support/random_equations.h"
 #include "support/table_test.h"
 
 namespace tvime {
@@ -34,6 +36,56 @@ struct TidiedCase {
     bool round = false;
     const char* fractionDigits = "3";
 };
+
+// The report of `equation` from the list tidied while written, and from the canonical
+// list tidied by the report's clean-up; empty when the check or the evaluation refuses.
+struct TwoReports {
+    std::vector<std::string> tidied;
+    std::vector<std::string> canonical;
+};
+
+TwoReports reportsBothWays(TextView equation, const OptionTable& o) {
+    const CheckOutcome checked = checkEquation(equation);
+    if (checked.refusal)
+        return {};
+    const Text canonical = canonicalForm(checked.checkedText);
+    const Isolation isolation = isolateUnknown(canonical);
+    if (isolation.refusal)
+        return {};
+    const Evaluation whole = evaluateOtherSide(isolation, o, EvaluationOutput::WholeList);
+    const Evaluation tidied = evaluateOtherSide(isolation, o, EvaluationOutput::TidiedList);
+    EXPECT_EQ(static_cast<bool>(whole.refusal), static_cast<bool>(tidied.refusal));
+    if (whole.refusal || tidied.refusal)
+        return {};
+    const Analysis analysis = analyseCanonicalText(canonical);
+    const Text count = u"0";
+    const auto reportOf = [&](const Evaluation& e) {
+        const ReportInputs inputs{canonical, e.resultLine,      isolation.creationList,
+                                  count,     e.calculationList, count,
+                                  analysis,  e.tidiedLines};
+        return linesOf(writeReport(inputs, ReportSwitches{false, true}));
+    };
+    return {reportOf(tidied), reportOf(whole)};
+}
+
+// Random equations of every shape under the working switches: the report from the list
+// written tidied is the report of the canonical list, line for line.
+TEST(TidiedWhileWritten, RandomEquationsGiveTheReportOfTheCanonicalList) {
+    std::mt19937 random(15122026);
+    const char16_t* const switches[][2] = {{u"1", u"1"}, {u"1", u"0"}, {u"0", u"1"}};
+    int compared = 0;
+    for (int k = 0; k < 300; ++k) {
+        const Text equation = test::randomEquation(random, 3, 2);
+        OptionTable o;
+        o.checkBox3 = switches[k % 3][0];
+        o.checkBox7 = switches[k % 3][1];
+        o.checkBox10 = switchText(k % 2 == 0);
+        const TwoReports reports = reportsBothWays(equation, o);
+        ASSERT_EQ(reports.tidied, reports.canonical) << U8(equation);
+        compared += reports.tidied.empty() ? 0 : 1;
+    }
+    EXPECT_GT(compared, 200);
+}
 
 class TidiedWhileWritten : public ::testing::TestWithParam<TidiedCase> {
   protected:
