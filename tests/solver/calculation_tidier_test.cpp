@@ -3,6 +3,7 @@
 
 #include "solver/calculation_tidier.h"
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,35 +38,37 @@ struct TidiedCase {
     const char* fractionDigits = "3";
 };
 
-// The report of `equation` from the list tidied while written, and from the canonical
-// list tidied by the report's clean-up; empty when the check or the evaluation refuses.
-struct TwoReports {
-    std::vector<std::string> tidied;
-    std::vector<std::string> canonical;
+// One equation evaluated both ways: into the canonical list, and into the list tidied
+// while it is written. None when the check or the isolation refuses it.
+struct BothLists {
+    Text canonical;
+    Isolation isolation;
+    Evaluation whole;
+    Evaluation tidied;
 };
 
-TwoReports reportsBothWays(TextView equation, const OptionTable& o) {
+std::optional<BothLists> evaluateBothWays(TextView equation, const OptionTable& o) {
     const CheckOutcome checked = checkEquation(equation);
     if (checked.refusal)
-        return {};
-    const Text canonical = canonicalForm(checked.checkedText);
-    const Isolation isolation = isolateUnknown(canonical);
-    if (isolation.refusal)
-        return {};
-    const Evaluation whole = evaluateOtherSide(isolation, o, EvaluationOutput::WholeList);
-    const Evaluation tidied = evaluateOtherSide(isolation, o, EvaluationOutput::TidiedList);
-    EXPECT_EQ(static_cast<bool>(whole.refusal), static_cast<bool>(tidied.refusal));
-    if (whole.refusal || tidied.refusal)
-        return {};
-    const Analysis analysis = analyseCanonicalText(canonical);
+        return std::nullopt;
+    BothLists both;
+    both.canonical = canonicalForm(checked.checkedText);
+    both.isolation = isolateUnknown(both.canonical);
+    if (both.isolation.refusal)
+        return std::nullopt;
+    both.whole = evaluateOtherSide(both.isolation, o, EvaluationOutput::WholeList);
+    both.tidied = evaluateOtherSide(both.isolation, o, EvaluationOutput::TidiedList);
+    return both;
+}
+
+// The report built from one of the two lists, with the resolution section.
+std::vector<std::string> reportOf(const BothLists& both, const Evaluation& e) {
+    const Analysis analysis = analyseCanonicalText(both.canonical);
     const Text count = u"0";
-    const auto reportOf = [&](const Evaluation& e) {
-        const ReportInputs inputs{canonical, e.resultLine,      isolation.creationList,
-                                  count,     e.calculationList, count,
-                                  analysis,  e.tidiedLines};
-        return linesOf(writeReport(inputs, ReportSwitches{false, true}));
-    };
-    return {reportOf(tidied), reportOf(whole)};
+    const ReportInputs inputs{both.canonical, e.resultLine,      both.isolation.creationList,
+                              count,          e.calculationList, count,
+                              analysis,       e.tidiedLines};
+    return linesOf(writeReport(inputs, ReportSwitches{false, true}));
 }
 
 // Random equations of every shape under the working switches: the report from the list
@@ -80,9 +83,15 @@ TEST(TidiedWhileWritten, RandomEquationsGiveTheReportOfTheCanonicalList) {
         o.checkBox3 = switches[k % 3][0];
         o.checkBox7 = switches[k % 3][1];
         o.checkBox10 = switchText(k % 2 == 0);
-        const TwoReports reports = reportsBothWays(equation, o);
-        ASSERT_EQ(reports.tidied, reports.canonical) << U8(equation);
-        compared += reports.tidied.empty() ? 0 : 1;
+        const std::optional<BothLists> both = evaluateBothWays(equation, o);
+        if (!both)
+            continue;
+        ASSERT_EQ(static_cast<bool>(both->tidied.refusal), static_cast<bool>(both->whole.refusal))
+            << U8(equation);
+        if (both->whole.refusal)
+            continue;
+        ASSERT_EQ(reportOf(*both, both->tidied), reportOf(*both, both->whole)) << U8(equation);
+        ++compared;
     }
     EXPECT_GT(compared, 200);
 }
@@ -103,29 +112,17 @@ class TidiedWhileWritten : public ::testing::TestWithParam<TidiedCase> {
 // The report built from the list tidied while it was written is line for line the one built
 // from the canonical list, which is longer.
 TEST_P(TidiedWhileWritten, GivesTheReportOfTheCanonicalList) {
-    const CheckOutcome checked = checkEquation(T(GetParam().equation));
-    ASSERT_FALSE(checked.refusal) << U8(checked.refusal.message());
-    const Text canonical = canonicalForm(checked.checkedText);
-    const Isolation isolation = isolateUnknown(canonical);
-    const OptionTable o = options();
-    const Evaluation whole = evaluateOtherSide(isolation, o, EvaluationOutput::WholeList);
-    const Evaluation tidied = evaluateOtherSide(isolation, o, EvaluationOutput::TidiedList);
+    const std::optional<BothLists> both = evaluateBothWays(T(GetParam().equation), options());
+    ASSERT_TRUE(both.has_value());
+    const Evaluation& whole = both->whole;
+    const Evaluation& tidied = both->tidied;
     ASSERT_FALSE(whole.refusal);
     ASSERT_FALSE(tidied.refusal);
     EXPECT_EQ(tidied.calculationCount, whole.calculationCount);
     EXPECT_EQ(U8(tidied.resultLine), U8(whole.resultLine));
     EXPECT_FALSE(tidied.tidiedLines.empty());
     EXPECT_LT(tidied.calculationList.size(), whole.calculationList.size());
-
-    const Analysis analysis = analyseCanonicalText(canonical);
-    const Text count = u"0";
-    const auto reportOf = [&](const Evaluation& e) {
-        const ReportInputs inputs{canonical, e.resultLine,      isolation.creationList,
-                                  count,     e.calculationList, count,
-                                  analysis,  e.tidiedLines};
-        return linesOf(writeReport(inputs, ReportSwitches{false, true}));
-    };
-    EXPECT_EQ(reportOf(tidied), reportOf(whole));
+    EXPECT_EQ(reportOf(*both, tidied), reportOf(*both, whole));
 }
 
 INSTANTIATE_TEST_SUITE_P(
