@@ -118,9 +118,8 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
     return written;
 }
 
-// Shown lines follow one another until a tally working comes between them: the lines before
-// it are handed over and the tally working is tidied, so the working never holds it
-// canonical for long.
+// The working comes from the table of tally operations, in the notation of the lines
+// around it; shown, it joins the stretch of shown lines.
 TallyResult Writer::tally(TextView first, TextView operation, TextView second) const {
     TallyWorking spare;
     const TallyWorking& done = tallyWorking(first, operation, second, spare);
@@ -136,6 +135,8 @@ TallyResult Writer::tally(TextView first, TextView operation, TextView second) c
     return done.result;
 }
 
+// Nothing but this writer adds to the working while it writes; should canonical lines
+// stand behind the shown ones all the same, they are tidied before more shown lines follow.
 void Writer::tidyCanonicalLines() const {
     if (working.size() == shownLines.end)
         return;
