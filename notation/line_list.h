@@ -3,11 +3,16 @@
 // costs one growing allocation instead of a million small ones; and the
 // scanning of "#"-ended entry texts, which can run to many megabytes.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "notation/text.h"
 
@@ -33,10 +38,21 @@ inline std::uint64_t nonZeroLanes(std::uint64_t block) {
 } // namespace scan
 
 /// Index of the first `c` in `text` at or after `from`, npos when there is
-/// none. Four characters are compared at once.
+/// none. Eight characters are compared at once where the processor has SSE2,
+/// four elsewhere.
 inline std::size_t findCharacter(TextView text, char16_t c, std::size_t from) {
-    const std::uint64_t pattern = scan::lowBits * c;
     std::size_t index = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; index + 8 <= text.size(); index += 8) {
+        const __m128i block =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + index));
+        const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)));
+        if (equal != 0)
+            return index + static_cast<std::size_t>(std::countr_zero(equal)) / 2;
+    }
+#endif
+    const std::uint64_t pattern = scan::lowBits * c;
     for (; index + 4 <= text.size(); index += 4)
         if (scan::nonZeroLanes(scan::blockAt(text.data() + index) ^ pattern) != scan::highBits)
             break;
@@ -46,11 +62,34 @@ inline std::size_t findCharacter(TextView text, char16_t c, std::size_t from) {
     return TextView::npos;
 }
 
-/// How often `c` occurs in `text`, four characters at a time.
+/// How often `c` occurs in `text`, eight characters at a time where the
+/// processor has SSE2, four elsewhere.
 inline std::size_t countCharacter(TextView text, char16_t c) {
-    const std::uint64_t pattern = scan::lowBits * c;
     std::size_t count = 0;
     std::size_t index = 0;
+#if defined(__SSE2__)
+    // Each match adds one to its lane of sixteen bits; a lane is summed into the count
+    // before it can overflow.
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    const __m128i ones = _mm_set1_epi16(1);
+    constexpr std::size_t blocksPerSum = 0x7FFF;
+    while (index + 8 <= text.size()) {
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t block = 0; block < blocksPerSum && index + 8 <= text.size();
+             ++block, index += 8) {
+            const __m128i chars =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + index));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(chars, wanted));
+        }
+        // Pairs of lanes summed into four of 32 bits, then those four.
+        const __m128i pairs = _mm_madd_epi16(lanes, ones);
+        alignas(16) std::int32_t four[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(four), pairs);
+        count += static_cast<std::size_t>(four[0]) + static_cast<std::size_t>(four[1]) +
+                 static_cast<std::size_t>(four[2]) + static_cast<std::size_t>(four[3]);
+    }
+#endif
+    const std::uint64_t pattern = scan::lowBits * c;
     for (; index + 4 <= text.size(); index += 4) {
         const std::uint64_t equal =
             ~scan::nonZeroLanes(scan::blockAt(text.data() + index) ^ pattern) & scan::highBits;

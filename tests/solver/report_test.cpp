@@ -369,6 +369,19 @@ TEST(EntryScanning, LongEntriesOfManyCharacters) {
     }
 }
 
+// A count over more characters than one lane of sixteen bits can hold, every one a match
+// or every other one.
+TEST(EntryScanning, CountsBeyondWhatOneLaneHolds) {
+    const Text all(600001, u'#');
+    EXPECT_EQ(countCharacter(all, u'#'), all.size());
+    Text alternate;
+    for (std::size_t k = 0; k < 600001; ++k)
+        alternate.push_back(k % 2 == 0 ? u'#' : u'·');
+    EXPECT_EQ(countCharacter(alternate, u'#'), 300001u);
+    EXPECT_EQ(countCharacter(alternate, u'·'), 300000u);
+    EXPECT_EQ(findCharacter(all, u'·', 0), TextView::npos);
+}
+
 // The stream of the report gives what the three passes give one after the
 // other over the written lines, on whole solves with every line tidied.
 TEST(Report, TidiedReportOfASolveIsThePassesOneAfterTheOther) {
