@@ -95,9 +95,6 @@ class DisplayEncoder {
     /// The characters left out so far.
     std::size_t removed() const { return removed_; }
 
-    /// True once the line's first "(" has been read: a shown group may then follow.
-    bool insideSide() const { return sideFound_; }
-
   private:
     static constexpr std::array<bool, 128> itemTable = [] {
         std::array<bool, 128> table{};
