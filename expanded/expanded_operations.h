@@ -23,7 +23,8 @@ struct ExpandedCall {
     TextView positionalList; ///< the positional list of the two operands
     WorkingSwitches switches;
     char16_t base = u'A';
-    /// When given, a long working is tidied in batches as its lines are written.
+    /// When given, the working is written straight in shown notation and handed to it as
+    /// tidied lines.
     WorkingTidier* tidier = nullptr;
 };
 
