@@ -10,6 +10,9 @@ packages=(
   clang clang-format libclang-rt-14-dev
   emscripten chromium chromium-driver
   g++-mingw-w64-x86-64-posix wine wine64
+  openbox xdotool x11-utils dbus python3-pyatspi at-spi2-core
+  webkit2gtk-driver
+  lintian desktop-file-utils help2man librsvg2-bin appstream msitools wixl dpkg-dev file
 )
 
 missing=()
