@@ -11,10 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "app/Unit2.h"
 #include "app/program_icon.h"
-#include "arithmetic/settings.h"
+#include "form/window.h"
 #include "platform/application.h"
 #include "platform/context_menus.h"
 #include "platform/qt_text.h"
@@ -24,116 +25,13 @@
 
 using tvime::Text;
 using tvime::TextView;
-namespace startValues = tvime::startValues;
+namespace form = tvime::form;
 
 namespace {
 
-struct PadKey {
-    const char* name;
-    int left;
-    const char* caption;
-};
-
-// The input pad, left to right on screen; each button appends its caption.
-constexpr PadKey padKeys[] = {
-    {"Button2", 8, "+"},    {"Button3", 40, "-"},   {"Button4", 72, "\u00B7"},
-    {"Button5", 104, ":"},  {"Button6", 137, "/"},  {"Button7", 169, "\\"},
-    {"Button8", 201, "="},  {"Button19", 234, "0"}, {"Button9", 266, "1"},
-    {"Button10", 298, "2"}, {"Button11", 331, "3"}, {"Button12", 363, "4"},
-    {"Button13", 395, "5"}, {"Button14", 428, "6"}, {"Button15", 460, "7"},
-    {"Button16", 492, "8"}, {"Button17", 525, "9"}, {"Button18", 557, "."},
-    {"Button21", 589, "("}, {"Button22", 622, ")"},
-};
-
-// The entry line's width and the report pane's size at the window's design size.
-constexpr int designEntryWidth = 835;
-constexpr QSize designPaneSize{835, 633};
-
-constexpr int padTop = 36;
-constexpr int padKeyWidth = 26;
-constexpr int padKeyHeight = 21;
-
-struct Caption {
-    const char* name;
-    int left;
-    int top;
-    const char* text;
-};
-
-// The option panel's static texts: column headings and the captions of the fields.
-constexpr Caption panelLabels[] = {
-    {"Label1", 10, 704, "Visning:"},
-    {"Label4", 187, 705, "Utfallsart ved mellomrekning:"},
-    {"Label6", 187, 727, "Mengde tidelingar"},
-    {"Label7", 187, 749, "Grunntal"},
-    {"Label5", 187, 772, "Utfallsart til utfall ved siste rekning:"},
-    {"Label2", 187, 795, "Mengde tidelingar"},
-    {"Label3", 187, 816, "Grunntal"},
-    {"Label11", 387, 705, "Tilnærming ved deling:"},
-    {"Label13", 387, 726, "Størsteart"},
-    {"Label12", 387, 749, "Minsteart"},
-    {"Label14", 387, 772, "Mengde artar"},
-};
-
-struct Field {
-    QLineEdit* TForm1::*member;
-    const char* name;
-    int left;
-    int top;
-    TextView text;
-    bool editable;
-};
-
-// The option panel's number fields, showing the engine's start values; the two bases stay
-// fixed at "A" (ten).
-constexpr Field panelFields[] = {
-    {&TForm1::Edit6, "Edit6", 280, 724, startValues::intermediateFractionDigits, true},
-    {&TForm1::Edit7, "Edit7", 280, 746, startValues::intermediateBase, false},
-    {&TForm1::Edit2, "Edit2", 280, 791, startValues::finalFractionDigits, true},
-    {&TForm1::Edit3, "Edit3", 280, 813, startValues::finalBase, false},
-    {&TForm1::Edit19, "Edit19", 462, 723, startValues::greatestOrder, true},
-    {&TForm1::Edit18, "Edit18", 462, 746, startValues::smallestOrder, true},
-    {&TForm1::Edit20, "Edit20", 462, 769, startValues::orderCount, true},
-};
-
-constexpr int fieldWidth = 34;
-constexpr int fieldHeight = 21;
-
-struct Switch {
-    QCheckBox* TForm1::*member;
-    const char* name;
-    int left;
-    int top;
-    int width;
-    int height;
-    const char* text;
-    bool checked;
-};
-
-constexpr Switch panelSwitches[] = {
-    {&TForm1::CheckBox1, "CheckBox1", 10, 728, 137, 14, "Valfrie teikn i oversikta",
-     startValues::keepCanonical},
-    {&TForm1::CheckBox3, "CheckBox3", 10, 749, 122, 17, "Vis rekning om stikktal",
-     startValues::expandedWorking},
-    {&TForm1::CheckBox7, "CheckBox7", 10, 772, 155, 17, "Vis rekning om opphavstal",
-     startValues::tallyWorking},
-    {&TForm1::CheckBox10, "CheckBox10", 10, 793, 155, 17, "Vis rekning ved tilnærming",
-     startValues::approximationWorking},
-    {&TForm1::CheckBox5, "CheckBox5", 10, 815, 137, 17, "Vis oppløysing av tvime",
-     startValues::showResolution},
-    {&TForm1::CheckBox12, "CheckBox12", 187, 838, 74, 17, "Avrunding", startValues::roundFinal},
-    {&TForm1::CheckBox11, "CheckBox11", 387, 793, 81, 17, "Avrunding", startValues::roundDivision},
-};
-
-// The order in which Tab walks the controls.
-constexpr const char* tabOrder[] = {
-    "Edit1",     "Button1",    "RichEdit1",  "Button2",    "Button3",    "Button4",  "Button5",
-    "Button6",   "Button7",    "Button8",    "Button9",    "Button10",   "Button11", "Button12",
-    "Button13",  "Button14",   "Button15",   "Button16",   "Button17",   "Button18", "Button19",
-    "CheckBox1", "Button20",   "Button21",   "Button22",   "Edit2",      "Edit3",    "CheckBox3",
-    "Edit6",     "Edit7",      "CheckBox5",  "CheckBox7",  "CheckBox10", "Edit18",   "Edit19",
-    "Edit20",    "CheckBox11", "CheckBox12", "CheckBox13",
-};
+QRect placeOf(const form::Rect& place) {
+    return {place.left, place.top, place.width, place.height};
+}
 
 template <typename Widget> Widget* place(Widget* widget, const char* name, QRect geometry) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -154,10 +52,6 @@ void widenToCaption(QCheckBox& box) {
     box.resize(std::max(box.width(), box.sizeHint().width()), box.height());
 }
 
-Text switchText(const QCheckBox* box) {
-    return box->isChecked() ? u"1" : u"0";
-}
-
 Text fieldText(const QLineEdit* field) {
     return tvime::fromQString(field->text());
 }
@@ -166,25 +60,30 @@ bool isEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+QString nameOf(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The client height the screen leaves the window: its work area less the frame the
+// window manager draws around the client area (known once the window has been shown).
+int availableClientHeight(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr)
+        return std::numeric_limits<int>::max();
+    const int frame = window.isVisible() ? window.frameGeometry().height() - window.height() : 0;
+    return screen->availableGeometry().height() - frame;
+}
+
 } // namespace
 
 tvime::OptionTable TForm1::currentOptions() const {
-    tvime::OptionTable options;
-    options.edit2 = fieldText(Edit2);
-    options.edit3 = fieldText(Edit3);
-    options.edit6 = fieldText(Edit6);
-    options.edit7 = fieldText(Edit7);
-    options.edit18 = fieldText(Edit18);
-    options.edit19 = fieldText(Edit19);
-    options.edit20 = fieldText(Edit20);
-    options.checkBox1 = switchText(CheckBox1);
-    options.checkBox3 = switchText(CheckBox3);
-    options.checkBox5 = switchText(CheckBox5);
-    options.checkBox7 = switchText(CheckBox7);
-    options.checkBox10 = switchText(CheckBox10);
-    options.checkBox11 = switchText(CheckBox11);
-    options.checkBox12 = switchText(CheckBox12);
-    return options;
+    return form::readOptions(
+        [this](const form::Control& control) {
+            return fieldText(findChild<QLineEdit*>(nameOf(control.name)));
+        },
+        [this](const form::Control& control) {
+            return findChild<QCheckBox*>(nameOf(control.name))->isChecked();
+        });
 }
 
 void TForm1::setSolveFunction(tvime::BackgroundSolve::SolveFunction solve) {
@@ -193,79 +92,116 @@ void TForm1::setSolveFunction(tvime::BackgroundSolve::SolveFunction solve) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tvime"));
+    setWindowTitle(tvime::toQString(form::title));
     setWindowIcon(programIcon());
-    setMinimumSize(clientWidth, foldedHeight);
-    resize(clientWidth, foldedHeight);
-    createUpperPart();
-    createInputPad();
-    createOptionPanel();
+    createControls();
+    createLabels();
     arrangeTabOrder();
     paintButtonFace();
     previewKeys();
     useNynorskMenus();
     showPanel(false);
+    const form::Fit fit = form::fitHeight(false, availableClientHeight(*this));
+    setMinimumSize(clientWidth, form::minimumHeight(false));
+    resize(clientWidth, fit.clientHeight);
 }
 
-void TForm1::createUpperPart() {
-    Edit1 = place(new QLineEdit(this), "Edit1", {8, 8, 835, 21});
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
-    Button1 = place(new QPushButton(QStringLiteral("Tvime"), this), "Button1", {654, 36, 67, 21});
-    RichEdit1 = place(new tvime::ReportLines(this), "RichEdit1", {8, 63, 835, 633});
-    CheckBox13 =
-        place(new QCheckBox(QStringLiteral("Vis valmeny"), this), "CheckBox13", {727, 38, 81, 17});
-    Button20 = place(new QPushButton(QStringLiteral("Om"), this), "Button20", {809, 36, 34, 21});
+QWidget* TForm1::createControl(const form::Control& control) {
+    const QString caption = tvime::toQString(control.caption);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case form::Kind::edit: {
+        auto* edit = new QLineEdit(caption, this);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        widget = edit;
+        break;
+    }
+    case form::Kind::button:
+        widget = new QPushButton(caption, this);
+        break;
+    case form::Kind::padButton: {
+        auto* button = new QPushButton(caption, this);
+        connect(button, &QPushButton::clicked, this, [this, button] { padButtonClick(button); });
+        widget = button;
+        break;
+    }
+    case form::Kind::checkBox: {
+        auto* box = new QCheckBox(caption, this);
+        box->setChecked(control.checked);
+        widget = box;
+        break;
+    }
+    case form::Kind::reportPane:
+        widget = new tvime::ReportLines(this);
+        break;
+    }
+    widget->setObjectName(nameOf(control.name));
+    widget->setGeometry(placeOf(control.place));
+    widget->setAccessibleName(tvime::toQString(control.accessibleName));
+    widget->setEnabled(control.enabled);
+    return widget;
+}
 
+// Every control of the description, with the members that name them.
+void TForm1::createControls() {
+    for (const form::Control& control : form::mainControls) {
+        QWidget* widget = createControl(control);
+        if (!form::inPanel(control.place))
+            continue;
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            widenToCaption(*box);
+        panel_.emplace_back(widget, widget->geometry());
+    }
+    const auto child = [this]<typename Widget>(Widget*& member, const char* name) {
+        member = findChild<Widget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    };
+    child(Edit1, "Edit1");
+    child(Button1, "Button1");
+    child(RichEdit1, "RichEdit1");
+    child(CheckBox13, "CheckBox13");
+    child(Button20, "Button20");
+    child(CheckBox1, "CheckBox1");
+    child(CheckBox3, "CheckBox3");
+    child(CheckBox5, "CheckBox5");
+    child(CheckBox7, "CheckBox7");
+    child(CheckBox10, "CheckBox10");
+    child(CheckBox11, "CheckBox11");
+    child(CheckBox12, "CheckBox12");
+    child(Edit2, "Edit2");
+    child(Edit3, "Edit3");
+    child(Edit6, "Edit6");
+    child(Edit7, "Edit7");
+    child(Edit18, "Edit18");
+    child(Edit19, "Edit19");
+    child(Edit20, "Edit20");
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(CheckBox13, &QCheckBox::clicked, this, &TForm1::CheckBox13Click);
     connect(Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
 }
 
-void TForm1::createInputPad() {
-    for (const PadKey& key : padKeys) {
-        auto* button = place(new QPushButton(QString::fromUtf8(key.caption), this), key.name,
-                             {key.left, padTop, padKeyWidth, padKeyHeight});
-        connect(button, &QPushButton::clicked, this, [this, button] { padButtonClick(button); });
-    }
-}
-
-void TForm1::createOptionPanel() {
-    for (const Caption& caption : panelLabels) {
-        auto* label = new QLabel(QString::fromUtf8(caption.text), this);
-        label->setObjectName(QString::fromLatin1(caption.name));
+// The option panel's static texts; a field's caption is its buddy, so a screen reader
+// finds the field named by it too.
+void TForm1::createLabels() {
+    for (const form::Label& caption : form::mainLabels) {
+        auto* label = new QLabel(tvime::toQString(caption.text), this);
+        label->setObjectName(nameOf(caption.name));
         label->setContentsMargins(0, baselineDrop(*label), 0, 0);
         label->move(caption.left, caption.top);
         label->adjustSize();
+        if (!caption.captions.empty())
+            label->setBuddy(findChild<QWidget*>(nameOf(caption.captions)));
         panel_.emplace_back(label, label->geometry());
-    }
-    for (const Field& field : panelFields) {
-        auto* edit = place(new QLineEdit(tvime::toQString(field.text), this), field.name,
-                           {field.left, field.top, fieldWidth, fieldHeight});
-        edit->setEnabled(field.editable);
-        this->*field.member = edit;
-        panel_.emplace_back(edit, edit->geometry());
-    }
-    for (const Switch& option : panelSwitches) {
-        auto* box = place(new QCheckBox(QString::fromUtf8(option.text), this), option.name,
-                          {option.left, option.top, option.width, option.height});
-        box->setChecked(option.checked);
-        widenToCaption(*box);
-        this->*option.member = box;
-        panel_.emplace_back(box, box->geometry());
     }
 }
 
 void TForm1::arrangeTabOrder() {
     QWidget* previous = nullptr;
-    auto chain = [&](const char* name) {
-        auto* next = findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        if (previous != nullptr && next != nullptr)
+    for (const form::Control& control : form::mainControls) {
+        auto* next = findChild<QWidget*>(nameOf(control.name), Qt::FindDirectChildrenOnly);
+        if (previous != nullptr)
             QWidget::setTabOrder(previous, next);
-        if (next != nullptr)
-            previous = next;
-    };
-    for (const char* name : tabOrder)
-        chain(name);
+        previous = next;
+    }
 }
 
 // The window, the entry line and the report pane share the colour of a button's face.
@@ -296,15 +232,30 @@ void TForm1::showPanel(bool shown) {
 
 // Extra width goes to the entry line and the report pane, extra height to the
 // pane; the pad and the buttons stay where they are and the panel stays at the
-// bottom, right under the pane.
+// bottom, right under the pane. A window shorter than its design height takes
+// the difference from the pane, down to its least height.
 void TForm1::arrangeForSize() {
     const int extraWidth = std::max(0, width() - clientWidth);
-    const int extraHeight = height() - (CheckBox13->isChecked() ? unfoldedHeight : foldedHeight);
-    Edit1->resize(designEntryWidth + extraWidth, Edit1->height());
-    RichEdit1->resize(designPaneSize.width() + extraWidth,
-                      std::max(0, designPaneSize.height() + extraHeight));
+    const int extraHeight = height() - form::designHeight(CheckBox13->isChecked());
+    const form::Rect entry = form::findControl("Edit1")->place;
+    const form::Rect pane = form::reportPane.place;
+    Edit1->resize(entry.width + extraWidth, entry.height);
+    RichEdit1->resize(pane.width + extraWidth,
+                      std::max(form::paneMinimumHeight, pane.height + extraHeight));
     for (const auto& [control, designPlace] : panel_)
         control->move(designPlace.left(), designPlace.top() + extraHeight);
+}
+
+// Keeps the whole window on its screen's work area: a window that reaches below
+// it moves up, as far as the top of the area.
+void TForm1::keepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || !isVisible())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect outer = frameGeometry();
+    if (outer.bottom() > area.bottom())
+        move(x(), std::max(area.top(), area.bottom() - outer.height() + 1) + (y() - outer.top()));
 }
 
 // Every control shows its key presses to the window first.
@@ -353,14 +304,25 @@ void TForm1::Button20Click() {
     about->activateWindow();
 }
 
+// Unfolded, the window grows by the panel's height as far as the screen allows and the
+// pane gives up the rest; folding gives that height back to the pane.
 void TForm1::CheckBox13Click() {
     const bool unfolded = CheckBox13->isChecked();
-    const int panelHeight = unfoldedHeight - foldedHeight;
-    const int newHeight = unfolded ? height() + panelHeight : height() - panelHeight;
-    setMinimumSize(clientWidth, unfolded ? unfoldedHeight : foldedHeight);
-    resize(width(), std::max(newHeight, minimumHeight()));
+    const int panelHeight = form::unfoldedHeight - form::foldedHeight;
+    int wanted = height() - panelHeight + paneGivenUp_;
+    if (unfolded) {
+        wanted = height() + panelHeight;
+        paneGivenUp_ = 0;
+    }
+    const int available = std::max(availableClientHeight(*this), form::minimumHeight(unfolded));
+    const int newHeight = std::clamp(wanted, form::minimumHeight(unfolded), available);
+    if (unfolded)
+        paneGivenUp_ = std::max(0, wanted - newHeight);
+    setMinimumSize(clientWidth, form::minimumHeight(unfolded));
+    resize(width(), newHeight);
     showPanel(unfolded);
     arrangeForSize();
+    keepOnScreen();
 }
 
 void TForm1::FormKeyDown(const QKeyEvent* event) {
@@ -392,6 +354,18 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     QWidget::closeEvent(event);
+}
+
+// Shown for the first time, the window knows its frame: it takes the height its screen
+// leaves it and stays wholly on that screen.
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (fittedToScreen_)
+        return;
+    fittedToScreen_ = true;
+    const bool unfolded = CheckBox13->isChecked();
+    resize(width(), form::fitHeight(unfolded, availableClientHeight(*this)).clientHeight);
+    keepOnScreen();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "form/window.h"
 #include "platform/background_solve.h"
 #include "platform/input_gate.h"
 #include "solver/solve_options.h"
@@ -19,6 +20,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 
 namespace tvime {
 class ReportLines;
@@ -28,9 +30,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int clientWidth = 851;
-    static constexpr int foldedHeight = 706;
-    static constexpr int unfoldedHeight = 863;
+    static constexpr int clientWidth = tvime::form::clientWidth;
+    static constexpr int foldedHeight = tvime::form::foldedHeight;
+    static constexpr int unfoldedHeight = tvime::form::unfoldedHeight;
 
     explicit TForm1(QWidget* parent = nullptr);
 
@@ -73,7 +75,7 @@ class TForm1 : public QWidget {
     /// Opens a new About window beside this one.
     void Button20Click();
     /// Folds the option panel out or away; the window grows or shrinks by the
-    /// panel's height, so the report pane keeps its size.
+    /// panel's height, so the report pane keeps its size where the screen has room.
     void CheckBox13Click();
     /// Enter, from the main keyboard or the keypad, clicks the solve button.
     void FormKeyDown(const QKeyEvent* event);
@@ -90,11 +92,13 @@ class TForm1 : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
-    void createUpperPart();
-    void createInputPad();
-    void createOptionPanel();
+    QWidget* createControl(const tvime::form::Control& control);
+    void createControls();
+    void createLabels();
+    void keepOnScreen();
     void arrangeTabOrder();
     void paintButtonFace();
     void previewKeys();
@@ -110,4 +114,8 @@ class TForm1 : public QWidget {
     // The key press last previewed on its way to a control, so that the same
     // press does not count again when it travels on to the window itself.
     const QEvent* previewedKey_ = nullptr;
+    // The pane height the last unfolding took because the screen was too short; folding
+    // gives it back.
+    int paneGivenUp_ = 0;
+    bool fittedToScreen_ = false;
 };

@@ -27,6 +27,7 @@
 
 using tvime::LineList;
 using tvime::OptionTable;
+namespace form = tvime::form;
 
 namespace {
 
@@ -179,8 +180,8 @@ class MainWindowTest : public QObject {
     void closingDuringASolveEndsTheProgram();
     void tabSkipsTheFoldedPanel_data();
     void tabSkipsTheFoldedPanel();
-    void windowKeepsItsDesignSizeAtLeast_data();
-    void windowKeepsItsDesignSizeAtLeast();
+    void windowKeepsItsWidthAndTheLeastPane_data();
+    void windowKeepsItsWidthAndTheLeastPane();
     void enlargedWindowGivesTheRoomToThePane_data();
     void enlargedWindowGivesTheRoomToThePane();
     void entryMenusAreNynorsk_data();
@@ -207,61 +208,19 @@ void MainWindowTest::controlsStandWhereTheyBelong_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    auto row = [](const char* name, QRect geometry, const QString& caption) {
-        QTest::newRow(name) << QString::fromLatin1(name) << geometry << caption;
-    };
-    row("Edit1", {8, 8, 835, 21}, "");
-    row("Button1", {654, 36, 67, 21}, "Tvime");
-    row("RichEdit1", {8, 63, 835, 633}, "");
-    row("CheckBox13", {727, 38, 81, 17}, "Vis valmeny");
-    row("Button20", {809, 36, 34, 21}, "Om");
-    const struct {
-        const char* name;
-        int left;
-        const char* caption;
-    } pad[] = {{"Button2", 8, "+"},    {"Button3", 40, "-"},   {"Button4", 72, "\u00B7"},
-               {"Button5", 104, ":"},  {"Button6", 137, "/"},  {"Button7", 169, "\\"},
-               {"Button8", 201, "="},  {"Button19", 234, "0"}, {"Button9", 266, "1"},
-               {"Button10", 298, "2"}, {"Button11", 331, "3"}, {"Button12", 363, "4"},
-               {"Button13", 395, "5"}, {"Button14", 428, "6"}, {"Button15", 460, "7"},
-               {"Button16", 492, "8"}, {"Button17", 525, "9"}, {"Button18", 557, "."},
-               {"Button21", 589, "("}, {"Button22", 622, ")"}};
-    for (const auto& key : pad)
-        row(key.name, {key.left, 36, 26, 21}, QString::fromUtf8(key.caption));
-    row("Edit6", {280, 724, 34, 21}, "3");
-    row("Edit7", {280, 746, 34, 21}, "A");
-    row("Edit2", {280, 791, 34, 21}, "3");
-    row("Edit3", {280, 813, 34, 21}, "A");
-    row("Edit19", {462, 723, 34, 21}, "20");
-    row("Edit18", {462, 746, 34, 21}, "-2");
-    row("Edit20", {462, 769, 34, 21}, "3");
-    // Check boxes may grow to fit their caption; position and height are fixed.
-    row("CheckBox1", {10, 728, 137, 14}, "Valfrie teikn i oversikta");
-    row("CheckBox3", {10, 749, 122, 17}, "Vis rekning om stikktal");
-    row("CheckBox7", {10, 772, 155, 17}, "Vis rekning om opphavstal");
-    row("CheckBox10", {10, 793, 155, 17}, "Vis rekning ved tilnærming");
-    row("CheckBox5", {10, 815, 137, 17}, "Vis oppløysing av tvime");
-    row("CheckBox12", {187, 838, 74, 17}, "Avrunding");
-    row("CheckBox11", {387, 793, 81, 17}, "Avrunding");
+    for (const form::Control& control : form::mainControls) {
+        const QString name = QString::fromLatin1(control.name.data(), control.name.size());
+        const form::Rect place = control.place;
+        QTest::newRow(qPrintable(name))
+            << name << QRect(place.left, place.top, place.width, place.height)
+            << tvime::toQString(control.caption);
+    }
     // Static texts: only their top-left corner is given.
-    const struct {
-        const char* name;
-        int left;
-        int top;
-        const char* caption;
-    } labels[] = {{"Label1", 10, 704, "Visning:"},
-                  {"Label4", 187, 705, "Utfallsart ved mellomrekning:"},
-                  {"Label6", 187, 727, "Mengde tidelingar"},
-                  {"Label7", 187, 749, "Grunntal"},
-                  {"Label5", 187, 772, "Utfallsart til utfall ved siste rekning:"},
-                  {"Label2", 187, 795, "Mengde tidelingar"},
-                  {"Label3", 187, 816, "Grunntal"},
-                  {"Label11", 387, 705, "Tilnærming ved deling:"},
-                  {"Label13", 387, 726, "Størsteart"},
-                  {"Label12", 387, 749, "Minsteart"},
-                  {"Label14", 387, 772, "Mengde artar"}};
-    for (const auto& label : labels)
-        row(label.name, {label.left, label.top, 0, 0}, QString::fromUtf8(label.caption));
+    for (const form::Label& label : form::mainLabels) {
+        const QString name = QString::fromLatin1(label.name.data(), label.name.size());
+        QTest::newRow(qPrintable(name))
+            << name << QRect(label.left, label.top, 0, 0) << tvime::toQString(label.text);
+    }
 }
 
 void MainWindowTest::controlsStandWhereTheyBelong() {
@@ -318,13 +277,9 @@ void MainWindowTest::baseFieldsAreFixedAtA() {
 }
 
 void MainWindowTest::tabWalksTheControlsInOrder() {
-    const QStringList expected{
-        "Edit1",     "Button1",    "RichEdit1",  "Button2",   "Button3",    "Button4",  "Button5",
-        "Button6",   "Button7",    "Button8",    "Button9",   "Button10",   "Button11", "Button12",
-        "Button13",  "Button14",   "Button15",   "Button16",  "Button17",   "Button18", "Button19",
-        "CheckBox1", "Button20",   "Button21",   "Button22",  "Edit2",      "Edit3",    "CheckBox3",
-        "Edit6",     "Edit7",      "CheckBox5",  "CheckBox7", "CheckBox10", "Edit18",   "Edit19",
-        "Edit20",    "CheckBox11", "CheckBox12", "CheckBox13"};
+    QStringList expected;
+    for (const form::Control& control : form::mainControls)
+        expected.append(QString::fromLatin1(control.name.data(), control.name.size()));
     TForm1 form;
     QStringList walked;
     QWidget* widget = form.Edit1;
@@ -772,17 +727,21 @@ void MainWindowTest::tabSkipsTheFoldedPanel() {
     QCOMPARE(walkWithTab(form, 60), walked);
 }
 
-void MainWindowTest::windowKeepsItsDesignSizeAtLeast_data() {
+void MainWindowTest::windowKeepsItsWidthAndTheLeastPane_data() {
     QTest::addColumn<bool>("unfolded");
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("given");
-    QTest::newRow("folded_smaller") << false << QSize(400, 300) << QSize(851, 706);
+    QTest::newRow("folded_lower") << false << QSize(400, 300) << QSize(851, 300);
+    QTest::newRow("folded_below_ten_lines") << false << QSize(851, 100) << QSize(851, 207);
     QTest::newRow("folded_narrower_only") << false << QSize(600, 800) << QSize(851, 800);
-    QTest::newRow("unfolded_smaller") << true << QSize(400, 300) << QSize(851, 863);
-    QTest::newRow("unfolded_lower_only") << true << QSize(1000, 706) << QSize(1000, 863);
+    QTest::newRow("unfolded_lower") << true << QSize(400, 698) << QSize(851, 698);
+    QTest::newRow("unfolded_below_ten_lines") << true << QSize(400, 300) << QSize(851, 364);
+    QTest::newRow("unfolded_lower_only") << true << QSize(1000, 650) << QSize(1000, 650);
 }
 
-void MainWindowTest::windowKeepsItsDesignSizeAtLeast() {
+// Lower than its design height, the window keeps the entry line, the pad and the
+// unfolded panel whole; the pane gives up the height down to ten lines.
+void MainWindowTest::windowKeepsItsWidthAndTheLeastPane() {
     QFETCH(bool, unfolded);
     QFETCH(QSize, asked);
     QFETCH(QSize, given);
@@ -792,10 +751,17 @@ void MainWindowTest::windowKeepsItsDesignSizeAtLeast() {
         unfoldPanel(form);
     form.resize(asked);
     QCOMPARE(form.size(), given);
-    QCOMPARE(form.minimumSize(), QSize(851, unfolded ? 863 : 706));
-    for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (control->isVisible())
-            QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(form.minimumSize(), QSize(851, form::minimumHeight(unfolded)));
+    QCOMPARE(form.RichEdit1->height(), 633 - (form::designHeight(unfolded) - given.height()));
+    QVERIFY(form.RichEdit1->height() >= 10 * 13);
+    for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible())
+            continue;
+        QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+        if (control != form.RichEdit1 && control->y() > form.RichEdit1->y())
+            QVERIFY2(control->y() > form.RichEdit1->geometry().bottom(),
+                     qPrintable(control->objectName()));
+    }
 }
 
 void MainWindowTest::enlargedWindowGivesTheRoomToThePane_data() {

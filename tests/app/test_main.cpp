@@ -1,14 +1,19 @@
 // Runs every test class of the window in one offscreen application.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "offscreen_screen.h"
 
 int runPlatformTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
 int runAboutWindowTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen larger than the window, so that every place is the designed one.
+    const OffscreenScreen screen(1600, 1200);
     QApplication application(argc, argv);
     application.setAttribute(Qt::AA_Use96Dpi, true);
     int failures = 0;
