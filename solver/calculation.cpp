@@ -178,8 +178,10 @@ CalculatedValue powerValue(const Calculation& c) {
         return refusedValue(messages::resultNotFinite);
     if (c.operation == u'\\' && base->isNegative())
         return refusedValue(messages::rootOfNegative);
-    if (c.operation != u'\\' && c.undoesRoot && base->isNegative())
+    if (c.operation != u'\\' && c.undoes.root && base->isNegative())
         return refusedValue(messages::noSolutionNegativeRoot);
+    if (c.operation != u'\\' && c.undoes.root && exponent->isZero())
+        return {Text(messages::noResult), {}};
     std::optional<Text> text =
         c.operation == u'\\' ? rootText(*base, *exponent) : raisedText(*base, *exponent);
     if (!text)
@@ -197,6 +199,9 @@ CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& option
     const SignRuleResult& s = c.signed_;
     if (!isExpandedOperation(s.operation) && s.operation != u':')
         return powerValue(c);
+    // x:d=c has no solution when d is zero, although c·d has a value.
+    if (c.undoes.division && isZeroNumeral(TextView(c.second).substr(1)))
+        return {Text(messages::noResult), {}};
     // A division estimates its own working, from the trials its settings make.
     const WorkingBound bound =
         s.operation == u':' ? WorkingBound{}
@@ -229,13 +234,13 @@ CalculatedValue cutValue(const Calculation& c, const SolveOptions& options, cons
 } // namespace
 
 Calculation makeCalculation(Text first, char16_t operation, Text second, bool final,
-                            bool undoesRoot) {
+                            UndoneOperation undoes) {
     Calculation c;
     c.first = std::move(first);
     c.second = std::move(second);
     c.operation = operation;
     c.final = final;
-    c.undoesRoot = undoesRoot;
+    c.undoes = undoes;
     if (isExpandedOperation(c.operation) || c.operation == u':')
         c.signed_ = applySignRule(c.first, c.operation, c.second);
     else

@@ -13,6 +13,13 @@
 
 namespace tvime {
 
+/// What the isolation tells of an operation of the other side: whether it undoes an operation
+/// of the unknown's side, so that a zero as its second operand leaves the equation no solution.
+struct UndoneOperation {
+    bool root = false;     ///< a raising that undoes a root, its exponent the root's index
+    bool division = false; ///< a product that undoes a division, its second factor the divisor
+};
+
 /// One operation of a group: the operands and the operation as written in the group, and as
 /// the sign rule leaves them (the same for raising and roots).
 struct Calculation {
@@ -20,14 +27,14 @@ struct Calculation {
     Text second;
     char16_t operation = noChar;
     SignRuleResult signed_;
-    bool final = false;      ///< no operand of the group remains after it
-    bool undoesRoot = false; ///< a raising the isolation flagged as undoing a root
+    bool final = false;     ///< no operand of the group remains after it
+    UndoneOperation undoes; ///< what the isolation flagged the operation as undoing
 };
 
 /// The calculation of `first` `operation` `second`, with the sign rule applied where the
 /// operation takes it.
 Calculation makeCalculation(Text first, char16_t operation, Text second, bool final,
-                            bool undoesRoot);
+                            UndoneOperation undoes = {});
 
 /// Where a calculation writes: the calculation list and its count of calculations.
 struct CalculationList {
@@ -59,8 +66,9 @@ struct CalculatedValue {
 
 /// Works out `c` with the settings of `options`: the heading, the calculation lines, the
 /// working and the line of the value, as the switches show them, into `list`. The value is
-/// cut to the fraction digits of a group's intermediate or final result. A division by zero
-/// gives "Ingen utfall." and writes no value line.
+/// cut to the fraction digits of a group's intermediate or final result. A division by zero,
+/// and a zero divisor or root index of the unknown's side met again here, gives "Ingen utfall."
+/// and writes no working and no value line.
 CalculatedValue calculate(const Calculation& c, const SolveOptions& options, CalculationList list);
 
 } // namespace tvime

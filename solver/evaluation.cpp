@@ -35,11 +35,19 @@ bool isNumeral(TextView text) {
     return true;
 }
 
+// Flags of one kind of operation of the other side, one per occurrence in text order; the
+// flag of an operation goes when its calculation takes it out of the text.
+struct OperationFlags {
+    char16_t operation = noChar;
+    std::vector<bool> flags;
+};
+
 // The evaluation between calculations.
 struct EvaluationState {
     const SolveOptions& options;
     Text other;
-    std::vector<bool> rootRaisings; // one flag per "/" left in the other side
+    OperationFlags rootRaisings{u'/', {}};     // a raising that undoes a root
+    OperationFlags divisionProducts{u'·', {}}; // a product that undoes a division
     Evaluation out;
     bool noResult = false;
     std::size_t stateCharacters = 0; // of the list, what the states of the other side take
@@ -84,6 +92,7 @@ struct OpenGroup {
     std::size_t length = 0;                   // of its text as it stands now
     std::size_t written = 0;                  // of its text as `other` holds it
     std::optional<std::size_t> slashesBefore; // "/" in the other side before the group
+    std::optional<std::size_t> dotsBefore;    // "·" in the other side before the group
     std::vector<Text> operands;               // signed numerals
     std::size_t firstOperand = 0;
     Text operations;
@@ -92,18 +101,21 @@ struct OpenGroup {
     std::size_t operandsLeft() const { return operands.size() - firstOperand; }
 };
 
-// The flag of the group's next "/": the first "/" after the group's opening. The text before
-// the group does not change while the group is evaluated.
-bool takeRootFlag(EvaluationState& ev, OpenGroup& group) {
-    if (!group.slashesBefore)
-        group.slashesBefore = static_cast<std::size_t>(
-            std::count(ev.other.begin(),
-                       ev.other.begin() + static_cast<std::ptrdiff_t>(group.position), u'/'));
-    const std::size_t before = *group.slashesBefore;
-    if (before >= ev.rootRaisings.size())
+// The flag of the group's next `flags.operation`: the first after the group's opening. The text
+// before the group does not change while the group is evaluated, so the count before it is
+// found once.
+bool takeFlag(const EvaluationState& ev, OperationFlags& flags, std::optional<std::size_t>& before,
+              std::size_t position) {
+    if (flags.flags.empty())
         return false;
-    const bool flag = ev.rootRaisings[before];
-    ev.rootRaisings.erase(ev.rootRaisings.begin() + static_cast<std::ptrdiff_t>(before));
+    if (!before)
+        before = static_cast<std::size_t>(
+            std::count(ev.other.begin(), ev.other.begin() + static_cast<std::ptrdiff_t>(position),
+                       flags.operation));
+    if (*before >= flags.flags.size())
+        return false;
+    const bool flag = flags.flags[*before];
+    flags.flags.erase(flags.flags.begin() + static_cast<std::ptrdiff_t>(*before));
     return flag;
 }
 
@@ -191,7 +203,8 @@ void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
 void writeNoResult(EvaluationState& ev) {
     ev.other = Text(messages::noResult);
     ev.pendingGrowth = 0;
-    ev.rootRaisings.clear();
+    ev.rootRaisings.flags.clear();
+    ev.divisionProducts.flags.clear();
     writeState(ev);
     ev.noResult = true;
 }
@@ -203,9 +216,12 @@ Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
     Text first = std::move(group.operands[group.firstOperand++]);
     Text second = std::move(group.operands[group.firstOperand++]);
     group.length -= first.size() + second.size() + 5;
-    const bool undoesRoot = operation == u'/' && takeRootFlag(ev, group);
+    const bool undoesRoot =
+        operation == u'/' && takeFlag(ev, ev.rootRaisings, group.slashesBefore, group.position);
+    const bool undoesDivision =
+        operation == u'·' && takeFlag(ev, ev.divisionProducts, group.dotsBefore, group.position);
     return makeCalculation(std::move(first), operation, std::move(second),
-                           group.operandsLeft() == 0, undoesRoot);
+                           group.operandsLeft() == 0, {undoesRoot, undoesDivision});
 }
 
 // Calculates the group's first two operands and writes the result back.
@@ -338,7 +354,8 @@ Evaluation finished(EvaluationState& ev, bool& undecided) {
 // whether it must be done again writing all working.
 Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
                     EvaluationOutput output, bool skipsUnseenWorking, bool& undecided) {
-    EvaluationState ev{options, Text(), {}, Evaluation(), false, 0, true, 0, 0, std::nullopt};
+    EvaluationState ev{options, Text(), {u'/', {}}, {u'·', {}}, Evaluation(), false,
+                       0,       true,   0,          0,          std::nullopt};
     ev.skipsUnseenWorking = skipsUnseenWorking;
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
@@ -355,9 +372,13 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
-    ev.rootRaisings = isolation.raisingUndoesRoot;
-    ev.rootRaisings.resize(
-        static_cast<std::size_t>(std::count(ev.other.begin(), ev.other.end(), u'/')), false);
+    for (auto [flags, from] : {std::pair{&ev.rootRaisings, &isolation.raisingUndoesRoot},
+                               std::pair{&ev.divisionProducts, &isolation.productUndoesDivision}}) {
+        flags->flags = *from;
+        flags->flags.resize(static_cast<std::size_t>(
+                                std::count(ev.other.begin(), ev.other.end(), flags->operation)),
+                            false);
+    }
     Text& list = ev.out.calculationList;
     // Room for the first states; counted states take none.
     list.reserve((ev.writeStates ? 4 : 1) * form.size() + 64);

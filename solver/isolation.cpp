@@ -20,20 +20,24 @@ constexpr TextView unknownTerm = u"(x)";
 constexpr TextView solvedStart = u"+(x)=";
 
 // The other side of a form, with one flag for each of its "/" telling whether
-// that raising undoes a root.
+// that raising undoes a root, and one for each of its "·" telling whether that
+// product undoes a division (its second factor was the divisor).
 struct OtherSide {
     Text text;
     std::vector<bool> rootRaisings;
+    std::vector<bool> divisionProducts;
 };
 
 // Builds a new other side piece by piece, keeping the flags in step with the text.
 class OtherSideBuilder {
   public:
-    /// A piece that came from the typed equation: its raisings undo nothing.
+    /// A piece that came from the typed equation: its raisings and products undo nothing.
     OtherSideBuilder& typed(TextView piece) {
         out_.text.append(piece);
         out_.rootRaisings.insert(out_.rootRaisings.end(),
                                  std::count(piece.begin(), piece.end(), u'/'), false);
+        out_.divisionProducts.insert(out_.divisionProducts.end(),
+                                     std::count(piece.begin(), piece.end(), u'·'), false);
         return *this;
     }
     /// The previous other side, without its last `dropLast` characters.
@@ -41,12 +45,20 @@ class OtherSideBuilder {
         out_.text.append(TextView(side.text).substr(0, side.text.size() - dropLast));
         out_.rootRaisings.insert(out_.rootRaisings.end(), side.rootRaisings.begin(),
                                  side.rootRaisings.end());
+        out_.divisionProducts.insert(out_.divisionProducts.end(), side.divisionProducts.begin(),
+                                     side.divisionProducts.end());
         return *this;
     }
     /// The raising that undoes a root.
     OtherSideBuilder& rootRaising() {
         out_.text.push_back(u'/');
         out_.rootRaisings.push_back(true);
+        return *this;
+    }
+    /// The product that undoes a division.
+    OtherSideBuilder& divisionProduct() {
+        out_.text.push_back(u'·');
+        out_.divisionProducts.push_back(true);
         return *this;
     }
     OtherSide take() { return std::move(out_); }
@@ -81,7 +93,8 @@ struct ListedForm {
 // The isolation between steps.
 struct Loop {
     Text form;
-    std::vector<bool> rootRaisings; // flags of the current form's other side
+    std::vector<bool> rootRaisings;     // flags of the current form's other side
+    std::vector<bool> divisionProducts; // the same for its products
     Text creationList;
     std::int64_t creationCount = 0;
     std::vector<ListedForm> listed;
@@ -183,9 +196,14 @@ Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
     OtherSideBuilder builder;
     if (side.unknownItem == 0) {
         if (operationFamily(otherOperations(other)) == u'·')
-            builder.previous(other, 1).typed(u"·++").typed(otherItem).typed(u")");
+            builder.previous(other, 1).divisionProduct().typed(u"++").typed(otherItem).typed(u")");
         else
-            builder.typed(u"+(").previous(other).typed(u"·+").typed(otherItem).typed(u")");
+            builder.typed(u"+(")
+                .previous(other)
+                .divisionProduct()
+                .typed(u"+")
+                .typed(otherItem)
+                .typed(u")");
     } else {
         builder.typed(u"+(").typed(otherItem).typed(u":").previous(other).typed(u")");
     }
@@ -321,6 +339,7 @@ void moveLeadingMinus(Loop& loop) {
 void writeNewForm(Loop& loop, const Text& unknownSide, OtherSide other) {
     loop.form = unknownSide + u"=" + other.text;
     loop.rootRaisings = std::move(other.rootRaisings);
+    loop.divisionProducts = std::move(other.divisionProducts);
     if (!listHolds(loop, loop.form, unknownSide.size()))
         writeForm(loop);
     mergeLeadingSigns(loop);
@@ -347,10 +366,13 @@ std::optional<SplitForm> splitForm(const Loop& loop) {
     if (!isSignedGroup(left) || !isSignedGroup(right))
         return std::nullopt;
     const bool unknownLeft = left.find(u'x') != TextView::npos;
-    SplitForm split{unknownLeft ? left : right, {Text(unknownLeft ? right : left), {}}};
+    SplitForm split{unknownLeft ? left : right, {Text(unknownLeft ? right : left), {}, {}}};
     split.other.rootRaisings = loop.rootRaisings;
     split.other.rootRaisings.resize(
         std::count(split.other.text.begin(), split.other.text.end(), u'/'), false);
+    split.other.divisionProducts = loop.divisionProducts;
+    split.other.divisionProducts.resize(
+        std::count(split.other.text.begin(), split.other.text.end(), u'·'), false);
     return split;
 }
 
@@ -367,6 +389,7 @@ Refusal undoOuterStep(Loop& loop) {
             // Already solved: this form is the whole isolation.
             loop.form = Text(solvedStart) + split->other.text;
             loop.rootRaisings = split->other.rootRaisings;
+            loop.divisionProducts = split->other.divisionProducts;
             loop.creationList.clear();
             loop.listed.clear();
             loop.creationCount = 0;
@@ -412,6 +435,7 @@ Isolation isolateUnknown(TextView canonicalText) {
     result.creationCount = loop.creationCount;
     result.finalForm = std::move(loop.form);
     result.raisingUndoesRoot = std::move(loop.rootRaisings);
+    result.productUndoesDivision = std::move(loop.divisionProducts);
     return result;
 }
 

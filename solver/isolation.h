@@ -23,6 +23,9 @@ struct Isolation {
     /// true where the raising undoes a root of the unknown's side, whose
     /// result can never have been negative.
     std::vector<bool> raisingUndoesRoot;
+    /// One flag for every "·" of the final form's other side, in text order: true where the
+    /// product undoes a division of the unknown's side, its second factor being the divisor.
+    std::vector<bool> productUndoesDivision;
 };
 
 /// Isolates the unknown of a canonical equation text.

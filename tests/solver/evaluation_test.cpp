@@ -334,6 +334,38 @@ TEST(SoundSolve, TypedEquationsGiveTheirTrueSolution) {
         EXPECT_EQ(outcomeOf(solveTyped(c.equation)), c.resultLine) << c.equation;
 }
 
+// Undoing a division by zero or a root of index zero gives a value that cannot satisfy the
+// equation: such an equation has no solution, wherever the zero stands and however it comes
+// about. A zero elsewhere, or a divisor that is no zero, keeps its value.
+TEST(SoundSolve, AZeroDivisorOrRootIndexOfTheUnknownLeavesNoSolution) {
+    const TypedCase cases[] = {
+        {"x:0=1", "+(x)=Ingen utfall."},
+        {"x:0=0", "+(x)=Ingen utfall."},
+        {"1=x:0", "+(x)=Ingen utfall."},
+        {"(x:0)+1=2", "+(x)=Ingen utfall."},
+        {"x:(2-2)=5", "+(x)=Ingen utfall."},
+        {"(x-1):0=4", "+(x)=Ingen utfall."},
+        {"-(x:0)=1", "+(x)=Ingen utfall."},
+        {"x:2:0=3", "+(x)=Ingen utfall."},
+        {"2·3=x:0", "+(x)=Ingen utfall."},
+        {"5:(x:0)=1", "+(x)=Ingen utfall."},
+        {"x:(0.5-0.5)=-2", "+(x)=Ingen utfall."},
+        {"x\\0=1", "+(x)=Ingen utfall."},
+        {"x\\(1-1)=1", "+(x)=Ingen utfall."},
+        {"(x+3)\\0=2", "+(x)=Ingen utfall."},
+        // The negative other side is met first and keeps its message.
+        {"x\\0=-1", "Tvimet har ikkje noko utfall: ei nedhøgjing kan aldri gje eit mottal."},
+        {"x:0.5=1", "+(x)=+(0.500)"},
+        {"x:(3-1)=0", "+(x)=+(0.000)"},
+        {"x:2=0·5", "+(x)=+(0.000)"},
+        {"x=5·0", "+(x)=+(0.000)"},
+        {"x=2/0", "+(x)=+(1.000)"},
+        {"x\\2=0", "+(x)=+(0.000)"},
+    };
+    for (const TypedCase& c : cases)
+        EXPECT_EQ(outcomeOf(solveTyped(c.equation)), c.resultLine) << c.equation;
+}
+
 // A zero is written back and shown as the result without a minus sign, however it came
 // about: a sum, a product or quotient with a negative operand, a minus sign before a group
 // that gives zero, or a zero with a minus sign from the start.

@@ -174,6 +174,30 @@ INSTANTIATE_TEST_SUITE_P(
         RootFlagCase{"no_raising", "+(+(x)/+(2))=+(9)", {}}),
     test::caseName);
 
+class DivisionProducts : public testing::TestWithParam<RootFlagCase> {};
+
+TEST_P(DivisionProducts, MarkEveryProductThatUndoesADivision) {
+    const RootFlagCase& c = GetParam();
+    const Isolation r = isolateUnknown(T(c.canonical));
+    ASSERT_FALSE(r.refusal);
+    EXPECT_EQ(r.productUndoesDivision, c.flags) << U8(r.finalForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, DivisionProducts,
+    testing::Values(
+        RootFlagCase{"typed_product", "+(x)=+(+(2)·+(3))", {false}},
+        RootFlagCase{"undone_division", "+(+(x):+(0))=+(1)", {true}},
+        // The divisor joins a product of the other side, whose own products undo nothing.
+        RootFlagCase{"divisor_joins_a_product", "+(+(x):+(2))=-(+(3)·+(4))", {false, true}},
+        // The products inside a divisor are typed; the one before it undoes the division.
+        RootFlagCase{"product_inside_the_divisor", "+(+(x):+(+(2)·+(0)))=+(1)", {true, false}},
+        RootFlagCase{"three_item_quotient", "+(+(x):+(2):+(3))=+(1)", {true, true}},
+        // Undoing a product divides: no product of the other side undoes anything.
+        RootFlagCase{"undone_product", "+(+(2)·+(x)·+(3))=+(12)", {false}},
+        RootFlagCase{"product_carried_across", "+(+(x)++(+(2)·+(2)))=+(+(3):+(1))", {false}}),
+    test::caseName);
+
 struct RefusalCase {
     const char* name;
     const char* canonical;
