@@ -372,8 +372,11 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
     }
     const TextView unknownSide = form.substr(0, equals);
     ev.other = Text(form.substr(equals + 1));
+    // Flags only matter where one is set; without one, no operation need be counted.
     for (auto [flags, from] : {std::pair{&ev.rootRaisings, &isolation.raisingUndoesRoot},
                                std::pair{&ev.divisionProducts, &isolation.productUndoesDivision}}) {
+        if (std::find(from->begin(), from->end(), true) == from->end())
+            continue;
         flags->flags = *from;
         flags->flags.resize(static_cast<std::size_t>(
                                 std::count(ev.other.begin(), ev.other.end(), flags->operation)),

@@ -19,14 +19,70 @@ namespace {
 constexpr TextView unknownTerm = u"(x)";
 constexpr TextView solvedStart = u"+(x)=";
 
+// One flag for each occurrence of an operation in a text, in text order. Most texts have no
+// flag set; their flags are only counted, so building them costs no allocation.
+class OccurrenceFlags {
+  public:
+    void addUnset(std::size_t count) {
+        count_ += count;
+        if (!set_.empty())
+            set_.resize(count_, false);
+    }
+    void addSet() {
+        set_.resize(count_, false);
+        set_.push_back(true);
+        ++count_;
+    }
+    void append(const OccurrenceFlags& more) {
+        if (more.set_.empty()) {
+            addUnset(more.count_);
+            return;
+        }
+        set_.resize(count_, false);
+        set_.insert(set_.end(), more.set_.begin(), more.set_.end());
+        count_ += more.count_;
+    }
+    /// Fits the flags to a text holding `count` occurrences: the last ones go, or unset ones
+    /// are added.
+    void fit(std::size_t count) {
+        count_ = count;
+        if (!set_.empty())
+            set_.resize(count_, false);
+    }
+    std::vector<bool> take() {
+        if (set_.empty())
+            return std::vector<bool>(count_, false);
+        return std::move(set_);
+    }
+
+  private:
+    std::size_t count_ = 0;
+    std::vector<bool> set_; // empty while no flag is set, else one entry per occurrence
+};
+
 // The other side of a form, with one flag for each of its "/" telling whether
 // that raising undoes a root, and one for each of its "·" telling whether that
 // product undoes a division (its second factor was the divisor).
 struct OtherSide {
     Text text;
-    std::vector<bool> rootRaisings;
-    std::vector<bool> divisionProducts;
+    OccurrenceFlags rootRaisings;
+    OccurrenceFlags divisionProducts;
 };
+
+// How many "/" and "·" a text holds, counted in one reading.
+struct FlaggedCounts {
+    std::size_t raisings = 0;
+    std::size_t products = 0;
+};
+
+FlaggedCounts countFlagged(TextView text) {
+    FlaggedCounts counts;
+    for (const char16_t c : text) {
+        counts.raisings += c == u'/' ? 1 : 0;
+        counts.products += c == u'·' ? 1 : 0;
+    }
+    return counts;
+}
 
 // Builds a new other side piece by piece, keeping the flags in step with the text.
 class OtherSideBuilder {
@@ -34,31 +90,28 @@ class OtherSideBuilder {
     /// A piece that came from the typed equation: its raisings and products undo nothing.
     OtherSideBuilder& typed(TextView piece) {
         out_.text.append(piece);
-        out_.rootRaisings.insert(out_.rootRaisings.end(),
-                                 std::count(piece.begin(), piece.end(), u'/'), false);
-        out_.divisionProducts.insert(out_.divisionProducts.end(),
-                                     std::count(piece.begin(), piece.end(), u'·'), false);
+        const FlaggedCounts counts = countFlagged(piece);
+        out_.rootRaisings.addUnset(counts.raisings);
+        out_.divisionProducts.addUnset(counts.products);
         return *this;
     }
     /// The previous other side, without its last `dropLast` characters.
     OtherSideBuilder& previous(const OtherSide& side, std::size_t dropLast = 0) {
         out_.text.append(TextView(side.text).substr(0, side.text.size() - dropLast));
-        out_.rootRaisings.insert(out_.rootRaisings.end(), side.rootRaisings.begin(),
-                                 side.rootRaisings.end());
-        out_.divisionProducts.insert(out_.divisionProducts.end(), side.divisionProducts.begin(),
-                                     side.divisionProducts.end());
+        out_.rootRaisings.append(side.rootRaisings);
+        out_.divisionProducts.append(side.divisionProducts);
         return *this;
     }
     /// The raising that undoes a root.
     OtherSideBuilder& rootRaising() {
         out_.text.push_back(u'/');
-        out_.rootRaisings.push_back(true);
+        out_.rootRaisings.addSet();
         return *this;
     }
     /// The product that undoes a division.
     OtherSideBuilder& divisionProduct() {
         out_.text.push_back(u'·');
-        out_.divisionProducts.push_back(true);
+        out_.divisionProducts.addSet();
         return *this;
     }
     OtherSide take() { return std::move(out_); }
@@ -93,8 +146,8 @@ struct ListedForm {
 // The isolation between steps.
 struct Loop {
     Text form;
-    std::vector<bool> rootRaisings;     // flags of the current form's other side
-    std::vector<bool> divisionProducts; // the same for its products
+    OccurrenceFlags rootRaisings;     // flags of the current form's other side
+    OccurrenceFlags divisionProducts; // the same for its products
     Text creationList;
     std::int64_t creationCount = 0;
     std::vector<ListedForm> listed;
@@ -367,12 +420,11 @@ std::optional<SplitForm> splitForm(const Loop& loop) {
         return std::nullopt;
     const bool unknownLeft = left.find(u'x') != TextView::npos;
     SplitForm split{unknownLeft ? left : right, {Text(unknownLeft ? right : left), {}, {}}};
+    const FlaggedCounts counts = countFlagged(split.other.text);
     split.other.rootRaisings = loop.rootRaisings;
-    split.other.rootRaisings.resize(
-        std::count(split.other.text.begin(), split.other.text.end(), u'/'), false);
+    split.other.rootRaisings.fit(counts.raisings);
     split.other.divisionProducts = loop.divisionProducts;
-    split.other.divisionProducts.resize(
-        std::count(split.other.text.begin(), split.other.text.end(), u'·'), false);
+    split.other.divisionProducts.fit(counts.products);
     return split;
 }
 
@@ -434,8 +486,8 @@ Isolation isolateUnknown(TextView canonicalText) {
     result.creationList = std::move(loop.creationList);
     result.creationCount = loop.creationCount;
     result.finalForm = std::move(loop.form);
-    result.raisingUndoesRoot = std::move(loop.rootRaisings);
-    result.productUndoesDivision = std::move(loop.divisionProducts);
+    result.raisingUndoesRoot = loop.rootRaisings.take();
+    result.productUndoesDivision = loop.divisionProducts.take();
     return result;
 }
 
