@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -193,6 +194,13 @@ void leaveStaleFiles(const TemporaryFolder& folder) {
                         0444);
 }
 
+/// What a run killed while writing left in the days before unnamed temporary files: hidden,
+/// half-written temporary files beside both final names.
+void leaveKilledRunsTemporaryFiles(const TemporaryFolder& folder) {
+    test::writeTextFile(folder / ".Tvime.exe.k1ll3d", std::string(100000, 'x'), 0755);
+    test::writeTextFile(folder / ".Brukaravtale.txt.Xy9Zq0", "halv", 0644);
+}
+
 class InstallerRun : public testing::TestWithParam<InstallCase> {};
 
 // Started from elsewhere under another name, the installer writes into its own folder: exactly
@@ -216,7 +224,9 @@ TEST_P(InstallerRun, WritesTheTwoCarriedFilesIntoItsOwnFolder) {
 INSTANTIATE_TEST_SUITE_P(Cases, InstallerRun,
                          testing::Values(InstallCase{"empty_folder", leaveEmpty},
                                          InstallCase{"installed_before", installBefore},
-                                         InstallCase{"stale_files_present", leaveStaleFiles}),
+                                         InstallCase{"stale_files_present", leaveStaleFiles},
+                                         InstallCase{"temporary_files_of_a_killed_run",
+                                                     leaveKilledRunsTemporaryFiles}),
                          test::caseName);
 
 /// Waits until the process ends or the time is up; gives its wait status when it ended.
@@ -326,7 +336,7 @@ struct FailureCase {
     bool asUnprivilegedUser;
     bool withFileSizeLimit;
     const char* failingFile;
-    int error;
+    const char* reason;
     std::set<std::string> leftBehind;
 };
 
@@ -340,6 +350,12 @@ void makeAgreementADirectory(const TemporaryFolder& folder) {
 
 void makeFolderReadOnly(const TemporaryFolder& folder) {
     fs::permissions(folder.path(), fs::perms(0555));
+}
+
+/// Makes the small file system mounted over the folder read-only.
+void remountReadOnly(const TemporaryFolder& folder) {
+    ASSERT_EQ(::mount(nullptr, folder.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
 }
 
 class InstallerFailure : public testing::TestWithParam<FailureCase> {};
@@ -370,9 +386,10 @@ TEST_P(InstallerFailure, ReportsTheFileAndLeavesNothingHalfWritten) {
 
     EXPECT_NE(result.exitStatus, 0);
     EXPECT_EQ(result.standardError, "Innsetting: kan ikkje skrive \"" + (folder / row.failingFile) +
-                                        "\": " + std::strerror(row.error) + "\n");
+                                        "\": " + row.reason + "\n");
     EXPECT_EQ(result.standardOutput, "");
-    fs::permissions(folder.path(), fs::perms(0755));
+    std::error_code readOnlyFileSystem;
+    fs::permissions(folder.path(), fs::perms(0755), readOnlyFileSystem);
     EXPECT_EQ(namesIn(folder.path()), row.leftBehind);
     if (fs::is_directory(folder / "Tvime.exe")) {
         EXPECT_TRUE(fs::is_empty(folder / "Tvime.exe"));
@@ -389,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerFailure,
                                                      false,
                                                      false,
                                                      "Tvime.exe",
-                                                     EISDIR,
+                                                     "det finst ei mappe med same namnet",
                                                      {"installer", "Tvime.exe"}},
                                          FailureCase{
                                              "agreement_name_taken_by_a_directory",
@@ -398,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerFailure,
                                              false,
                                              false,
                                              "Brukaravtale.txt",
-                                             EISDIR,
+                                             "det finst ei mappe med same namnet",
                                              {"installer", "Tvime.exe", "Brukaravtale.txt"}},
                                          FailureCase{"read_only_folder",
                                                      makeFolderReadOnly,
@@ -406,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerFailure,
                                                      true,
                                                      false,
                                                      "Tvime.exe",
-                                                     EACCES,
+                                                     "har ikkje løyve til å skrive i mappa",
                                                      {"installer"}},
                                          FailureCase{"file_size_limit_reached_mid_file",
                                                      nullptr,
@@ -414,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerFailure,
                                                      false,
                                                      true,
                                                      "Tvime.exe",
-                                                     EFBIG,
+                                                     "fila vert større enn grensa for filstorleik",
                                                      {"installer"}},
                                          FailureCase{"full_folder",
                                                      nullptr,
@@ -422,9 +439,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstallerFailure,
                                                      false,
                                                      false,
                                                      "Tvime.exe",
-                                                     ENOSPC,
+                                                     "ingen plass att på eininga",
+                                                     {"installer", "fyll"}},
+                                         FailureCase{"read_only_file_system",
+                                                     remountReadOnly,
+                                                     true,
+                                                     false,
+                                                     false,
+                                                     "Tvime.exe",
+                                                     "eininga er skriveverna",
                                                      {"installer", "fyll"}}),
                          test::caseName);
+
+// Installers started at the same moment in one folder all succeed, and leave the two files whole
+// and nothing else.
+TEST(InstallerTogether, RunsStartedAtOnceAllSucceed) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.created());
+    copyInstallerInto(folder.path());
+    for (int round = 0; round < 3; ++round) {
+        std::vector<RunResult> results(8);
+        {
+            std::vector<std::jthread> runs;
+            for (RunResult& result : results)
+                runs.emplace_back([&] { result = runProgram({.program = installerIn(folder)}); });
+        }
+        for (const RunResult& result : results)
+            expectCleanSuccess(result);
+        expectInstalledFiles(folder);
+    }
+}
+
+/// Starts a program with its outputs on /dev/null, without waiting for it.
+pid_t startSilently(const std::string& program) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// A run killed at any moment leaves no temporary file and no half-written file: each of the two
+// names is either absent or the whole carried file. The kills fall from before the start to after
+// the end of a run.
+TEST(InstallerKilled, LeavesNothingHalfWritten) {
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.created());
+    copyInstallerInto(folder.path());
+    const std::string program = readWholeFile(builtProgram);
+    const std::string agreement = readWholeFile(agreementSource);
+    int killedMidway = 0;
+    for (int run = 0; run < 30; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove(folder / "Tvime.exe");
+        fs::remove(folder / "Brukaravtale.txt");
+        const pid_t child = startSilently(installerIn(folder));
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(run * run * 100));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        killedMidway += WIFSIGNALED(status) ? 1 : 0;
+
+        const std::set<std::string> names = namesIn(folder.path());
+        EXPECT_TRUE(std::ranges::includes(installedNames, names)) << testing::PrintToString(names);
+        if (names.contains("Tvime.exe")) {
+            EXPECT_TRUE(readWholeFile(folder / "Tvime.exe") == program);
+        }
+        if (names.contains("Brukaravtale.txt")) {
+            EXPECT_EQ(readWholeFile(folder / "Brukaravtale.txt"), agreement);
+        }
+    }
+    RecordProperty("killed_before_the_end", killedMidway);
+    EXPECT_GT(killedMidway, 0);
+}
 
 } // namespace
 } // namespace tvime::installer
