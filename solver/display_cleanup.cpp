@@ -76,7 +76,8 @@ inline char16_t* stackBottom(Text& storage, std::size_t size) {
 }
 
 // With "(" on top of the first pass's output, whose top is one past its
-// last character: "(+X(" loses the X, "(+(" its plus sign. The rules act
+// last character: "(+X(" loses the X, "(+(" its plus sign; but "(+-(" loses
+// its plus sign, for the minus is the sign of the group. The rules act
 // again on what moves up after a deletion, one round per item character; a
 // round that changes nothing ends them early, since the next would not change
 // anything either. Each deletion takes the character just under the "(", so
@@ -92,6 +93,8 @@ inline char16_t* dropSignsBeforeOpening(char16_t* top) {
         bool changed = false;
         for (int twice = 0; twice < 2; ++twice)
             if (top[-3] == u'+' && top[-4] == u'(') {
+                if (top[-2] == u'-')
+                    top[-3] = u'-';
                 dropUnderTop();
                 changed = true;
             }

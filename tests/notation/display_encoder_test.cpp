@@ -27,6 +27,8 @@ TEST(DisplayEncoder, WritesEachLineAsTheCleanUpShowsIt) {
         "-(5)=",
         "+(+(+(A)-+(III))·+(+(A)/+(+(1)++(0))))=", // nested groups and a tally item
         "+(+(12)·+(+(A)/-(0)))=",
+        "+(+(+-(3.000)·+(2))++(1))=", // a minus after a sign inside a group stays
+        "+(+(+-(+(A)/+(2))·+(2))-+(+-(3)++(4)))=",
     };
     DisplayCleaner cleaner;
     for (const char* line : lines) {

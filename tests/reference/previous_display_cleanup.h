@@ -124,11 +124,19 @@ inline LeadingCharacters withoutLeadingPlusSigns(TextView text) {
     return lead;
 }
 
-// "(+X(" loses the X: the character between the sign and the second "(".
+// "(+X(" loses the X: the character between the sign and the second "(";
+// "(+-(" loses the plus sign instead, keeping the group's minus.
 inline bool dropBetweenSignAndOpening(CharStack& read) {
     if (read.below(0) != u'(' || read.below(2) != u'+' || read.below(3) != u'(')
         return false;
-    read.dropUnderTop();
+    if (read.below(1) != u'-') {
+        read.dropUnderTop();
+        return true;
+    }
+    for (int k = 0; k < 3; ++k)
+        read.dropTop();
+    read.push(u'-');
+    read.push(u'(');
     return true;
 }
 

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         CleanupCase{"group_without_equals_loses_both_ends", "+(+(5)++(2))", "((5)+(2))", "5+2"},
         CleanupCase{"minus_keeps_group_without_equals", "-(+(5)-+(2))", "-((5)-(2))", "-(5-2)"},
         CleanupCase{"plus_behind_operation_and_opening", "2·(+3)", "2·(3)", "2·3"},
-        CleanupCase{"character_between_sign_and_opening_goes", "ab(+-(x)", "ab((x)", "abx"},
+        CleanupCase{"character_between_sign_and_opening_goes", "ab(++(x)", "ab((x)", "abx"},
+        // A minus there is the group's sign: the plus sign before it goes instead.
+        CleanupCase{"minus_between_sign_and_opening_stays", "ab(+-(x)", "ab(-(x)", "ab-x"},
+        CleanupCase{"negative_factor_inside_a_group", "+(+(+-(3.000)·+(2))++(1))=+(0)",
+                    "((-(3.000)·(2))+(1))=(0)", "(-3.000·2)+1=0"},
         CleanupCase{"last_character_keeps_its_opening", "x=-(5", "x=-(5", "x=-(5"},
         CleanupCase{"closing_after_earlier_item_in_order", "5)x)", "5)x)", "5x"},
         CleanupCase{"closing_after_later_item_in_order", "x)5)", "x)5)", "x5)"},
@@ -135,9 +139,10 @@ class StepByStepCleanup {
         } while (i < size());
     }
 
+    // "(+X(" loses the X, but "(+-(" its plus sign: the minus is the group's sign.
     void ruleA(long& i) {
         if (i >= 3 && at(i) == u'(' && at(i - 2) == u'+' && at(i - 3) == u'(') {
-            erase(i - 1);
+            erase(at(i - 1) == u'-' ? i - 2 : i - 1);
             --i;
         }
     }
