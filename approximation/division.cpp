@@ -239,21 +239,30 @@ void appendOpeningLines(DivisionRun& run) {
     appendLineOf(run, {u"+(y)=+(+(", s, u"(m)·", run.b1, u")-", run.a1, u")"});
     appendEmptyLine(*run.working);
     appendLineOf(run, {searchHeading});
-    appendLineOf(run, {u"+(y)=+(+(+(", s, u"(p)/+(o))·", run.b1, u")-", run.a1, u")"});
+    // The quotient's form in the search, as each trial writes it (appendSearchLines).
+    const TextView power = run.sign == u'-' ? u"-(-(+(p)/+(o)))" : u"+(+(p)/+(o))";
+    appendLineOf(run, {u"+(y)=+(+(", power, u"·", run.b1, u")-", run.a1, u")"});
     appendEmptyLine(*run.working);
 }
 
+// The trial's quotient is the power of the base with the quotient's sign: "+(+(A)/J)", and for a
+// negative quotient "-(-(+(A)/J))". The minus stands outside the power, for a sign inside it
+// belongs to the base, and (-A)/J is not -(A/J) for an even J.
 void appendSearchLines(DivisionRun& run, std::int64_t order) {
     Text& w = *run.working;
     Text head;
+    const bool negative = run.sign == u'-';
     head.push_back(run.sign);
     head.push_back(u'(');
-    head.push_back(run.sign);
-    head.push_back(u'(');
+    if (negative)
+        head += u"-(";
+    head += u"+(";
     head.push_back(run.base);
     head += u")/";
     appendOrderGroup(head, order);
     head.push_back(u')');
+    if (negative)
+        head.push_back(u')');
     appendTrial(w, run, head);
     endLine(w);
     head.assign(1, run.sign);

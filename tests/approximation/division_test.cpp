@@ -105,8 +105,10 @@ TEST(Division, NegativeQuotientCarriesItsSignOnEveryDigit) {
     const std::string working = U8(withNewlines(result.working));
     EXPECT_NE(working.find("-(+(7):+(2))=+(x)\n+(+(7):+(2))=-(x)\n+(7)=+(-(x)·+(2))\n"),
               std::string::npos);
-    // The search line keeps the sign twice, then drops it for the trial itself.
-    EXPECT_NE(working.find("+(y)=+(+(-(-(A)/-(2))·+(2))-+(7))\n+(y)=+(+(--(0.01)·+(2))-+(7))\n"
+    // The search line keeps the sign twice, outside the power, since a sign inside it would
+    // belong to the base; then it drops it for the trial itself.
+    EXPECT_NE(working.find("+(y)=+(+(-(-(+(p)/+(o)))·+(2))-+(7))\n"), std::string::npos);
+    EXPECT_NE(working.find("+(y)=+(+(-(-(+(A)/-(2)))·+(2))-+(7))\n+(y)=+(+(--(0.01)·+(2))-+(7))\n"
                            "+(y)=+(+(+(0.01)·+(2))-+(7))\n"),
               std::string::npos);
     EXPECT_NE(working.find("+(y)=+(+(-(+(-(3)·+(1))++(0))·+(2))-+(7))\n"), std::string::npos);
