@@ -1,14 +1,16 @@
 #include "win32/Unit1.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
-#include "arithmetic/settings.h"
 #include "notation/messages.h"
 #include "win32/Unit2.h"
 #include "win32/control_ids.h"
+#include "win32/controls.h"
 #include "win32/report_pane.h"
 #include "win32/wide_text.h"
 #include "win32/window_parts.h"
@@ -17,110 +19,90 @@ namespace tvime::win32 {
 
 namespace {
 
-namespace startValues = tvime::startValues;
-
 // The worker thread's outcome arrives with this message; lParam owns it.
 constexpr UINT solvedMessage = WM_APP + 10;
 
-enum class Kind { edit, button, checkBox, richEdit };
-
-struct Control {
-    Kind kind;
-    int number;
-    int left;
-    int top;
-    int width;
-    int height;
-    TextView caption; ///< the caption, or an edit's start text
-    bool checked;
-    bool enabled;
-};
-
-// Every control that takes the focus, in the order Tab walks them; Windows
-// walks them in the order they are created. The option fields and switches
-// show the engine's start values.
-constexpr Control controls[] = {
-    {Kind::edit, 1, 8, 8, 835, 21, u"", false, true},
-    {Kind::button, 1, 654, 36, 67, 21, u"Tvime", false, true},
-    {Kind::richEdit, 1, 8, 63, 835, 633, u"", false, true},
-    {Kind::button, 2, 8, 36, 26, 21, u"+", false, true},
-    {Kind::button, 3, 40, 36, 26, 21, u"-", false, true},
-    {Kind::button, 4, 72, 36, 26, 21, u"\u00B7", false, true},
-    {Kind::button, 5, 104, 36, 26, 21, u":", false, true},
-    {Kind::button, 6, 137, 36, 26, 21, u"/", false, true},
-    {Kind::button, 7, 169, 36, 26, 21, u"\\", false, true},
-    {Kind::button, 8, 201, 36, 26, 21, u"=", false, true},
-    {Kind::button, 9, 266, 36, 26, 21, u"1", false, true},
-    {Kind::button, 10, 298, 36, 26, 21, u"2", false, true},
-    {Kind::button, 11, 331, 36, 26, 21, u"3", false, true},
-    {Kind::button, 12, 363, 36, 26, 21, u"4", false, true},
-    {Kind::button, 13, 395, 36, 26, 21, u"5", false, true},
-    {Kind::button, 14, 428, 36, 26, 21, u"6", false, true},
-    {Kind::button, 15, 460, 36, 26, 21, u"7", false, true},
-    {Kind::button, 16, 492, 36, 26, 21, u"8", false, true},
-    {Kind::button, 17, 525, 36, 26, 21, u"9", false, true},
-    {Kind::button, 18, 557, 36, 26, 21, u".", false, true},
-    {Kind::button, 19, 234, 36, 26, 21, u"0", false, true},
-    {Kind::checkBox, 1, 10, 728, 137, 14, u"Valfrie teikn i oversikta", startValues::keepCanonical,
-     true},
-    {Kind::button, 20, 809, 36, 34, 21, u"Om", false, true},
-    {Kind::button, 21, 589, 36, 26, 21, u"(", false, true},
-    {Kind::button, 22, 622, 36, 26, 21, u")", false, true},
-    {Kind::edit, 2, 280, 791, 34, 21, startValues::finalFractionDigits, false, true},
-    {Kind::edit, 3, 280, 813, 34, 21, startValues::finalBase, false, false},
-    {Kind::checkBox, 3, 10, 749, 122, 17, u"Vis rekning om stikktal", startValues::expandedWorking,
-     true},
-    {Kind::edit, 6, 280, 724, 34, 21, startValues::intermediateFractionDigits, false, true},
-    {Kind::edit, 7, 280, 746, 34, 21, startValues::intermediateBase, false, false},
-    {Kind::checkBox, 5, 10, 815, 137, 17, u"Vis oppl\u00F8ysing av tvime",
-     startValues::showResolution, true},
-    {Kind::checkBox, 7, 10, 772, 155, 17, u"Vis rekning om opphavstal", startValues::tallyWorking,
-     true},
-    {Kind::checkBox, 10, 10, 793, 155, 17, u"Vis rekning ved tiln\u00E6rming",
-     startValues::approximationWorking, true},
-    {Kind::edit, 18, 462, 746, 34, 21, startValues::smallestOrder, false, true},
-    {Kind::edit, 19, 462, 723, 34, 21, startValues::greatestOrder, false, true},
-    {Kind::edit, 20, 462, 769, 34, 21, startValues::orderCount, false, true},
-    {Kind::checkBox, 11, 387, 793, 81, 17, u"Avrunding", startValues::roundDivision, true},
-    {Kind::checkBox, 12, 187, 838, 74, 17, u"Avrunding", startValues::roundFinal, true},
-    {Kind::checkBox, 13, 727, 38, 81, 17, u"Vis valmeny", false, true},
-};
-
-struct Caption {
-    int number;
-    int left;
-    int top;
-    const wchar_t* text;
-};
-
-// The option panel's static texts: column headings and the captions of the fields.
-constexpr Caption labels[] = {
-    {1, 10, 704, L"Visning:"},
-    {4, 187, 705, L"Utfallsart ved mellomrekning:"},
-    {6, 187, 727, L"Mengde tidelingar"},
-    {7, 187, 749, L"Grunntal"},
-    {5, 187, 772, L"Utfallsart til utfall ved siste rekning:"},
-    {2, 187, 795, L"Mengde tidelingar"},
-    {3, 187, 816, L"Grunntal"},
-    {11, 387, 705, L"Tiln\u00E6rming ved deling:"},
-    {13, 387, 726, L"St\u00F8rsteart"},
-    {12, 387, 749, L"Minsteart"},
-    {14, 387, 772, L"Mengde artar"},
-};
-
 constexpr DWORD mainStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD mainExStyle = 0;
-
-bool isPadButton(int id) {
-    const int number = id - buttonBase;
-    return number >= 2 && number <= 22 && number != 20;
-}
 
 std::wstring windowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+RECT rectOf(const form::Rect& place) {
+    return {place.left, place.top, place.right(), place.bottom()};
+}
+
+const form::Control* describedAs(int id) {
+    for (const form::Control& control : form::mainControls)
+        if (idOf(control.name) == id)
+            return &control;
+    return nullptr;
+}
+
+// The window's outer size for a client area of this size.
+SIZE outerSize(int clientWidth, int clientHeight) {
+    RECT outer{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, mainStyle, FALSE, mainExStyle);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The work area (the screen less the task bar) of the monitor the window is on, or of the
+// primary one before there is a window.
+RECT workArea(HWND window) {
+    RECT area{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (window != nullptr &&
+        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return monitor.rcWork;
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return area;
+}
+
+// The client height the work area leaves a window with the main window's frame.
+int availableClientHeight(HWND window) {
+    const RECT area = workArea(window);
+    const SIZE frame = outerSize(0, 0);
+    return area.bottom - area.top - frame.cy;
+}
+
+bool mainWindowAt(POINT place) {
+    struct Search {
+        POINT place;
+        bool found;
+    } search{place, false};
+    EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            wchar_t name[64]{};
+            GetClassNameW(window, name, 64);
+            RECT rect{};
+            if (IsWindowVisible(window) && lstrcmpW(name, mainWindowClass) == 0 &&
+                GetWindowRect(window, &rect) && rect.left == s.place.x && rect.top == s.place.y)
+                s.found = true;
+            return !s.found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The first place on the work area, stepping down and to the right from its top left corner,
+// where no other Tvime window stands; a window as high as the area steps only to the right.
+POINT freePlace(const RECT& area, SIZE size) {
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
+    for (int steps = 0; steps < 16; ++steps) {
+        const POINT place{
+            std::max(area.left, std::min(area.left + steps * step, area.right - size.cx)),
+            std::max(area.top, std::min(area.top + steps * step, area.bottom - size.cy))};
+        if (!mainWindowAt(place))
+            return place;
+    }
+    return {area.left, area.top};
 }
 
 } // namespace
@@ -137,11 +119,12 @@ void TForm1::registerClasses(HINSTANCE instance) {
 }
 
 TForm1* TForm1::create(HINSTANCE instance) {
-    RECT outer{0, 0, clientWidth, foldedHeight};
-    AdjustWindowRectEx(&outer, mainStyle, FALSE, mainExStyle);
-    const HWND window = CreateWindowExW(
-        mainExStyle, mainWindowClass, L"Tvime", mainStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    const form::Fit fit = form::fitHeight(false, availableClientHeight(nullptr));
+    const SIZE size = outerSize(form::clientWidth, fit.clientHeight);
+    const POINT place = freePlace(workArea(nullptr), size);
+    const HWND window =
+        CreateWindowExW(mainExStyle, mainWindowClass, toWide(form::title).c_str(), mainStyle,
+                        place.x, place.y, size.cx, size.cy, nullptr, nullptr, instance, nullptr);
     return of(window);
 }
 
@@ -169,7 +152,16 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         createControls();
-        createLabels();
+        arrangeForSize();
+        return 0;
+    case WM_SIZE:
+        arrangeForSize();
+        return 0;
+    case WM_GETMINMAXINFO:
+        limitSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_ACTIVATE:
+        onActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED)
@@ -210,96 +202,157 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-HWND TForm1::createControl(const wchar_t* windowClass, const wchar_t* caption, DWORD style,
-                           DWORD exStyle, int id, RECT place) {
-    const HWND control = createChild(handle_, id, windowClass, caption, style, exStyle, place);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    return control;
+// Every control of the description in its order, which is the order Tab walks them. A
+// field's caption is created just before it, so Windows names the field after it; static
+// texts take no tab stop and leave the order alone.
+void TForm1::createControls() {
+    for (const form::Control& control : form::mainControls) {
+        if (const form::Label* caption = form::captionOf(control.name))
+            createLabel(*caption);
+        const HWND created = createControl(control);
+        if (form::inPanel(control.place))
+            panel_.push_back({created, control.place});
+    }
+    for (const form::Label& label : form::mainLabels)
+        if (label.captions.empty())
+            createLabel(label);
+    Edit1 = GetDlgItem(handle_, idOf("Edit1"));
+    Button1 = GetDlgItem(handle_, idOf("Button1"));
+    RichEdit1 = ReportPane::of(GetDlgItem(handle_, idOf("RichEdit1")));
+    CheckBox13 = GetDlgItem(handle_, idOf("CheckBox13"));
+    showPanel(false);
 }
 
-void TForm1::createControls() {
-    for (const Control& control : controls) {
-        const RECT place{control.left, control.top, control.left + control.width,
-                         control.top + control.height};
-        const std::wstring caption = toWide(control.caption);
-        HWND created = nullptr;
-        switch (control.kind) {
-        case Kind::edit:
-            created = createControl(L"EDIT", caption.c_str(), WS_TABSTOP | ES_AUTOHSCROLL,
-                                    WS_EX_CLIENTEDGE, editId(control.number), place);
-            // No length limit beyond what the control can hold.
-            SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
-            if (control.number == 1)
-                Edit1 = created;
-            break;
-        case Kind::button:
-            created = createControl(L"BUTTON", caption.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 0,
-                                    buttonId(control.number), place);
-            if (control.number == 1)
-                Button1 = created;
-            break;
-        case Kind::checkBox:
-            created = createControl(L"BUTTON", caption.c_str(), WS_TABSTOP | BS_AUTOCHECKBOX, 0,
-                                    checkBoxId(control.number), place);
-            SendMessageW(created, BM_SETCHECK, control.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-            if (control.number == 13)
-                CheckBox13 = created;
-            break;
-        case Kind::richEdit:
-            RichEdit1 =
-                ReportPane::create(handle_, richEditBase + control.number, place, paneFont_);
-            break;
-        }
-        if (created != nullptr && !control.enabled)
-            EnableWindow(created, FALSE);
+HWND TForm1::createControl(const form::Control& control) {
+    const int id = idOf(control.name);
+    const std::wstring caption = toWide(control.caption);
+    const RECT place = rectOf(control.place);
+    if (control.kind == form::Kind::reportPane) {
+        ReportPane* pane = ReportPane::create(handle_, id, place, paneFont_);
+        pane->setAccessibleName(toWide(control.accessibleName));
+        return pane->window();
     }
+    const wchar_t* windowClass = control.kind == form::Kind::edit ? L"EDIT" : L"BUTTON";
+    DWORD style = WS_TABSTOP | BS_PUSHBUTTON;
+    if (control.kind == form::Kind::edit)
+        style = WS_TABSTOP | ES_AUTOHSCROLL;
+    else if (control.kind == form::Kind::checkBox)
+        style = WS_TABSTOP | BS_AUTOCHECKBOX;
+    const DWORD exStyle = control.kind == form::Kind::edit ? WS_EX_CLIENTEDGE : 0;
+    const HWND created =
+        createChild(handle_, id, windowClass, caption.c_str(), style, exStyle, place);
+    SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (control.kind == form::Kind::edit)
+        // No length limit beyond what the control can hold.
+        SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
+    if (control.kind == form::Kind::checkBox)
+        SendMessageW(created, BM_SETCHECK, control.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!control.enabled)
+        EnableWindow(created, FALSE);
+    addBehaviour(created, control);
+    return created;
 }
 
 // A static text is as wide as its caption in the window's font.
-void TForm1::createLabels() {
-    for (const Caption& label : labels) {
-        const SIZE extent = textExtent(handle_, font_, label.text);
-        createControl(L"STATIC", label.text, SS_LEFT | SS_NOPREFIX, 0, labelId(label.number),
-                      {label.left, label.top, label.left + extent.cx, label.top + extent.cy});
+HWND TForm1::createLabel(const form::Label& label) {
+    const std::wstring text = toWide(label.text);
+    const SIZE extent = textExtent(handle_, font_, text.c_str());
+    const form::Rect place{label.left, label.top, extent.cx, extent.cy};
+    const HWND created = createChild(handle_, idOf(label.name), L"STATIC", text.c_str(),
+                                     SS_LEFT | SS_NOPREFIX, 0, rectOf(place));
+    SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (form::inPanel(place))
+        panel_.push_back({created, place});
+    return created;
+}
+
+bool TForm1::unfolded() const {
+    return CheckBox13 != nullptr && IsDlgButtonChecked(handle_, idOf("CheckBox13")) == BST_CHECKED;
+}
+
+// Folded away, the panel's controls are hidden: they take no focus, so Tab cannot reach
+// them, and an enlarged window does not show them.
+void TForm1::showPanel(bool shown) {
+    const HWND focus = GetFocus();
+    for (const PanelPart& part : panel_) {
+        if (!shown && focus == part.window)
+            SetFocus(CheckBox13);
+        ShowWindow(part.window, shown ? SW_SHOWNA : SW_HIDE);
     }
 }
 
-void TForm1::onCommand(int id, HWND control) {
-    if (id == buttonId(1))
-        Button1Click();
-    else if (id == buttonId(20))
-        Button20Click();
-    else if (id == checkBoxId(13))
-        CheckBox13Click();
-    else if (isPadButton(id))
-        padButtonClick(control);
+// Extra width goes to the entry line and the report pane, extra height to the pane; the
+// pad and the buttons stay where they are and the panel stays right under the pane. A
+// window shorter than its design height takes the difference from the pane, down to its
+// least height.
+void TForm1::arrangeForSize() {
+    if (CheckBox13 == nullptr)
+        return;
+    RECT client{};
+    GetClientRect(handle_, &client);
+    // A minimised window keeps its layout.
+    if (client.right == 0 && client.bottom == 0)
+        return;
+    const int extraWidth = std::max(0, static_cast<int>(client.right) - form::clientWidth);
+    const int extraHeight = static_cast<int>(client.bottom) - form::designHeight(unfolded());
+    const form::Rect entry = form::findControl("Edit1")->place;
+    const form::Rect pane = form::reportPane.place;
+    constexpr UINT keep = SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(Edit1, nullptr, 0, 0, entry.width + extraWidth, entry.height, keep | SWP_NOMOVE);
+    SetWindowPos(RichEdit1->window(), nullptr, 0, 0, pane.width + extraWidth,
+                 std::max(form::paneMinimumHeight, pane.height + extraHeight), keep | SWP_NOMOVE);
+    for (const PanelPart& part : panel_)
+        SetWindowPos(part.window, nullptr, part.place.left, part.place.top + extraHeight, 0, 0,
+                     keep | SWP_NOSIZE);
+}
+
+void TForm1::limitSize(MINMAXINFO& limits) const {
+    const SIZE least = outerSize(form::clientWidth, form::minimumHeight(unfolded()));
+    limits.ptMinTrackSize = {least.cx, least.cy};
+}
+
+// Windows gives a window that becomes active the focus itself, not the control that had it;
+// as a dialog does, the window keeps that control and gives the focus back to it.
+void TForm1::onActivate(bool active) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(handle_, focus))
+            lastFocus_ = focus;
+        return;
+    }
+    if (IsIconic(handle_))
+        return;
+    HWND target = lastFocus_;
+    if (target == nullptr || !IsWindow(target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target))
+        target = Edit1;
+    SetFocus(target);
 }
 
 // The settings as the controls show them when the solve starts; the worker
 // thread reads this copy, never the controls.
 OptionTable TForm1::readOptions() const {
-    const auto field = [this](int number) {
-        return toText(windowText(GetDlgItem(handle_, editId(number))));
-    };
-    const auto box = [this](int number) {
-        return Text(IsDlgButtonChecked(handle_, checkBoxId(number)) == BST_CHECKED ? u"1" : u"0");
-    };
-    OptionTable options;
-    options.edit2 = field(2);
-    options.edit3 = field(3);
-    options.edit6 = field(6);
-    options.edit7 = field(7);
-    options.edit18 = field(18);
-    options.edit19 = field(19);
-    options.edit20 = field(20);
-    options.checkBox1 = box(1);
-    options.checkBox3 = box(3);
-    options.checkBox5 = box(5);
-    options.checkBox7 = box(7);
-    options.checkBox10 = box(10);
-    options.checkBox11 = box(11);
-    options.checkBox12 = box(12);
-    return options;
+    return form::readOptions(
+        [this](const form::Control& control) {
+            return toText(windowText(GetDlgItem(handle_, idOf(control.name))));
+        },
+        [this](const form::Control& control) {
+            return IsDlgButtonChecked(handle_, idOf(control.name)) == BST_CHECKED;
+        });
+}
+
+void TForm1::onCommand(int id, HWND control) {
+    const form::Control* described = describedAs(id);
+    if (described == nullptr)
+        return;
+    if (described->name == "Button1")
+        Button1Click();
+    else if (described->name == "Button20")
+        Button20Click();
+    else if (described->name == "CheckBox13")
+        CheckBox13Click();
+    else if (described->kind == form::Kind::padButton)
+        padButtonClick(control);
 }
 
 void TForm1::Button1Click() {
@@ -332,11 +385,13 @@ void TForm1::showOutcome(SolveOutcome* delivered) {
     RichEdit1->fill(std::move(outcome->report));
 }
 
+// The caret goes to the end and the line scrolls to show it.
 void TForm1::padButtonClick(HWND button) {
     const std::wstring text = windowText(Edit1) + windowText(button);
     SetWindowTextW(Edit1, text.c_str());
     SetFocus(Edit1);
     SendMessageW(Edit1, EM_SETSEL, text.size(), text.size());
+    SendMessageW(Edit1, EM_SCROLLCARET, 0, 0);
 }
 
 void TForm1::Button20Click() {
@@ -347,16 +402,51 @@ void TForm1::Button20Click() {
     ShowWindow(about->handle(), SW_SHOW);
 }
 
+// Unfolded, the window grows by the panel's height as far as the work area allows and the
+// pane gives up the rest; folding gives that height back to the pane.
 void TForm1::CheckBox13Click() {
-    setClientHeight(IsDlgButtonChecked(handle_, checkBoxId(13)) == BST_CHECKED ? unfoldedHeight
-                                                                               : foldedHeight);
+    const bool open = unfolded();
+    constexpr int panelHeight = form::unfoldedHeight - form::foldedHeight;
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const int height = client.bottom;
+    int wanted = height - panelHeight + paneGivenUp_;
+    if (open) {
+        wanted = height + panelHeight;
+        paneGivenUp_ = 0;
+    }
+    const int least = form::minimumHeight(open);
+    const int available = std::max(availableClientHeight(handle_), least);
+    const int newHeight = std::clamp(wanted, least, available);
+    if (open)
+        paneGivenUp_ = std::max(0, wanted - newHeight);
+    if (!open)
+        showPanel(false);
+    setClientHeight(newHeight);
+    arrangeForSize();
+    if (open)
+        showPanel(true);
+    keepOnScreen();
 }
 
 void TForm1::setClientHeight(int height) {
-    RECT outer{0, 0, clientWidth, height};
-    AdjustWindowRectEx(&outer, mainStyle, FALSE, mainExStyle);
-    SetWindowPos(handle_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+    RECT client{};
+    GetClientRect(handle_, &client);
+    const SIZE outer = outerSize(client.right, height);
+    SetWindowPos(handle_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A window that reaches below the work area moves up, as far as the top of the area.
+void TForm1::keepOnScreen() {
+    const RECT area = workArea(handle_);
+    RECT outer{};
+    GetWindowRect(handle_, &outer);
+    if (outer.bottom <= area.bottom)
+        return;
+    const LONG top = std::max(area.top, area.bottom - (outer.bottom - outer.top));
+    SetWindowPos(handle_, nullptr, outer.left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::FormKeyDown(WPARAM key) {

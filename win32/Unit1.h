@@ -1,9 +1,12 @@
 #pragma once
 // The main window on Win32: entry line, input pad, solve button, report pane
-// and the option panel that folds out below them.
+// and the option panel that folds out below them, built from the window's description.
 
 #include <windows.h>
 
+#include <vector>
+
+#include "form/window.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 
@@ -13,13 +16,10 @@ class ReportPane;
 
 class TForm1 {
   public:
-    static constexpr int clientWidth = 851;
-    static constexpr int foldedHeight = 706;
-    static constexpr int unfoldedHeight = 863;
-
     /// Registers the window classes of the program once per process.
     static void registerClasses(HINSTANCE instance);
-    /// Creates the main window, folded, with every control at its start value.
+    /// Creates the main window, folded, with every control at its start value, as high as
+    /// the work area allows, wholly on it and not right over another Tvime window.
     static TForm1* create(HINSTANCE instance);
 
     /// The main window behind a window handle; nullptr once it is destroyed.
@@ -54,15 +54,26 @@ class TForm1 {
     bool solving() const { return solving_; }
 
   private:
+    // A control or label of the option panel and its place at the design size.
+    struct PanelPart {
+        HWND window;
+        form::Rect place;
+    };
+
     explicit TForm1(HWND handle);
     static TForm1* make(HWND window, const CREATESTRUCTW& creation);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
-    HWND createControl(const wchar_t* windowClass, const wchar_t* caption, DWORD style,
-                       DWORD exStyle, int id, RECT place);
-    void createLabels();
+    HWND createControl(const form::Control& control);
+    HWND createLabel(const form::Label& label);
+    bool unfolded() const;
+    void showPanel(bool shown);
+    void arrangeForSize();
     void setClientHeight(int height);
+    void keepOnScreen();
+    void limitSize(MINMAXINFO& limits) const;
+    void onActivate(bool active);
     OptionTable readOptions() const;
     void showOutcome(SolveOutcome* outcome);
     void onCommand(int id, HWND control);
@@ -72,6 +83,11 @@ class TForm1 {
     HFONT paneFont_ = nullptr;
     bool solving_ = false;
     WPARAM lastMarker_ = 0;
+    std::vector<PanelPart> panel_;
+    // The pixels the pane gave up when unfolding found too little room, given back on folding.
+    int paneGivenUp_ = 0;
+    // The control that had the focus when the window was last deactivated.
+    HWND lastFocus_ = nullptr;
 };
 
 } // namespace tvime::win32

@@ -7,9 +7,6 @@ namespace tvime::win32 {
 
 class TForm2 {
   public:
-    static constexpr int clientWidth = 319;
-    static constexpr int clientHeight = 176;
-
     static void registerClasses(HINSTANCE instance);
     /// A new About window owned by `owner`, centred on the screen, disabled and
     /// hidden until its opener enables and shows it.
@@ -24,6 +21,8 @@ class TForm2 {
 
     /// Closes this window, and only this one, and releases it.
     void Button1Click();
+    /// Esc and Enter close the About window they are pressed in; true when one did.
+    static bool closeOnKey(const MSG& message);
 
   private:
     explicit TForm2(HWND handle) : handle_(handle) {}

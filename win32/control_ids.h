@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string_view>
 
 namespace tvime::win32 {
 
@@ -35,6 +36,29 @@ constexpr int checkBoxId(int number) {
 constexpr int labelId(int number) {
     return labelBase + number;
 }
+
+/// The identifier of the control or label of that given name ("Edit6" is 1006), or 0.
+constexpr int idOf(std::string_view name) {
+    constexpr struct {
+        std::string_view prefix;
+        int base;
+    } kinds[] = {{"Edit", editBase},   {"Button", buttonBase},     {"CheckBox", checkBoxBase},
+                 {"Label", labelBase}, {"RichEdit", richEditBase}, {"Panel", panelBase}};
+    for (const auto& kind : kinds) {
+        if (!name.starts_with(kind.prefix) || name.size() == kind.prefix.size())
+            continue;
+        int number = 0;
+        for (const char digit : name.substr(kind.prefix.size())) {
+            if (digit < '0' || digit > '9')
+                return 0;
+            number = number * 10 + (digit - '0');
+        }
+        return kind.base + number;
+    }
+    return 0;
+}
+static_assert(idOf("Edit6") == 1006 && idOf("CheckBox13") == 3013 && idOf("RichEdit1") == 5001);
+static_assert(idOf("Button") == 0 && idOf("Label4x") == 0 && idOf("Window1") == 0);
 
 /// The report pane's line count.
 inline constexpr UINT paneLineCountMessage = WM_APP + 1;

@@ -179,6 +179,34 @@ class RunningTvime {
 
     HWND main() const { return main_; }
     DWORD processId() const { return process_.dwProcessId; }
+    /// The control that has the keyboard focus in Tvime.exe, or nullptr.
+    HWND focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(process_.dwThreadId, &info) ? info.hwndFocus : nullptr;
+    }
+    /// Presses and releases a key where the focus is, as the keyboard does, and waits until
+    /// the window has handled it.
+    void pressKey(WPARAM key, wchar_t character = 0) const {
+        const HWND target = focus();
+        PostMessageW(target, WM_KEYDOWN, key, 1);
+        if (character != 0)
+            PostMessageW(target, WM_CHAR, character, 1);
+        PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+        flush();
+    }
+    /// Types the text where the focus is, character by character.
+    void typeAtFocus(const std::wstring& text) const {
+        for (wchar_t c : text)
+            PostMessageW(focus(), WM_CHAR, c, 1);
+        flush();
+    }
+    /// A left click at a point of a control's client area.
+    void click(HWND control, int x = 2, int y = 2, WPARAM keys = 0) const {
+        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(x, y));
+        PostMessageW(control, WM_LBUTTONUP, keys, MAKELPARAM(x, y));
+        flush();
+    }
     HANDLE process() const { return process_.hProcess; }
     HWND control(int id) const { return GetDlgItem(main_, id); }
     HWND pane() const { return control(richEditBase + 1); }

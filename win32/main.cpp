@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include "win32/Unit1.h"
+#include "win32/Unit2.h"
 
 namespace {
 
@@ -15,10 +18,12 @@ bool isEditControl(HWND window) {
 // The main window previews every key before its control sees it. Tab and the
 // arrow keys walk the controls of whichever window has the focus; Enter goes
 // on to the focused control untouched, and the Enter character is dropped in
-// the one-line edits, which have no use for it.
+// the one-line edits, which have no use for it. Esc and Enter close an About window.
 void runMessageLoop(HWND mainWindow) {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (tvime::win32::TForm2::closeOnKey(message))
+            continue;
         if (tvime::win32::TForm1* form = tvime::win32::TForm1::of(mainWindow))
             form->previewKey(message);
         if (message.message == WM_CHAR && message.wParam == L'\r' && isEditControl(message.hwnd))
@@ -35,6 +40,8 @@ void runMessageLoop(HWND mainWindow) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    // A screen reader's questions to the window's accessible objects arrive through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     tvime::win32::TForm1::registerClasses(instance);
     tvime::win32::TForm1* form = tvime::win32::TForm1::create(instance);
     if (form == nullptr)

@@ -5,8 +5,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
+#include <oleacc.h>
+
+#include "form/window.h"
+#include "platform/context_menus.h"
+#include "win32/accessible.h"
 #include "win32/control_ids.h"
+#include "win32/wide_text.h"
 #include "win32/window_parts.h"
 
 namespace tvime::win32 {
@@ -62,7 +69,8 @@ ReportPane* ReportPane::of(HWND window) {
     return reinterpret_cast<ReportPane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-ReportPane::ReportPane(HWND window, HFONT font) : window_(window), font_(font) {
+ReportPane::ReportPane(HWND window, HFONT font)
+    : window_(window), font_(font), lineHeight_(form::paneLinePitch) {
     measureFont();
 }
 
@@ -123,6 +131,25 @@ LRESULT ReportPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPY:
         copy();
         return 0;
+    case WM_CONTEXTMENU:
+        showMenu(lParam);
+        return 0;
+    case WM_GETOBJECT: {
+        // The text is read when asked for, so a long report costs nothing until then.
+        const auto answer = answerGetObject(
+            window_, wParam, lParam,
+            {.name = accessibleName_,
+             .role = ROLE_SYSTEM_TEXT,
+             .value =
+                 [window = window_] {
+                     const ReportPane* pane = of(window);
+                     return pane == nullptr ? std::wstring() : toWide(pane->lines_.joined(u'\n'));
+                 },
+             .readOnly = true});
+        if (answer)
+            return *answer;
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
         measureFont();
@@ -269,14 +296,15 @@ void ReportPane::paintLine(HDC dc, std::size_t index, int top, Place from, Place
     RestoreDC(dc, saved);
 }
 
-// Lines keep a pixel of air above and below, as small fonts measure them without any.
+// The lines stand at the window's line pitch, as in the other front ends; a larger font
+// takes the height it needs.
 void ReportPane::measureFont() {
     if (measureDc_ == nullptr)
         measureDc_ = CreateCompatibleDC(nullptr);
     SelectObject(measureDc_, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(measureDc_, &metrics);
-    lineHeight_ = std::max<int>(metrics.tmHeight + metrics.tmExternalLeading, metrics.tmHeight + 2);
+    lineHeight_ = std::max<int>(form::paneLinePitch, metrics.tmHeight);
     advances_.assign(0x10000, -1);
 }
 
@@ -537,6 +565,31 @@ void ReportPane::onMouse(UINT message, WPARAM flags, LPARAM point) {
         return;
     }
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+// "Kopier", enabled while something is selected, and "Merk alt".
+void ReportPane::showMenu(LPARAM screenPoint) {
+    constexpr UINT copyCommand = 1;
+    constexpr UINT selectAllCommand = 2;
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING | (hasSelection() ? MF_ENABLED : MF_GRAYED), copyCommand,
+                toWide(menuTexts::copy).c_str());
+    AppendMenuW(menu, MF_STRING | (lines_.empty() ? MF_GRAYED : MF_ENABLED), selectAllCommand,
+                toWide(menuTexts::selectAll).c_str());
+    POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: at the pane's top left corner.
+        at = {textMargin, textMargin};
+        ClientToScreen(window_, &at);
+    }
+    SetFocus(window_);
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == copyCommand)
+        copy();
+    else if (chosen == selectAllCommand)
+        selectAll();
 }
 
 void ReportPane::sendText(HWND receiver, LPARAM kind) const {

@@ -1,12 +1,13 @@
 #pragma once
 // The report pane on Win32: a read-only list of lines kept in one buffer and
 // drawn by hand, only the rows in view, so a report of a million lines shows
-// at once. It selects with the mouse and with Shift and the arrow keys, and
-// copies with Ctrl+C.
+// at once. It selects with the mouse and with Shift and the arrow keys, copies
+// with Ctrl+C and from its right-click menu, and tells a screen reader its text.
 
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "notation/line_list.h"
@@ -38,6 +39,8 @@ class ReportPane {
     void selectAll();
     /// Puts the selected text on the clipboard, lines ended the Windows way.
     void copy() const;
+    /// What a screen reader calls the pane.
+    void setAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
 
     /// Deleted by its window when that is destroyed.
     ~ReportPane();
@@ -77,6 +80,7 @@ class ReportPane {
     void onChar(WPARAM character);
     void onMouse(UINT message, WPARAM flags, LPARAM point);
     void sendText(HWND receiver, LPARAM kind) const;
+    void showMenu(LPARAM screenPoint);
 
     HWND window_;
     HFONT font_;
@@ -86,13 +90,14 @@ class ReportPane {
     // The first line in view and how far the view is scrolled to the right, in pixels.
     std::size_t top_ = 0;
     int left_ = 0;
-    int lineHeight_ = 13;
+    int lineHeight_;
     int contentWidth_ = 0;
     // Advance of each UTF-16 code unit in the pane's font, measured on first use.
     mutable std::vector<int> advances_;
     Place anchor_;
     Place caret_;
     bool selecting_ = false;
+    std::wstring accessibleName_;
 };
 
 } // namespace tvime::win32

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "form/window.h"
 #include "notation/messages.h"
 #include "solver/solve.h"
 #include "win32/driver.h"
@@ -65,196 +66,163 @@ std::wstring expectedReport(const std::wstring& equation, const tvime::OptionTab
     return toWide(outcome.report.joined(u'\n'));
 }
 
-// ---- Layout: every control at its place with its caption and start value.
+// ---- Layout: every control of the window's description at its place, with its caption,
+// start value and state; folded, the option panel is hidden.
 
-enum class Kind { edit, button, checkBox, label, pane };
+namespace form = tvime::form;
 
-struct Expected {
-    const char* name;
-    Kind kind;
-    int id;
-    RECT place; // left, top, right, bottom; a label's right and bottom are not checked
-    const wchar_t* caption;
-    int checked; // -1: not a check box
-    bool enabled;
-};
-
-constexpr RECT at(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+std::string nameOf(std::string_view name) {
+    return std::string(name);
 }
 
-const Expected layout[] = {
-    {"Edit1", Kind::edit, editId(1), at(8, 8, 835, 21), L"", -1, true},
-    {"Button1", Kind::button, buttonId(1), at(654, 36, 67, 21), L"Tvime", -1, true},
-    {"RichEdit1", Kind::pane, richEditBase + 1, at(8, 63, 835, 633), L"", -1, true},
-    {"CheckBox13", Kind::checkBox, checkBoxId(13), at(727, 38, 81, 17), L"Vis valmeny", 0, true},
-    {"Button20", Kind::button, buttonId(20), at(809, 36, 34, 21), L"Om", -1, true},
-    {"Button2", Kind::button, buttonId(2), at(8, 36, 26, 21), L"+", -1, true},
-    {"Button3", Kind::button, buttonId(3), at(40, 36, 26, 21), L"-", -1, true},
-    {"Button4", Kind::button, buttonId(4), at(72, 36, 26, 21), L"\u00B7", -1, true},
-    {"Button5", Kind::button, buttonId(5), at(104, 36, 26, 21), L":", -1, true},
-    {"Button6", Kind::button, buttonId(6), at(137, 36, 26, 21), L"/", -1, true},
-    {"Button7", Kind::button, buttonId(7), at(169, 36, 26, 21), L"\\", -1, true},
-    {"Button8", Kind::button, buttonId(8), at(201, 36, 26, 21), L"=", -1, true},
-    {"Button19", Kind::button, buttonId(19), at(234, 36, 26, 21), L"0", -1, true},
-    {"Button9", Kind::button, buttonId(9), at(266, 36, 26, 21), L"1", -1, true},
-    {"Button10", Kind::button, buttonId(10), at(298, 36, 26, 21), L"2", -1, true},
-    {"Button11", Kind::button, buttonId(11), at(331, 36, 26, 21), L"3", -1, true},
-    {"Button12", Kind::button, buttonId(12), at(363, 36, 26, 21), L"4", -1, true},
-    {"Button13", Kind::button, buttonId(13), at(395, 36, 26, 21), L"5", -1, true},
-    {"Button14", Kind::button, buttonId(14), at(428, 36, 26, 21), L"6", -1, true},
-    {"Button15", Kind::button, buttonId(15), at(460, 36, 26, 21), L"7", -1, true},
-    {"Button16", Kind::button, buttonId(16), at(492, 36, 26, 21), L"8", -1, true},
-    {"Button17", Kind::button, buttonId(17), at(525, 36, 26, 21), L"9", -1, true},
-    {"Button18", Kind::button, buttonId(18), at(557, 36, 26, 21), L".", -1, true},
-    {"Button21", Kind::button, buttonId(21), at(589, 36, 26, 21), L"(", -1, true},
-    {"Button22", Kind::button, buttonId(22), at(622, 36, 26, 21), L")", -1, true},
-    {"Label1", Kind::label, labelId(1), at(10, 704, 0, 0), L"Visning:", -1, true},
-    {"CheckBox1", Kind::checkBox, checkBoxId(1), at(10, 728, 137, 14), L"Valfrie teikn i oversikta",
-     0, true},
-    {"CheckBox3", Kind::checkBox, checkBoxId(3), at(10, 749, 122, 17), L"Vis rekning om stikktal",
-     1, true},
-    {"CheckBox7", Kind::checkBox, checkBoxId(7), at(10, 772, 155, 17), L"Vis rekning om opphavstal",
-     1, true},
-    {"CheckBox10", Kind::checkBox, checkBoxId(10), at(10, 793, 155, 17),
-     L"Vis rekning ved tiln\u00E6rming", 0, true},
-    {"CheckBox5", Kind::checkBox, checkBoxId(5), at(10, 815, 137, 17),
-     L"Vis oppl\u00F8ysing av tvime", 0, true},
-    {"Label4", Kind::label, labelId(4), at(187, 705, 0, 0), L"Utfallsart ved mellomrekning:", -1,
-     true},
-    {"Label6", Kind::label, labelId(6), at(187, 727, 0, 0), L"Mengde tidelingar", -1, true},
-    {"Edit6", Kind::edit, editId(6), at(280, 724, 34, 21), L"3", -1, true},
-    {"Label7", Kind::label, labelId(7), at(187, 749, 0, 0), L"Grunntal", -1, true},
-    {"Edit7", Kind::edit, editId(7), at(280, 746, 34, 21), L"A", -1, false},
-    {"Label5", Kind::label, labelId(5), at(187, 772, 0, 0),
-     L"Utfallsart til utfall ved siste rekning:", -1, true},
-    {"Label2", Kind::label, labelId(2), at(187, 795, 0, 0), L"Mengde tidelingar", -1, true},
-    {"Edit2", Kind::edit, editId(2), at(280, 791, 34, 21), L"3", -1, true},
-    {"Label3", Kind::label, labelId(3), at(187, 816, 0, 0), L"Grunntal", -1, true},
-    {"Edit3", Kind::edit, editId(3), at(280, 813, 34, 21), L"A", -1, false},
-    {"CheckBox12", Kind::checkBox, checkBoxId(12), at(187, 838, 74, 17), L"Avrunding", 0, true},
-    {"Label11", Kind::label, labelId(11), at(387, 705, 0, 0), L"Tiln\u00E6rming ved deling:", -1,
-     true},
-    {"Label13", Kind::label, labelId(13), at(387, 726, 0, 0), L"St\u00F8rsteart", -1, true},
-    {"Edit19", Kind::edit, editId(19), at(462, 723, 34, 21), L"20", -1, true},
-    {"Label12", Kind::label, labelId(12), at(387, 749, 0, 0), L"Minsteart", -1, true},
-    {"Edit18", Kind::edit, editId(18), at(462, 746, 34, 21), L"-2", -1, true},
-    {"Label14", Kind::label, labelId(14), at(387, 772, 0, 0), L"Mengde artar", -1, true},
-    {"Edit20", Kind::edit, editId(20), at(462, 769, 34, 21), L"3", -1, true},
-    {"CheckBox11", Kind::checkBox, checkBoxId(11), at(387, 793, 81, 17), L"Avrunding", 0, true},
-};
-
-const wchar_t* classFor(Kind kind) {
+const wchar_t* classFor(form::Kind kind) {
     switch (kind) {
-    case Kind::edit:
+    case form::Kind::edit:
         return L"Edit";
-    case Kind::button:
-    case Kind::checkBox:
+    case form::Kind::button:
+    case form::Kind::padButton:
+    case form::Kind::checkBox:
         return L"Button";
-    case Kind::label:
-        return L"Static";
-    case Kind::pane:
+    case form::Kind::reportPane:
         return reportPaneClass;
     }
     return L"";
 }
 
+RECT rectOf(const form::Rect& place) {
+    return {place.left, place.top, place.right(), place.bottom()};
+}
+
+void checkPlace(HWND control, HWND window, RECT expected, const std::string& name,
+                bool sized = true) {
+    const RECT place = driver::placeIn(control, window);
+    checkNumber(place.left, expected.left, name + " left");
+    checkNumber(place.top, expected.top, name + " top");
+    if (!sized)
+        return;
+    checkNumber(place.right - place.left, expected.right - expected.left, name + " width");
+    checkNumber(place.bottom - place.top, expected.bottom - expected.top, name + " height");
+}
+
 void checkLayout(const RunningTvime& tvime) {
     const SIZE client = driver::clientSize(tvime.main());
-    checkNumber(client.cx, 851, "client width");
-    checkNumber(client.cy, 706, "client height at start");
-    checkEqual(driver::textOf(tvime.main()), std::wstring(L"Tvime"), "window caption");
+    checkNumber(client.cx, form::clientWidth, "client width");
+    checkNumber(client.cy, form::foldedHeight, "client height at start");
+    checkEqual(driver::textOf(tvime.main()), toWide(form::title), "window caption");
 
-    for (const Expected& row : layout) {
-        const std::string name = row.name;
-        const HWND control = tvime.control(row.id);
+    for (const form::Control& row : form::mainControls) {
+        const std::string name = nameOf(row.name);
+        const HWND control = tvime.control(idOf(row.name));
         check(control != nullptr, name + " found by its identifier");
         if (control == nullptr)
             continue;
         check(lstrcmpiW(driver::classOf(control).c_str(), classFor(row.kind)) == 0, name + " kind",
               toUtf8(driver::classOf(control)));
-        const RECT place = driver::placeIn(control, tvime.main());
-        checkNumber(place.left, row.place.left, name + " left");
-        checkNumber(place.top, row.place.top, name + " top");
-        if (row.kind != Kind::label) {
-            checkNumber(place.right - place.left, row.place.right - row.place.left,
-                        name + " width");
-            checkNumber(place.bottom - place.top, row.place.bottom - row.place.top,
-                        name + " height");
-        }
-        if (row.kind != Kind::pane)
-            checkEqual(driver::textOf(control), std::wstring(row.caption), name + " caption");
-        if (row.checked >= 0)
-            checkNumber(SendMessageW(control, BM_GETCHECK, 0, 0), row.checked,
+        checkPlace(control, tvime.main(), rectOf(row.place), name);
+        if (row.kind != form::Kind::reportPane)
+            checkEqual(driver::textOf(control), toWide(row.caption), name + " caption");
+        if (row.kind == form::Kind::checkBox)
+            checkNumber(SendMessageW(control, BM_GETCHECK, 0, 0), row.checked ? 1 : 0,
                         name + " checked at start");
         check((IsWindowEnabled(control) != FALSE) == row.enabled,
               name + (row.enabled ? " enabled" : " disabled"));
+        check((IsWindowVisible(control) != FALSE) == !form::inPanel(row.place),
+              name + (form::inPanel(row.place) ? " hidden while folded" : " shown"));
+    }
+    for (const form::Label& row : form::mainLabels) {
+        const std::string name = nameOf(row.name);
+        const HWND label = tvime.control(idOf(row.name));
+        check(label != nullptr, name + " found by its identifier");
+        if (label == nullptr)
+            continue;
+        check(lstrcmpiW(driver::classOf(label).c_str(), L"Static") == 0, name + " kind");
+        checkPlace(label, tvime.main(), {row.left, row.top, 0, 0}, name, false);
+        checkEqual(driver::textOf(label), toWide(row.text), name + " caption");
+        // Windows names a field after the static text just before it.
+        if (!row.captions.empty())
+            check(GetWindow(tvime.control(idOf(row.captions)), GW_HWNDPREV) == label,
+                  name + " comes just before " + nameOf(row.captions));
     }
     checkNumber(SendMessageW(tvime.pane(), paneLineCountMessage, 0, 0), 0,
                 "report pane empty at start");
 }
 
-// ---- Tab order: the controls that take the focus, in the order Tab walks them.
+// ---- Tab order: the controls that take the focus, in the order of the description; Tab
+// walks the enabled ones that show, and only a focused button has the default border.
 
-const int tabOrder[] = {
-    editId(1),      buttonId(1),    richEditBase + 1, buttonId(2),   buttonId(3),  buttonId(4),
-    buttonId(5),    buttonId(6),    buttonId(7),      buttonId(8),   buttonId(9),  buttonId(10),
-    buttonId(11),   buttonId(12),   buttonId(13),     buttonId(14),  buttonId(15), buttonId(16),
-    buttonId(17),   buttonId(18),   buttonId(19),     checkBoxId(1), buttonId(20), buttonId(21),
-    buttonId(22),   editId(2),      editId(3),        checkBoxId(3), editId(6),    editId(7),
-    checkBoxId(5),  checkBoxId(7),  checkBoxId(10),   editId(18),    editId(19),   editId(20),
-    checkBoxId(11), checkBoxId(12), checkBoxId(13),
-};
+bool hasDefaultBorder(HWND button) {
+    return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+// The controls Tab should reach from the entry line, in order, ending back at it.
+std::vector<HWND> reachable(const RunningTvime& tvime, bool unfolded) {
+    std::vector<HWND> order;
+    for (const form::Control& control : form::mainControls)
+        if (control.enabled && (unfolded || !form::inPanel(control.place)))
+            order.push_back(tvime.control(idOf(control.name)));
+    order.push_back(order.front());
+    return order;
+}
+
+void walkTab(const RunningTvime& tvime, bool unfolded) {
+    const std::string state = unfolded ? " (unfolded)" : " (folded)";
+    const std::vector<HWND> order = reachable(tvime, unfolded);
+    tvime.click(order.front());
+    check(tvime.focus() == order.front(), "a click in the entry line gives it the focus" + state);
+    for (std::size_t step = 1; step < order.size(); ++step) {
+        tvime.pressKey(VK_TAB);
+        const HWND at = tvime.focus();
+        if (at != order[step]) {
+            check(false,
+                  "Tab from control " + std::to_string(GetDlgCtrlID(order[step - 1])) + state,
+                  "reached " + std::to_string(GetDlgCtrlID(at)) + ", expected " +
+                      std::to_string(GetDlgCtrlID(order[step])));
+            return;
+        }
+        for (const form::Control& control : form::mainControls) {
+            const HWND button = tvime.control(idOf(control.name));
+            if ((control.kind == form::Kind::button || control.kind == form::Kind::padButton) &&
+                button != at && hasDefaultBorder(button)) {
+                check(false, nameOf(control.name) + " keeps the default border" + state,
+                      "focus on " + std::to_string(GetDlgCtrlID(at)));
+                return;
+            }
+        }
+    }
+    check(true, "Tab walks the enabled controls in order and back to the entry line" + state);
+}
 
 void checkTabOrder(const RunningTvime& tvime) {
     std::vector<int> walked;
     for (HWND child : driver::childrenOf(tvime.main()))
         if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0)
             walked.push_back(GetDlgCtrlID(child));
-    const std::vector<int> expected(std::begin(tabOrder), std::end(tabOrder));
+    std::vector<int> expected;
+    for (const form::Control& control : form::mainControls)
+        expected.push_back(idOf(control.name));
     std::string seen;
     for (int id : walked)
         seen += std::to_string(id) + " ";
     check(walked == expected, "tab order", seen);
 
-    // Tab itself skips the two disabled "Grunntal" fields.
-    HWND at = tvime.control(editId(1));
-    for (std::size_t step = 1; step < expected.size(); ++step) {
-        const int next = expected[step];
-        if (next == editId(3) || next == editId(7))
-            continue;
-        at = GetNextDlgTabItem(tvime.main(), at, FALSE);
-        if (GetDlgCtrlID(at) != next) {
-            check(false, "Tab from control " + std::to_string(expected[step - 1]),
-                  "reached " + std::to_string(GetDlgCtrlID(at)) + ", expected " +
-                      std::to_string(next));
-            return;
-        }
-    }
-    check(true, "Tab walks the enabled controls in order");
+    walkTab(tvime, false);
+    SendMessageW(tvime.control(idOf("CheckBox13")), BM_CLICK, 0, 0);
+    walkTab(tvime, true);
+    SendMessageW(tvime.control(idOf("CheckBox13")), BM_CLICK, 0, 0);
 }
 
 // ---- The input pad appends at the end, whatever is selected, and leaves the caret there.
 
-struct PadCase {
-    int button;
-    const wchar_t* appended;
-};
-
-const PadCase padCases[] = {
-    {2, L"+"},  {3, L"-"},  {4, L"\u00B7"}, {5, L":"},  {6, L"/"},  {7, L"\\"}, {8, L"="},
-    {19, L"0"}, {9, L"1"},  {10, L"2"},     {11, L"3"}, {12, L"4"}, {13, L"5"}, {14, L"6"},
-    {15, L"7"}, {16, L"8"}, {17, L"9"},     {18, L"."}, {21, L"("}, {22, L")"},
-};
-
 void checkInputPad(const RunningTvime& tvime) {
-    const HWND edit = tvime.control(editId(1));
-    for (const PadCase& row : padCases) {
-        const std::string name = "Button" + std::to_string(row.button);
+    const HWND edit = tvime.control(idOf("Edit1"));
+    for (const form::Control& row : form::mainControls) {
+        if (row.kind != form::Kind::padButton)
+            continue;
+        const std::string name = nameOf(row.name);
         driver::setText(edit, L"x=12");
         SendMessageW(edit, EM_SETSEL, 1, 3); // "=1" selected in the middle
-        SendMessageW(tvime.control(buttonId(row.button)), BM_CLICK, 0, 0);
-        const std::wstring expected = std::wstring(L"x=12") + row.appended;
+        SendMessageW(tvime.control(idOf(row.name)), BM_CLICK, 0, 0);
+        const std::wstring expected = L"x=12" + toWide(row.caption);
         checkEqual(driver::textOf(edit), expected, name + " appends its character at the end");
         DWORD from = 0;
         DWORD to = 0;
@@ -299,7 +267,7 @@ void clickAll(const RunningTvime& tvime, const std::vector<int>& boxes) {
 }
 
 void checkSolves(const RunningTvime& tvime, driver::TextReceiver& receiver) {
-    const HWND edit = tvime.control(editId(1));
+    const HWND edit = tvime.control(idOf("Edit1"));
     for (const SolveCase& row : solveCases) {
         const std::string name = row.name;
         driver::setText(edit, L"");
@@ -335,7 +303,7 @@ const RefusalCase refusalCases[] = {
 };
 
 void checkRefusals(const RunningTvime& tvime, driver::TextReceiver& receiver) {
-    const HWND edit = tvime.control(editId(1));
+    const HWND edit = tvime.control(idOf("Edit1"));
     const std::wstring before = receiver.ask(tvime.pane(), paneAllLines);
     check(!before.empty(), "a report is shown before the refusals");
     for (const RefusalCase& row : refusalCases) {
@@ -345,7 +313,7 @@ void checkRefusals(const RunningTvime& tvime, driver::TextReceiver& receiver) {
         if (row.byEnter)
             tvime.pressEnter();
         else
-            PostMessageW(tvime.control(buttonId(1)), BM_CLICK, 0, 0);
+            PostMessageW(tvime.control(idOf("Button1")), BM_CLICK, 0, 0);
         HWND box = nullptr;
         check(driver::waitFor([&] { return (box = tvime.messageBox(L"Feilmelding")) != nullptr; }),
               name + ": a box titled \"Feilmelding\" owned by the main window");
@@ -443,20 +411,21 @@ void checkSelection(const RunningTvime& tvime, driver::TextReceiver& receiver) {
 // ---- "Vis valmeny" folds the option panel out and away.
 
 void checkFolding(const RunningTvime& tvime) {
-    const HWND toggle = tvime.control(checkBoxId(13));
-    const int heights[] = {863, 706, 863, 706};
+    const HWND toggle = tvime.control(idOf("CheckBox13"));
+    const int heights[] = {form::unfoldedHeight, form::foldedHeight, form::unfoldedHeight,
+                           form::foldedHeight};
     for (int expected : heights) {
         SendMessageW(toggle, BM_CLICK, 0, 0);
         const SIZE client = driver::clientSize(tvime.main());
         checkNumber(client.cy, expected, "client height after a click of \"Vis valmeny\"");
-        checkNumber(client.cx, 851, "client width stays");
+        checkNumber(client.cx, form::clientWidth, "client width stays");
     }
 }
 
 // ---- "Om" opens About windows; "Lukk" closes exactly its own.
 
 void checkAbout(const RunningTvime& tvime) {
-    const HWND about = tvime.control(buttonId(20));
+    const HWND about = tvime.control(idOf("Button20"));
     SendMessageW(about, BM_CLICK, 0, 0);
     SendMessageW(about, BM_CLICK, 0, 0);
     std::vector<HWND> open = driver::windowsOf(tvime.processId(), aboutWindowClass);
@@ -470,34 +439,31 @@ void checkAbout(const RunningTvime& tvime) {
         check((GetWindowLongW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) == 0,
               "About window has no border");
         const SIZE client = driver::clientSize(window);
-        checkNumber(client.cx, 319, "About client width");
-        checkNumber(client.cy, 176, "About client height");
+        checkNumber(client.cx, form::aboutWidth, "About client width");
+        checkNumber(client.cy, form::aboutHeight, "About client height");
         RECT rect{};
         GetWindowRect(window, &rect);
-        checkNumber(rect.left, (screenWidth - 319) / 2, "About window centred across");
-        checkNumber(rect.top, (screenHeight - 176) / 2, "About window centred down");
+        checkNumber(rect.left, (screenWidth - form::aboutWidth) / 2, "About window centred across");
+        checkNumber(rect.top, (screenHeight - form::aboutHeight) / 2, "About window centred down");
         const HWND panel = GetDlgItem(window, panelBase + 1);
         check(panel != nullptr, "About window has Panel1");
         if (panel == nullptr)
             continue;
-        const HWND label = GetDlgItem(panel, labelId(3));
-        const HWND close = GetDlgItem(panel, buttonId(1));
-        checkEqual(driver::textOf(label), std::wstring(L"Tvime. 2. utg\u00E5ve."),
-                   "Label3 caption");
-        checkNumber(driver::placeIn(label, window).left, 24, "Label3 left");
-        checkNumber(driver::placeIn(label, window).top, 18, "Label3 top");
-        checkEqual(driver::textOf(close), std::wstring(L"Lukk"), "Button1 caption");
-        const RECT place = driver::placeIn(close, window);
-        check(place.left == 232 && place.top == 136 && place.right - place.left == 75 &&
-                  place.bottom - place.top == 25,
-              "Button1 at 232, 136, 75 x 25");
+        const form::Label& edition = form::aboutLabel;
+        const HWND label = GetDlgItem(panel, idOf(edition.name));
+        const HWND close = GetDlgItem(panel, idOf(form::aboutClose.name));
+        checkEqual(driver::textOf(label), toWide(edition.text), "Label3 caption");
+        checkPlace(label, window, {edition.left, edition.top, 0, 0}, "Label3", false);
+        checkEqual(driver::textOf(close), toWide(form::aboutClose.caption), "Button1 caption");
+        checkPlace(close, window, rectOf(form::aboutClose.place), "About Button1");
     }
     if (open.size() != 2)
         return;
     // The lower one first, then the other: each "Lukk" closes its own window.
     for (std::size_t remaining = 2; remaining-- > 0;) {
         const HWND window = open[remaining];
-        SendMessageW(GetDlgItem(GetDlgItem(window, panelBase + 1), buttonId(1)), BM_CLICK, 0, 0);
+        SendMessageW(GetDlgItem(GetDlgItem(window, panelBase + 1), idOf(form::aboutClose.name)),
+                     BM_CLICK, 0, 0);
         check(!IsWindow(window), "\"Lukk\" closes its About window");
         checkNumber(
             static_cast<long long>(driver::windowsOf(tvime.processId(), aboutWindowClass).size()),
@@ -508,10 +474,10 @@ void checkAbout(const RunningTvime& tvime) {
 // ---- A long solve: the window keeps answering and shows the busy cursor.
 
 void checkLongSolve(const RunningTvime& tvime, driver::TextReceiver& receiver) {
-    const HWND edit = tvime.control(editId(1));
+    const HWND edit = tvime.control(idOf("Edit1"));
     const std::wstring equation = L"x=98765432109876543210\u00B712345678901234567890";
     driver::setText(edit, equation);
-    SendMessageW(tvime.control(buttonId(1)), BM_CLICK, 0, 0);
+    SendMessageW(tvime.control(idOf("Button1")), BM_CLICK, 0, 0);
     check(tvime.solving(), "the solve runs on after the click returns");
     DWORD_PTR answer = 0;
     const LRESULT answered =
@@ -564,7 +530,7 @@ void checkProgramFile(const std::wstring& program) {
 // ---- Closing the main window ends the program, About windows open or not.
 
 void checkClosing(RunningTvime& tvime) {
-    SendMessageW(tvime.control(buttonId(20)), BM_CLICK, 0, 0);
+    SendMessageW(tvime.control(idOf("Button20")), BM_CLICK, 0, 0);
     PostMessageW(tvime.main(), WM_CLOSE, 0, 0);
     check(WaitForSingleObject(tvime.process(), driver::patienceMilliseconds) == WAIT_OBJECT_0,
           "closing the main window with an About window open ends the program");

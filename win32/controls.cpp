@@ -1,0 +1,117 @@
+#include "win32/controls.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "platform/context_menus.h"
+#include "win32/accessible.h"
+#include "win32/wide_text.h"
+
+namespace tvime::win32 {
+
+namespace {
+
+constexpr UINT_PTR behaviourId = 1;
+// "Merk alt" has no message of its own: it is EM_SETSEL over the whole text.
+constexpr UINT selectAllCommand = EM_SETSEL;
+
+UINT enabledIf(bool enabled) {
+    return MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED);
+}
+
+void addEntry(HMENU menu, UINT command, TextView text, bool enabled) {
+    AppendMenuW(menu, enabledIf(enabled), command, toWide(text).c_str());
+}
+
+LRESULT CALLBACK behaviourProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+    const auto& description = *reinterpret_cast<const form::Control*>(data);
+    switch (message) {
+    case WM_GETOBJECT: {
+        AccessibleFacts facts;
+        facts.name = toWide(description.accessibleName);
+        if (const auto answer = answerGetObject(window, wParam, lParam, facts))
+            return *answer;
+        break;
+    }
+    case WM_CONTEXTMENU:
+        if (description.kind == form::Kind::edit) {
+            showEditMenu(window, lParam);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        // Ctrl+A arrives as the character 1.
+        if (description.kind == form::Kind::edit && wParam == 1) {
+            SendMessageW(window, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS:
+        // The window is no dialog, so no dialog manager takes the default border back.
+        if (description.kind == form::Kind::button || description.kind == form::Kind::padButton) {
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            SendMessageW(window, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            return result;
+        }
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, behaviourProc, behaviourId);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void addBehaviour(HWND control, const form::Control& description) {
+    SetWindowSubclass(control, behaviourProc, behaviourId,
+                      reinterpret_cast<DWORD_PTR>(&description));
+}
+
+// Each entry is enabled only when it would do something, as in the Qt window.
+void showEditMenu(HWND edit, LPARAM screenPoint) {
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    const bool selected = from != to;
+    const bool editable =
+        IsWindowEnabled(edit) != FALSE && (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) == 0;
+    const auto length = static_cast<DWORD>(GetWindowTextLengthW(edit));
+    const HMENU menu = CreatePopupMenu();
+    addEntry(menu, WM_UNDO, menuTexts::undo, editable && SendMessageW(edit, EM_CANUNDO, 0, 0));
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    addEntry(menu, WM_CUT, menuTexts::cut, editable && selected);
+    addEntry(menu, WM_COPY, menuTexts::copy, selected);
+    addEntry(menu, WM_PASTE, menuTexts::paste,
+             editable && IsClipboardFormatAvailable(CF_UNICODETEXT));
+    addEntry(menu, WM_CLEAR, menuTexts::remove, editable && selected);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    addEntry(menu, selectAllCommand, menuTexts::selectAll,
+             length > 0 && !(std::min(from, to) == 0 && std::max(from, to) == length));
+
+    POINT at{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    if (at.x == -1 && at.y == -1) {
+        // From the keyboard: under the caret.
+        const LRESULT caret = SendMessageW(edit, EM_POSFROMCHAR, to, 0);
+        RECT client{};
+        GetClientRect(edit, &client);
+        at = {caret == -1 ? 0 : static_cast<short>(LOWORD(caret)), client.bottom};
+        ClientToScreen(edit, &at);
+    }
+    SetFocus(edit);
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, edit, nullptr));
+    DestroyMenu(menu);
+    if (chosen == selectAllCommand)
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+    else if (chosen != 0)
+        SendMessageW(edit, chosen, 0, 0);
+}
+
+} // namespace tvime::win32
