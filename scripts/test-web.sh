@@ -16,7 +16,8 @@ started=$SECONDS
 export NODE_PATH=/usr/share/nodejs
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTVIME_WARNINGS_AS_ERRORS=ON \
+  "${launcher[@]}" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build"
 echo "web build: $((SECONDS - started)) s"

@@ -25,7 +25,7 @@ step() { echo "== $* ($((SECONDS - started)) s)"; }
 
 step "Building the Windows programs"
 cmake --no-warn-unused-cli -S . -B "$build" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DTVIME_WARNINGS_AS_ERRORS=ON "${launcher[@]}" >/dev/null
 cmake --build "$build"
 bin=$build/bin
 
