@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "arithmetic/exact_decimal.h"
+
 namespace tvime {
 
 namespace {
@@ -22,31 +24,20 @@ void dropTopZeros(Digits& digits) {
         digits.pop_back();
 }
 
-// A plain numeral: digits, then optionally a point and digits. Zeros at either end go into the
-// exponent or away, so equal values read alike.
+// A plain numeral, digits with at most one point between them, trimmed so that equal values
+// read alike; none for zero.
 std::optional<Scaled> readScaled(TextView numeral) {
-    const std::size_t point = numeral.find(u'.');
-    const TextView whole = numeral.substr(0, point);
-    const TextView fraction = point == TextView::npos ? TextView() : numeral.substr(point + 1);
-    if (whole.empty() || (point != TextView::npos && fraction.empty()))
+    std::optional<ExactDecimal> read = readDecimal(numeral);
+    if (!read)
+        return std::nullopt;
+    read->trim();
+    if (read->isZero())
         return std::nullopt;
     Scaled scaled;
-    scaled.digits.reserve(whole.size() + fraction.size());
-    for (TextView part : {fraction, whole})
-        for (std::size_t k = part.size(); k-- > 0;) {
-            const char16_t c = part[k];
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            scaled.digits.push_back(static_cast<unsigned char>(c - u'0'));
-        }
-    scaled.exponent = -static_cast<std::int64_t>(fraction.size());
-    dropTopZeros(scaled.digits);
-    const auto firstDigit =
-        std::find_if(scaled.digits.begin(), scaled.digits.end(), [](auto d) { return d != 0; });
-    scaled.exponent += firstDigit - scaled.digits.begin();
-    scaled.digits.erase(scaled.digits.begin(), firstDigit);
-    if (scaled.digits.empty())
-        return std::nullopt;
+    scaled.exponent = read->tenExponent;
+    scaled.digits.reserve(read->digits.size());
+    for (auto digit = read->digits.rbegin(); digit != read->digits.rend(); ++digit)
+        scaled.digits.push_back(static_cast<unsigned char>(*digit - '0'));
     return scaled;
 }
 

@@ -4,317 +4,14 @@
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "arithmetic/big_number.h"
 
 namespace tvime {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Whole numbers of any size: base 2^32, least significant limb first, no
-// leading zero limbs (zero is empty).
-
-using Natural = std::vector<std::uint32_t>;
-
-void trim(Natural& a) {
-    while (!a.empty() && a.back() == 0)
-        a.pop_back();
-}
-
-Natural naturalOf(std::uint64_t value) {
-    Natural a;
-    while (value != 0) {
-        a.push_back(static_cast<std::uint32_t>(value));
-        value >>= 32;
-    }
-    return a;
-}
-
-std::int64_t bitLength(const Natural& a) {
-    if (a.empty())
-        return 0;
-    std::int64_t bits = 32 * static_cast<std::int64_t>(a.size() - 1);
-    for (std::uint32_t top = a.back(); top != 0; top >>= 1)
-        ++bits;
-    return bits;
-}
-
-int compare(const Natural& a, const Natural& b) {
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (std::size_t i = a.size(); i-- > 0;)
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    return 0;
-}
-
-Natural add(const Natural& a, const Natural& b) {
-    const Natural& longer = a.size() >= b.size() ? a : b;
-    const Natural& shorter = a.size() >= b.size() ? b : a;
-    Natural out(longer.size() + 1);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < longer.size(); ++i) {
-        carry += longer[i];
-        if (i < shorter.size())
-            carry += shorter[i];
-        out[i] = static_cast<std::uint32_t>(carry);
-        carry >>= 32;
-    }
-    out.back() = static_cast<std::uint32_t>(carry);
-    trim(out);
-    return out;
-}
-
-// a -= b, for a not below b.
-void subtractFrom(Natural& a, const Natural& b) {
-    std::int64_t borrow = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::int64_t d = static_cast<std::int64_t>(a[i]) - borrow -
-                         (i < b.size() ? static_cast<std::int64_t>(b[i]) : 0);
-        borrow = d < 0 ? 1 : 0;
-        a[i] = static_cast<std::uint32_t>(d + (borrow << 32));
-        if (borrow == 0 && i >= b.size())
-            break;
-    }
-    trim(a);
-}
-
-Natural subtract(Natural a, const Natural& b) {
-    subtractFrom(a, b);
-    return a;
-}
-
-Natural multiply(const Natural& a, const Natural& b) {
-    if (a.empty() || b.empty())
-        return {};
-    Natural out(a.size() + b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::uint64_t carry = 0;
-        const std::uint64_t ai = a[i];
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            carry += ai * b[j] + out[i + j];
-            out[i + j] = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-        out[i + b.size()] = static_cast<std::uint32_t>(carry);
-    }
-    trim(out);
-    return out;
-}
-
-Natural multiplySmall(const Natural& a, std::uint32_t factor, std::uint32_t addend = 0) {
-    Natural out(a.size() + 1);
-    std::uint64_t carry = addend;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        carry += static_cast<std::uint64_t>(a[i]) * factor;
-        out[i] = static_cast<std::uint32_t>(carry);
-        carry >>= 32;
-    }
-    out.back() = static_cast<std::uint32_t>(carry);
-    trim(out);
-    return out;
-}
-
-Natural shiftLeft(const Natural& a, std::int64_t bits) {
-    if (a.empty() || bits == 0)
-        return a;
-    const auto limbs = static_cast<std::size_t>(bits / 32);
-    const int rest = static_cast<int>(bits % 32);
-    Natural out(a.size() + limbs + 1, 0);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const std::uint64_t moved = static_cast<std::uint64_t>(a[i]) << rest;
-        out[i + limbs] |= static_cast<std::uint32_t>(moved);
-        out[i + limbs + 1] |= static_cast<std::uint32_t>(moved >> 32);
-    }
-    trim(out);
-    return out;
-}
-
-Natural shiftRight(const Natural& a, std::int64_t bits) {
-    const auto limbs = static_cast<std::size_t>(bits / 32);
-    if (limbs >= a.size())
-        return {};
-    const int rest = static_cast<int>(bits % 32);
-    Natural out(a.size() - limbs);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        std::uint64_t window = a[i + limbs];
-        if (i + limbs + 1 < a.size())
-            window |= static_cast<std::uint64_t>(a[i + limbs + 1]) << 32;
-        out[i] = static_cast<std::uint32_t>(window >> rest);
-    }
-    trim(out);
-    return out;
-}
-
-void halve(Natural& a) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        a[i] = (a[i] >> 1) | (i + 1 < a.size() ? a[i + 1] << 31 : 0u);
-    trim(a);
-}
-
-// Quotient by a one-limb divisor, limb by limb.
-Natural divideSmall(const Natural& a, std::uint32_t divisor, std::uint32_t* remainder = nullptr) {
-    Natural out(a.size());
-    std::uint64_t rest = 0;
-    for (std::size_t i = a.size(); i-- > 0;) {
-        rest = (rest << 32) | a[i];
-        out[i] = static_cast<std::uint32_t>(rest / divisor);
-        rest %= divisor;
-    }
-    trim(out);
-    if (remainder != nullptr)
-        *remainder = static_cast<std::uint32_t>(rest);
-    return out;
-}
-
-// Quotient and remainder, one quotient bit at a time: cheap while the quotient
-// is short, which it is everywhere here.
-std::pair<Natural, Natural> divide(const Natural& a, const Natural& b) {
-    if (compare(a, b) < 0)
-        return {{}, a};
-    const std::int64_t shift = bitLength(a) - bitLength(b);
-    Natural quotient(static_cast<std::size_t>(shift / 32 + 1), 0);
-    Natural rest = a;
-    Natural step = shiftLeft(b, shift);
-    for (std::int64_t bit = shift; bit >= 0; --bit) {
-        if (compare(rest, step) >= 0) {
-            subtractFrom(rest, step);
-            quotient[static_cast<std::size_t>(bit / 32)] |= 1u << (bit % 32);
-        }
-        halve(step);
-    }
-    trim(quotient);
-    return {quotient, rest};
-}
-
-Natural power(Natural base, std::uint64_t exponent) {
-    Natural result = naturalOf(1);
-    while (exponent != 0) {
-        if (exponent & 1)
-            result = multiply(result, base);
-        exponent >>= 1;
-        if (exponent != 0)
-            base = multiply(base, base);
-    }
-    return result;
-}
-
-Natural powerOfTen(std::int64_t exponent) {
-    return power(naturalOf(10), static_cast<std::uint64_t>(exponent));
-}
-
-std::uint64_t lowBits(const Natural& a) {
-    std::uint64_t value = 0;
-    for (std::size_t i = a.size() > 2 ? 2 : a.size(); i-- > 0;)
-        value = (value << 32) | a[i];
-    return value;
-}
-
-// log2 of a positive whole number, to double precision.
-double log2Of(const Natural& a) {
-    const std::int64_t bits = bitLength(a);
-    const std::int64_t drop = bits > 64 ? bits - 64 : 0;
-    return std::log2(static_cast<double>(lowBits(shiftRight(a, drop)))) + static_cast<double>(drop);
-}
-
-// ---------------------------------------------------------------------------
-// Binary floating point of a chosen precision: (-1)^negative * m * 2^e. Every
-// operation truncates its result to the precision, an error below one unit in
-// its last place.
-
-struct Float {
-    bool negative = false;
-    Natural m;
-    std::int64_t e = 0;
-};
-
-bool isZero(const Float& x) {
-    return x.m.empty();
-}
-
-// |x| lies in [2^(order-1), 2^order).
-std::int64_t orderOf(const Float& x) {
-    return x.e + bitLength(x.m);
-}
-
-Float truncated(Float x, std::int64_t precision) {
-    const std::int64_t excess = bitLength(x.m) - precision;
-    if (excess > 0) {
-        x.m = shiftRight(x.m, excess);
-        x.e += excess;
-    }
-    return x;
-}
-
-Float floatOf(std::int64_t value) {
-    const std::uint64_t magnitude =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return {value < 0, naturalOf(magnitude), 0};
-}
-
-Float negated(Float x) {
-    x.negative = !x.negative;
-    return x;
-}
-
-Float product(const Float& a, const Float& b, std::int64_t precision) {
-    return truncated({a.negative != b.negative, multiply(a.m, b.m), a.e + b.e}, precision);
-}
-
-Float sum(const Float& a, const Float& b, std::int64_t precision) {
-    if (isZero(a))
-        return truncated(b, precision);
-    if (isZero(b))
-        return truncated(a, precision);
-    if (orderOf(a) > orderOf(b) + precision + 2)
-        return truncated(a, precision);
-    if (orderOf(b) > orderOf(a) + precision + 2)
-        return truncated(b, precision);
-    const std::int64_t e = a.e < b.e ? a.e : b.e;
-    const Natural ma = shiftLeft(a.m, a.e - e);
-    const Natural mb = shiftLeft(b.m, b.e - e);
-    if (a.negative == b.negative)
-        return truncated({a.negative, add(ma, mb), e}, precision);
-    if (compare(ma, mb) >= 0)
-        return truncated({a.negative, subtract(ma, mb), e}, precision);
-    return truncated({b.negative, subtract(mb, ma), e}, precision);
-}
-
-// numerator / denominator, both whole and the denominator not zero.
-Float quotient(const Natural& numerator, const Natural& denominator, std::int64_t precision) {
-    if (numerator.empty())
-        return {};
-    const std::int64_t shift = precision + 1 - (bitLength(numerator) - bitLength(denominator));
-    Natural q = shift >= 0 ? divide(shiftLeft(numerator, shift), denominator).first
-                           : divide(numerator, shiftLeft(denominator, -shift)).first;
-    return truncated({false, std::move(q), -shift}, precision);
-}
-
-Float divided(const Float& a, const Float& b, std::int64_t precision) {
-    Float q = quotient(a.m, b.m, precision);
-    q.e += a.e - b.e;
-    q.negative = a.negative != b.negative;
-    return q;
-}
-
-Float dividedBySmall(const Float& x, std::uint32_t divisor, std::int64_t precision) {
-    // Two more bits than the dividend has keep the quotient's truncation below one unit.
-    constexpr int extra = 34;
-    return truncated({x.negative, divideSmall(shiftLeft(x.m, extra), divisor), x.e - extra},
-                     precision);
-}
-
-double doubleOf(const Float& x) {
-    if (isZero(x))
-        return 0;
-    const std::int64_t bits = bitLength(x.m);
-    const std::int64_t drop = bits > 64 ? bits - 64 : 0;
-    std::int64_t e = x.e + drop;
-    e = e > 100000 ? 100000 : (e < -100000 ? -100000 : e);
-    const double value =
-        std::ldexp(static_cast<double>(lowBits(shiftRight(x.m, drop))), static_cast<int>(e));
-    return x.negative ? -value : value;
-}
+using namespace big;
 
 // 2 atanh(z) = ln((1 + z) / (1 - z)) by its series z + z^3/3 + z^5/5 + ...
 Float twiceAtanh(const Float& z, std::int64_t precision) {
@@ -464,7 +161,7 @@ constexpr std::uint64_t fifteenDigits = 1000000000000000ULL;
 constexpr std::uint64_t fourteenDigits = 100000000000000ULL;
 
 // The value as digits * 10^order, digits in [10^14, 10^15).
-struct Digits {
+struct RoundedDigits {
     std::uint64_t digits = 0;
     std::int64_t order = 0;
     bool nearMidpoint = false; // the margin of error reaches the midpoint
@@ -473,7 +170,7 @@ struct Digits {
 // Rounds x to fifteen digits, half to even. An approximate x has a relative error
 // below 2^-(marginBits + 52); when the midpoint lies within that margin the digits
 // are those of a tie and nearMidpoint says so. marginBits < 0: x is exact.
-Digits roundToDigits(const Exact& x, std::int64_t marginBits) {
+RoundedDigits roundToDigits(const Exact& x, std::int64_t marginBits) {
     auto order = static_cast<std::int64_t>(std::floor(log2Estimate(x) / log2Of10)) - 14;
     for (;;) {
         const auto [a, b] = fractionOf(x, -order);
@@ -486,7 +183,7 @@ Digits roundToDigits(const Exact& x, std::int64_t marginBits) {
             --order;
             continue;
         }
-        Digits out{lowBits(q), order, false};
+        RoundedDigits out{lowBits(q), order, false};
         const Natural twice = shiftLeft(rest, 1);
         const int side = compare(twice, b);
         if (marginBits >= 0) {
@@ -504,7 +201,7 @@ Digits roundToDigits(const Exact& x, std::int64_t marginBits) {
 
 // Plain positional digits: no exponent, no trailing zeros after the point, no
 // point without digits after it.
-Text plainText(bool negative, const Digits& d) {
+Text plainText(bool negative, const RoundedDigits& d) {
     std::string digits = std::to_string(d.digits);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
@@ -534,31 +231,11 @@ Text plainText(bool negative, const Digits& d) {
 // ---------------------------------------------------------------------------
 // The power itself.
 
-// The whole number of the first `count` digits of a digit string.
-Natural naturalOfDigits(const std::string& digits, std::size_t count) {
-    Natural n;
-    for (std::size_t i = 0; i < count;) {
-        std::uint32_t chunk = 0;
-        std::uint32_t scale = 1;
-        for (int k = 0; k < 9 && i < count; ++k, ++i) {
-            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-            scale *= 10;
-        }
-        n = multiplySmall(n, scale, chunk);
-    }
-    return n;
-}
-
-// The order of the first significant digit: x lies in [10^order, 10^(order + 1)).
-std::int64_t leadingOrder(const ExactDecimal& x) {
-    return x.tenExponent + static_cast<std::int64_t>(x.digits.size()) - 1;
-}
-
 // log10 |x| to double precision.
 double log10Of(const ExactDecimal& x) {
     const std::size_t count = x.digits.size() < 17 ? x.digits.size() : 17;
     const double leading = std::stod(x.digits.substr(0, count));
-    return std::log10(leading) + static_cast<double>(leadingOrder(x)) -
+    return std::log10(leading) + static_cast<double>(x.highestOrder()) -
            static_cast<double>(count - 1);
 }
 
@@ -589,7 +266,7 @@ std::optional<Text> finished(const Exact& value, const PowerTask& task, std::int
         return std::nullopt;
     if (roundsToZero(value))
         return Text(u"0");
-    const Digits d = roundToDigits(value, marginBits);
+    const RoundedDigits d = roundToDigits(value, marginBits);
     if (nearMidpoint != nullptr)
         *nearMidpoint = d.nearMidpoint;
     return plainText(task.negativeResult, d);
@@ -599,7 +276,7 @@ std::optional<Text> finished(const Exact& value, const PowerTask& task, std::int
 std::optional<std::uint64_t> wholeExponent(const PowerTask& task) {
     const ExactDecimal& e = task.exponent;
     if (!task.root) {
-        if (e.tenExponent < 0 || leadingOrder(e) > 12)
+        if (e.tenExponent < 0 || e.highestOrder() > 12)
             return std::nullopt;
         return lowBits(naturalOfDigits(e.digits, e.digits.size())) *
                lowBits(powerOfTen(e.tenExponent));
@@ -664,7 +341,7 @@ Float tenToThe(std::int64_t k, std::int64_t precision) {
     return inverse;
 }
 
-Float floatOf(const Shortened& x, std::int64_t precision) {
+Float shortenedFloat(const Shortened& x, std::int64_t precision) {
     return product({false, x.magnitude, 0}, tenToThe(x.ten, precision), precision);
 }
 
@@ -691,12 +368,12 @@ std::int64_t digitsFor(std::int64_t precision) {
 
 std::optional<Text> approximatePower(const PowerTask& task, std::int64_t precision,
                                      bool& nearMidpoint) {
-    const std::int64_t exponentOrder = leadingOrder(task.exponent) + 1;
+    const std::int64_t exponentOrder = task.exponent.highestOrder() + 1;
     const std::int64_t scale = task.root ? -exponentOrder + 2 : exponentOrder;
     const Shortened base = shortened(task.base, digitsFor(precision) + (scale > 0 ? scale : 0));
     const Shortened exponent = shortened(task.exponent, digitsFor(precision));
     const Float logBase = logOf(base, precision);
-    const Float e = floatOf(exponent, precision);
+    const Float e = shortenedFloat(exponent, precision);
     Float y = task.root ? divided(logBase, e, precision) : product(e, logBase, precision);
     if (task.exponent.isNegative())
         y = negated(y);
@@ -724,7 +401,7 @@ std::optional<Text> shortSquareRoot(const PowerTask& task) {
     if (!task.root || index.isNegative() || index.digits != "2" || index.tenExponent != 0 ||
         base.digits.size() > 15 || task.negativeResult)
         return std::nullopt;
-    const std::int64_t lead = leadingOrder(base);
+    const std::int64_t lead = base.highestOrder();
     const std::int64_t order = lead >= 0 ? lead / 2 : -((1 - lead) / 2);
     const std::int64_t ten = base.tenExponent + 28 - 2 * order; // from 14 to 29
     Wide n = std::stoull(base.digits);
@@ -738,7 +415,7 @@ std::optional<Text> shortSquareRoot(const PowerTask& task) {
     const Wide twiceAndOne = 2 * static_cast<Wide>(q) + 1;
     const Wide fourN = 4 * n;
     const Wide midpoint = twiceAndOne * twiceAndOne;
-    Digits d{q, order - 14, false};
+    RoundedDigits d{q, order - 14, false};
     const bool up = fourN == midpoint ? q % 2 == 1 : fourN > midpoint;
     if (up && ++d.digits == fifteenDigits) {
         d.digits = fourteenDigits;
@@ -764,20 +441,6 @@ std::optional<Text> powerText(const PowerTask& task) {
     return text;
 }
 
-// The decimal digits of a whole number.
-std::string decimalDigits(Natural n) {
-    std::string out;
-    while (!n.empty()) {
-        std::uint32_t rest = 0;
-        n = divideSmall(n, 1000000000u, &rest);
-        for (int k = 0; k < 9; ++k, rest /= 10)
-            out.push_back(static_cast<char>('0' + rest % 10));
-    }
-    while (out.size() > 1 && out.back() == '0')
-        out.pop_back();
-    return {out.rbegin(), out.rend()};
-}
-
 // Whether x (with its first digit at order 4932) reaches the midpoint above the
 // largest finite value, by comparing digits.
 bool beyondRangeDigits(const ExactDecimal& x) {
@@ -794,39 +457,14 @@ bool beyondRangeDigits(const ExactDecimal& x) {
 } // namespace
 
 std::optional<ExactDecimal> readExactDecimal(TextView numeral) {
-    ExactDecimal out;
-    std::size_t at = 0;
-    if (!numeral.empty() && (numeral[0] == u'+' || numeral[0] == u'-')) {
-        out.negative = numeral[0] == u'-';
-        at = 1;
-    }
-    std::string digits;
-    std::int64_t fractionDigits = 0;
-    bool point = false;
-    for (; at < numeral.size(); ++at) {
-        const char16_t c = numeral[at];
-        if (c >= u'0' && c <= u'9') {
-            digits.push_back(static_cast<char>(c));
-            if (point)
-                ++fractionDigits;
-        } else if (c == u'.' && !point && !digits.empty() && at + 1 < numeral.size()) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits.empty())
+    std::optional<ExactDecimal> read = readSignedDecimal(numeral);
+    if (!read)
         return std::nullopt;
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos)
-        return out;
-    const std::size_t last = digits.find_last_not_of('0');
-    out.tenExponent = static_cast<std::int64_t>(digits.size() - 1 - last) - fractionDigits;
-    out.digits = digits.substr(first, last - first + 1);
-    const std::int64_t order = leadingOrder(out);
-    if (order > 4932 || (order == 4932 && beyondRangeDigits(out)))
+    read->trim();
+    const std::int64_t order = read->highestOrder();
+    if (order > 4932 || (order == 4932 && beyondRangeDigits(*read)))
         return std::nullopt;
-    return out;
+    return read;
 }
 
 std::optional<Text> raisedText(const ExactDecimal& base, const ExactDecimal& exponent) {
