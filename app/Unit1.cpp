@@ -356,13 +356,25 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// Shown for the first time, the window knows its frame: it takes the height its screen
-// leaves it and stays wholly on that screen.
+// Shown, the window takes the height its screen leaves it and stays wholly on
+// that screen; once the window manager has put its frame around it (a moment
+// after the window is shown), it fits again with that frame counted.
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (fittedToScreen_)
+    fitToScreen();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitToScreen();
+}
+
+void TForm1::fitToScreen() {
+    const bool framed = frameGeometry().height() > height();
+    if (fittedToFrame_ || (fittedOnce_ && !framed))
         return;
-    fittedToScreen_ = true;
+    fittedOnce_ = true;
+    fittedToFrame_ = framed;
     const bool unfolded = CheckBox13->isChecked();
     resize(width(), form::fitHeight(unfolded, availableClientHeight(*this)).clientHeight);
     keepOnScreen();

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class QMoveEvent;
 
 namespace tvime {
 class ReportLines;
@@ -93,12 +94,14 @@ class TForm1 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     QWidget* createControl(const tvime::form::Control& control);
     void createControls();
     void createLabels();
     void keepOnScreen();
+    void fitToScreen();
     void arrangeTabOrder();
     void paintButtonFace();
     void previewKeys();
@@ -117,5 +120,6 @@ class TForm1 : public QWidget {
     // The pane height the last unfolding took because the screen was too short; folding
     // gives it back.
     int paneGivenUp_ = 0;
-    bool fittedToScreen_ = false;
+    bool fittedOnce_ = false;
+    bool fittedToFrame_ = false;
 };

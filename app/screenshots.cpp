@@ -1,7 +1,9 @@
 // Renders the program's windows offscreen into PNG files, so their look can be
-// checked without a display: tvime-screenshots [folder]
+// checked without a display: tvime-screenshots [folder]. With --desktop, on a
+// real display, it saves the whole screen instead: tvime-screenshots --desktop folder
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -15,6 +17,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/Unit2.h"
 #include "app/program_icon.h"
@@ -112,9 +117,36 @@ bool saveMenus(TForm1& form, const QDir& folder) {
     return saved;
 }
 
+// The whole screen of a real desktop, as a pupil sees it: the window folded,
+// then unfolded with a report, fitted to the screen's height.
+bool saveDesktop(TForm1& form, const QDir& folder) {
+    const auto pause = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    for (int wait = 0; wait < 100 && !form.windowHandle()->isExposed(); ++wait)
+        pause(50);
+    pause(500);
+    const auto grabScreen = [&form, &folder, &pause](const char* name) {
+        pause(300);
+        return savePixmap(form.screen()->grabWindow(0), folder, name);
+    };
+    bool ok = grabScreen("screen-folded.png");
+    form.CheckBox13->click();
+    solve(form, QStringLiteral("x+2=5"));
+    ok = grabScreen("screen-unfolded.png") && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool desktop = argc > 1 && std::strcmp(argv[1], "--desktop") == 0;
+    if (desktop) {
+        --argc;
+        ++argv;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -125,6 +157,8 @@ int main(int argc, char** argv) {
     }
 
     const auto form = startProgram();
+    if (desktop)
+        return saveDesktop(*form, folder) ? 0 : 1;
     bool ok = save(form.get(), folder, "main-folded.png");
     form->CheckBox13->click();
     ok = save(form.get(), folder, "main-unfolded.png") && ok;

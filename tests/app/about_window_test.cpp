@@ -26,6 +26,7 @@
 #include "event_loop.h"
 #include "notation/messages.h"
 #include "platform/program_font.h"
+#include "platform/report_lines.h"
 #include "platform/refusal_box.h"
 
 namespace {
@@ -82,6 +83,8 @@ class AboutWindowTest : public QObject {
     void lukkClosesOnlyItsOwnWindow();
     void closingTheMainWindowEndsTheProgram();
     void aboutWindowsStayAboveTheMainWindow();
+    void keysCloseTheWindowAndGiveTheFocusBack_data();
+    void keysCloseTheWindowAndGiveTheFocusBack();
     void titlesAreExact();
     void refusalBoxHasOneOkButtonWithoutIcon();
     void windowsCarryTheProgramIcon();
@@ -198,6 +201,35 @@ void AboutWindowTest::aboutWindowsStayAboveTheMainWindow() {
     QCOMPARE(form.Edit1->text(), QStringLiteral("1"));
     QVERIFY(opened[0]->isVisible() && opened[1]->isVisible());
     QCOMPARE(openAboutWindows().size(), 2);
+}
+
+void AboutWindowTest::keysCloseTheWindowAndGiveTheFocusBack_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("escape") << int(Qt::Key_Escape);
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad_enter") << int(Qt::Key_Enter);
+    QTest::newRow("space") << int(Qt::Key_Space);
+}
+
+// Typing goes on where it stopped once the About window is closed by a key.
+void AboutWindowTest::keysCloseTheWindowAndGiveTheFocusBack() {
+    QFETCH(int, key);
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Edit1->setFocus();
+    QTest::keyClicks(form.Edit1, QStringLiteral("x="));
+    form.Button20->click();
+    const QList<TForm2*> opened = openAboutWindows();
+    QCOMPARE(opened.size(), 1);
+    QPointer<TForm2> about = opened.first();
+    QTest::keyClick(about->Button1, static_cast<Qt::Key>(key));
+    QVERIFY(openAboutWindows().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.Edit1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("x=5"));
+    QVERIFY(form.RichEdit1->lineCount() == 0);
 }
 
 // The desktop appends an application display name that was set on its own to
