@@ -24,7 +24,25 @@ void DisplayEncoder::putEquals(Text& out) {
         out.pop_back();
         ++removed_;
     }
+    dropMinusOfZeroSide(out);
     out.push_back(u'=');
+    sideStart_ = out.size();
+}
+
+// A side that is a zero shows no minus sign: "-0.000" is shown as "0.000". The first side this
+// encoder writes begins where the line does.
+void DisplayEncoder::dropMinusOfZeroSide(Text& out) {
+    if (sideStart_ == npos) {
+        const std::size_t lastEnd = TextView(out).rfind(lineEnd);
+        sideStart_ = lastEnd == npos ? 0 : lastEnd + 1;
+    }
+    if (sideStart_ + 1 >= out.size() || out[sideStart_] != u'-' || out[sideStart_ + 1] != u'0')
+        return;
+    for (std::size_t k = sideStart_ + 2; k < out.size(); ++k)
+        if (out[k] != u'0' && out[k] != u'.')
+            return;
+    out.erase(sideStart_, 1);
+    ++removed_;
 }
 
 void DisplayEncoder::putLines(TextView canonicalLines, Text& out) {
@@ -37,7 +55,9 @@ void DisplayEncoder::putLines(TextView canonicalLines, Text& out) {
 }
 
 void DisplayEncoder::endLine(Text& out) {
+    dropMinusOfZeroSide(out);
     out.push_back(lineEnd);
+    sideStart_ = out.size();
     previous_ = noChar;
     openingWaits_ = false;
     sideFound_ = false;

@@ -74,6 +74,7 @@ class DisplayEncoder {
     void putShownLines(TextView shown, std::size_t removed, Text& out) {
         out.append(shown);
         removed_ += removed;
+        sideStart_ = out.size();
     }
 
     /// Appends a group already in shown notation that stands for a canonical group
@@ -112,6 +113,7 @@ class DisplayEncoder {
     }
     void putOpening();
     void putEquals(Text& out);
+    void dropMinusOfZeroSide(Text& out);
 
     char16_t previous_ = noChar;   ///< the canonical character read last; none at a line's start
     bool openingWaits_ = false;    ///< a "(" that stays unless an item follows it
@@ -119,7 +121,10 @@ class DisplayEncoder {
     bool minusBeforeSide_ = false; ///< a "-" stands before that "("
     bool sideDropped_ = false;     ///< the side's "(" was left out, so its ")" goes too
     bool closingShown_ = false;    ///< the ")" read last was written
+    std::size_t sideStart_ = npos; ///< where the side being written begins in `out`, once known
     std::size_t removed_ = 0;
+
+    static constexpr std::size_t npos = TextView::npos;
 };
 
 } // namespace tvime

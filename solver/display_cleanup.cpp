@@ -321,13 +321,44 @@ TextView DisplayCleaner::tidyLine(TextView line) {
     if (!canonical)
         return line;
     if (line.back() != u'=')
-        return cleanUp(line);
+        return withoutSignedZeros(cleanUp(line));
     constexpr TextView rightSide = u"+(0)";
     const WithoutPlusSigns pass = removePlusSignsInto(line, rightSide, withoutPlusSigns_);
     TextView tidied = removeParenthesesInto(pass.text, pass.firstEquals, cleaned_);
     if (!tidied.empty())
         tidied.remove_suffix(1);
-    return tidied;
+    return withoutSignedZeros(tidied);
+}
+
+namespace {
+
+// A side of a line that is a zero with a minus sign: "-" at the start or after "=", then a
+// numeral of zeros only, up to the end or the next "=". Such a side is the state of the other
+// side before its signs merge, or a typed zero under a sign the isolation moved.
+bool signedZeroSide(TextView text, std::size_t minus) {
+    if (minus > 0 && text[minus - 1] != u'=')
+        return false;
+    std::size_t k = minus + 1;
+    if (k >= text.size() || text[k] != u'0')
+        return false;
+    while (k < text.size() && (text[k] == u'0' || text[k] == u'.'))
+        ++k;
+    return k == text.size() || text[k] == u'=';
+}
+
+} // namespace
+
+TextView DisplayCleaner::withoutSignedZeros(TextView tidied) {
+    std::size_t minus = tidied.find(u'-');
+    while (minus != none && !signedZeroSide(tidied, minus))
+        minus = tidied.find(u'-', minus + 1);
+    if (minus == none)
+        return tidied;
+    zeros_.assign(tidied.substr(0, minus));
+    for (std::size_t k = minus; k < tidied.size(); ++k)
+        if (tidied[k] != u'-' || !signedZeroSide(tidied, k))
+            zeros_.push_back(tidied[k]);
+    return zeros_;
 }
 
 Text removeRedundantPlusSigns(TextView text) {

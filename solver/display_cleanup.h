@@ -20,6 +20,11 @@ class DisplayCleaner {
     /// given back as it is. The view is valid until the next call.
     TextView tidyLine(TextView line);
 
+    /// A tidied report line whose sides that are a zero lose their minus sign: "-0.000="
+    /// gives "0.000=", "x=-0" gives "x=0"; "5-0" stays. The view is `tidied` itself or valid
+    /// until the next call.
+    TextView withoutSignedZeros(TextView tidied);
+
     /// The first pass alone; the view is valid until the next call.
     TextView removePlusSigns(TextView text);
 
@@ -29,6 +34,7 @@ class DisplayCleaner {
   private:
     Text withoutPlusSigns_;
     Text cleaned_;
+    Text zeros_;
 };
 
 /// The line tidied for reading: first the plus signs, then the parentheses.

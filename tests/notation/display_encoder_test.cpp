@@ -29,6 +29,11 @@ TEST(DisplayEncoder, WritesEachLineAsTheCleanUpShowsIt) {
         "+(+(12)·+(+(A)/-(0)))=",
         "+(+(+-(3.000)·+(2))++(1))=", // a minus after a sign inside a group stays
         "+(+(+-(+(A)/+(2))·+(2))-+(+-(3)++(4)))=",
+        "+-(0.000)=", // a side that is a zero shows no minus
+        "-(0)=",
+        "+(x)=-(0.00)=",
+        "+(+(5)-+(0))=", // a minus that is an operation stays
+        "+(+(0)·-(0))=",
     };
     DisplayCleaner cleaner;
     for (const char* line : lines) {

@@ -348,16 +348,37 @@ class Cleaner {
         if (!canonical)
             return line;
         if (line.back() != u'=')
-            return cleanUp(line);
+            return withoutSignedZeroSides(cleanUp(line));
         withRightSide_.assign(line);
         withRightSide_.append(u"+(0)");
         TextView tidied = cleanUp(withRightSide_);
         if (!tidied.empty())
             tidied.remove_suffix(1);
-        return tidied;
+        return withoutSignedZeroSides(tidied);
     }
 
   private:
+    // Each side of the tidied line, between the "=", that is "-" and a numeral of zeros
+    // loses its minus.
+    TextView withoutSignedZeroSides(TextView tidied) {
+        zeroSides_.clear();
+        std::size_t begin = 0;
+        while (begin <= tidied.size()) {
+            const std::size_t end = std::min(tidied.find(u'=', begin), tidied.size());
+            TextView side = tidied.substr(begin, end - begin);
+            const bool zero = side.size() >= 2 && side[0] == u'-' && side[1] == u'0' &&
+                              side.find_first_not_of(u"0.", 1) == TextView::npos;
+            if (zero)
+                side.remove_prefix(1);
+            zeroSides_.append(side);
+            if (end < tidied.size())
+                zeroSides_.push_back(u'=');
+            begin = end + 1;
+        }
+        return zeroSides_;
+    }
+
+    Text zeroSides_;
     Text withoutPlusSigns_;
     Text withoutOpenings_;
     Text cleaned_;

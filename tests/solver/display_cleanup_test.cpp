@@ -1,6 +1,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reference/previous_display_cleanup.h"
@@ -199,6 +200,26 @@ void expectAsReference(DisplayCleaner& cleaner, const Text& text) {
         << "text: " << U8(text);
     static previous_cleanup::Cleaner previous;
     expectAsPrevious(cleaner, previous, text);
+}
+
+// A report line's side that is a zero loses its minus sign, and only such a side: a minus
+// that is an operation, or before a group or a number that is not zero, stays.
+TEST(DisplayCleanup, ASideThatIsAZeroShowsNoMinusSign) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"+-(0.000)=", "0.000="},
+        {"-(0)=", "0="},
+        {"+(x)=-(0)", "x=0"},
+        {"-(0.00)", "0.00"},
+        {"+(x)=-(0.000)=", "x=0.000="},
+        {"+(+(5)-+(0))=", "5-0="},
+        {"+(x)=-(+(0)++(1))", "x=-(0+1)"},
+        {"-(0.5)=", "-0.5="},
+        {"-(10)=", "-10="},
+        {"+(+(0)·-(0))=", "0·-0="},
+    };
+    DisplayCleaner cleaner;
+    for (const auto& [line, shown] : lines)
+        EXPECT_EQ(U8(cleaner.tidyLine(T(line))), shown) << line;
 }
 
 struct RandomTexts {
