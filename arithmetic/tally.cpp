@@ -17,11 +17,11 @@ struct TallyState {
     Text operation; ///< "+", "-" or "·" as given (the keyword read as "+")
     bool decimalMode = false;
     bool multiCharacter = false;
-    Text valueX, valueY; ///< the operands with a lone digit character read as its value
-    Text digitX, digitY; ///< the operands after the sign rule
-    char16_t operation2 = u'+';
+    Text firstValue, secondValue; ///< the operands with a lone digit character read as its value
+    Text firstAfterRule, secondAfterRule; ///< the operands after the sign rule
+    char16_t operationAfterRule = u'+';
     char16_t sign = u'+';
-    std::int64_t marksX = 0, marksY = 0, marksResult = 0;
+    std::int64_t firstMarks = 0, secondMarks = 0, resultMarks = 0;
     Text value;
 };
 
@@ -67,76 +67,77 @@ std::int64_t combineMarks(char16_t operation, std::int64_t x, std::int64_t y) {
 // Sums and differences count back into one digit character while they fit; products and
 // sums inside a multiplication always count back into decimal.
 Text countBack(const TallyState& state) {
-    bool decimal =
-        state.operation2 == u'·' || state.decimalMode || state.marksResult > largestDigitValue;
+    bool decimal = state.operationAfterRule == u'·' || state.decimalMode ||
+                   state.resultMarks > largestDigitValue;
     if (decimal)
-        return toText(state.marksResult);
-    return Text(1, digitCharacter(static_cast<int>(state.marksResult)));
+        return toText(state.resultMarks);
+    return Text(1, digitCharacter(static_cast<int>(state.resultMarks)));
 }
 
 TallyState readOperation(TextView first, TextView operation, TextView second) {
     TallyState state;
     state.decimalMode = operation == additionInMultiplication;
     state.operation = state.decimalMode ? Text(u"+") : Text(operation);
-    state.valueX = readOperand(first);
-    state.valueY = readOperand(second);
+    state.firstValue = readOperand(first);
+    state.secondValue = readOperand(second);
     state.multiCharacter = first.size() > 2 || second.size() > 2;
     return state;
 }
 
 void applyRule(TallyState& state) {
     char16_t op = state.operation.size() == 1 ? state.operation.front() : noChar;
-    SignRuleResult rule = applySignRule(state.valueX, op, state.valueY);
-    state.digitX = state.multiCharacter ? rule.first : digitTextOfValue(rule.first);
-    state.digitY = state.multiCharacter ? rule.second : digitTextOfValue(rule.second);
-    state.operation2 = rule.operation;
+    SignRuleResult rule = applySignRule(state.firstValue, op, state.secondValue);
+    state.firstAfterRule = state.multiCharacter ? rule.first : digitTextOfValue(rule.first);
+    state.secondAfterRule = state.multiCharacter ? rule.second : digitTextOfValue(rule.second);
+    state.operationAfterRule = rule.operation;
     state.sign = rule.resultSign == noChar ? u'+' : rule.resultSign;
-    state.marksX = countMarks(state.digitX);
-    state.marksY = countMarks(state.digitY);
-    state.marksResult = combineMarks(state.operation2, state.marksX, state.marksY);
+    state.firstMarks = countMarks(state.firstAfterRule);
+    state.secondMarks = countMarks(state.secondAfterRule);
+    state.resultMarks = combineMarks(state.operationAfterRule, state.firstMarks, state.secondMarks);
     state.value = countBack(state);
 }
 
 // The sign-rule line is left out when the rule changed nothing that the lines show.
 bool ruleLineNeeded(const TallyState& state) {
-    return !(state.sign == u'+' && TextView(&state.operation2, 1) == state.operation &&
-             state.digitX == state.valueX && state.digitY == state.valueY);
+    return !(state.sign == u'+' && TextView(&state.operationAfterRule, 1) == state.operation &&
+             state.firstAfterRule == state.firstValue &&
+             state.secondAfterRule == state.secondValue);
 }
 
 void appendMarkLine(Text& w, const TallyState& s) {
     w.push_back(s.sign);
     w.append(u"(+(");
-    appendMarksOrZero(w, s.marksX);
+    appendMarksOrZero(w, s.firstMarks);
     w.push_back(u')');
-    w.push_back(s.operation2);
+    w.push_back(s.operationAfterRule);
     w.append(u"+(");
-    appendMarksOrZero(w, s.marksY);
+    appendMarksOrZero(w, s.secondMarks);
     appendLine(w, u"))=");
 }
 
 // A product is shown first as the marks of the first operand added once for every mark of
 // the second.
 void appendRepeatedAddition(Text& w, const TallyState& s) {
-    if (s.operation2 != u'·' || s.marksY == 0 || s.marksResult == 0)
+    if (s.operationAfterRule != u'·' || s.secondMarks == 0 || s.resultMarks == 0)
         return;
     w.push_back(s.sign);
     w.push_back(u'(');
-    for (std::int64_t i = 0; i < s.marksY; ++i) {
+    for (std::int64_t i = 0; i < s.secondMarks; ++i) {
         if (i != 0)
             w.push_back(u'+');
         w.append(u"+(");
-        appendMarks(w, s.marksX);
+        appendMarks(w, s.firstMarks);
         w.push_back(u')');
     }
     appendLine(w, u")=");
 }
 
 void appendCombinedMarks(Text& w, const TallyState& s) {
-    if (s.marksResult == 0)
+    if (s.resultMarks == 0)
         return;
     w.push_back(s.sign);
     w.append(u"+(");
-    appendMarks(w, s.marksResult);
+    appendMarks(w, s.resultMarks);
     appendLine(w, u")=");
 }
 
@@ -156,9 +157,10 @@ void appendWorking(Text& w, TextView first, TextView second, const TallyState& s
     appendEmptyLine(w);
     appendOperationLine(w, u'+', first, s.operation, second);
     if (s.multiCharacter)
-        appendOperationLine(w, u'+', s.valueX, s.operation, s.valueY);
+        appendOperationLine(w, u'+', s.firstValue, s.operation, s.secondValue);
     if (ruleLineNeeded(s))
-        appendOperationLine(w, s.sign, s.digitX, TextView(&s.operation2, 1), s.digitY);
+        appendOperationLine(w, s.sign, s.firstAfterRule, TextView(&s.operationAfterRule, 1),
+                            s.secondAfterRule);
     appendMarkLine(w, s);
     appendRepeatedAddition(w, s);
     appendCombinedMarks(w, s);

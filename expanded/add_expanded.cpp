@@ -20,7 +20,7 @@ Text nextOrderText(TextView orderText) {
 }
 
 // A digit that reached the base becomes a carry of one at the next order and the rest here.
-void carryTerm(TermList& list, TermList::Id id, std::int64_t base, const Writer& w) {
+void carryTerm(TermList& list, TermList::Id id, std::int64_t base, Writer& w) {
     const Term& old = list[id];
     expanded::Regrouping step;
     step.carry =
@@ -34,7 +34,7 @@ void carryTerm(TermList& list, TermList::Id id, std::int64_t base, const Writer&
 }
 
 /// Carries every term that reached the base, in term order, the new terms included.
-bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
+bool carryPass(TermList& list, std::int64_t base, Writer& w) {
     bool carried = false;
     for (TermList::Id id = list.firstFlagged(); id != TermList::none;
          id = list.firstFlagged(id + 1)) {
@@ -48,7 +48,7 @@ bool carryPass(TermList& list, std::int64_t base, const Writer& w) {
 
 Text addExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
-    const Writer w{call, working, expanded::DigitStyle::Characters};
+    Writer w{call, working, expanded::DigitStyle::Characters};
     TermList list(expanded::FlagRule::digitAtLeast(base), w.valueOnly(), w.bodyForm());
     std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
     // A merge appends one term and a carry two: room for a carry at every order.

@@ -32,7 +32,7 @@ Operands readOperands(const ExpandedCall& call) {
 }
 
 /// One operand as a signed group: a lone digit is its term text, more stand in brackets.
-void operandGroup(std::span<const Term> digits, const Writer& w) {
+void operandGroup(std::span<const Term> digits, Writer& w) {
     if (digits.size() == 1) {
         w.termText(digits.front());
         return;
@@ -47,7 +47,7 @@ void operandGroup(std::span<const Term> digits, const Writer& w) {
 }
 
 /// "+(+(" di ")·+(" dj ")·+(+" Pi ")·+(+" Pj "))": one digit of each operand, not yet multiplied.
-void pairText(const Term& x, const Term& y, const Writer& w) {
+void pairText(const Term& x, const Term& y, Writer& w) {
     expanded::ShortText text;
     text.put(u"+(+(");
     text.putDigit(x.digit, w.style);
@@ -87,7 +87,7 @@ struct PairCursor {
 };
 
 // The product is distributed over every pair of digits.
-void openingLines(PairCursor& pairs, const Writer& w) {
+void openingLines(PairCursor& pairs, Writer& w) {
     w.open();
     operandGroup(pairs.operands.first(), w);
     w.put(u'·');
@@ -111,7 +111,7 @@ void openingLines(PairCursor& pairs, const Writer& w) {
 }
 
 /// The pairs still to multiply and the partial products so far, as a product line begins.
-void productPrefix(const PairCursor& pairs, const TermList& products, const Writer& w) {
+void productPrefix(const PairCursor& pairs, const TermList& products, Writer& w) {
     if (pairs.index < pairs.count())
         w.putWritten(TextView(pairs.joined).substr(pairs.starts[pairs.index]),
                      pairs.removedInAll - pairs.removedBefore[pairs.index]);
@@ -121,7 +121,7 @@ void productPrefix(const PairCursor& pairs, const TermList& products, const Writ
 }
 
 /// "++(" s "(" p ")·": the start of a partial product in a product line.
-void productStart(const TallyResult& product, const Writer& w) {
+void productStart(const TallyResult& product, Writer& w) {
     w.put(u"++(");
     w.put(product.sign);
     w.put(u'(');
@@ -138,7 +138,7 @@ Text orderTextOf(const TallyResult& order) {
 }
 
 /// "+(+(" b ")/": the base raised to what follows.
-void basePower(const Writer& w) {
+void basePower(Writer& w) {
     w.put(u"+(+(");
     w.put(w.call.base);
     w.put(u")/");
@@ -150,7 +150,7 @@ struct ProductLines {
     const PairCursor& pairs;
     const TermList& products;
     const TallyResult& product;
-    const Writer& w;
+    Writer& w;
 
     /// The two powers side by side.
     void separatePowers(const Term& x, const Term& y) const {
@@ -201,18 +201,18 @@ Term plainProduct(const Term& x, const Term& y) {
 }
 
 /// Digit times digit, worked by the tally digit operation.
-TallyResult digitProduct(const Term& x, const Term& y, const Writer& w) {
+TallyResult digitProduct(const Term& x, const Term& y, Writer& w) {
     return w.tally(w.signedDigit(u'+', x.digit), u"·", w.signedDigit(u'+', y.digit));
 }
 
 /// The order of a partial product: the two orders added, counted in tally marks.
-Text productOrderText(const Term& x, const Term& y, const Writer& w) {
+Text productOrderText(const Term& x, const Term& y, Writer& w) {
     return orderTextOf(
         w.tally(expanded::signedOrder(x.orderText), u"+", expanded::signedOrder(y.orderText)));
 }
 
 // Digit times digit, and the orders added: one partial product per pair.
-void multiplyPair(PairCursor& pairs, TermList& products, const Writer& w) {
+void multiplyPair(PairCursor& pairs, TermList& products, Writer& w) {
     const Term& x = pairs.firstOf(pairs.index);
     const Term& y = pairs.secondOf(pairs.index);
     ++pairs.index;
@@ -262,7 +262,7 @@ PlacedDigits decimalDigits(std::int64_t value) {
 enum class DigitState { Pending, Finding, Moved };
 
 /// A digit at its place within the value of order `orderText`.
-void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText, const Writer& w) {
+void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText, Writer& w) {
     w.put(u"+(+(");
     w.digit(d.digit);
     w.put(u")·+(+(");
@@ -294,7 +294,7 @@ void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText,
 // Two-digit values write their lines in the established form, in which the digit being moved
 // follows the one before it without a "+" in every second line.
 void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
-                std::size_t current, bool found, const Writer& w) {
+                std::size_t current, bool found, Writer& w) {
     const TextView orderText = list[id].orderText;
     w.open();
     w.termTexts(list, id, TermList::none, true);
@@ -318,7 +318,7 @@ void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> di
 // The value is first written as its decimal digits at their places times the order it
 // stood at, then the order is multiplied in.
 void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
-                const Writer& w) {
+                Writer& w) {
     const TextView orderText = list[id].orderText;
     w.open();
     w.termTexts(list, id, TermList::none, true);
@@ -349,14 +349,14 @@ void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDig
 }
 
 /// The order of a digit at `place` within a value of order `order`, counted in tally marks.
-Text orderOfPlace(std::int64_t place, TextView order, const Writer& w) {
+Text orderOfPlace(std::int64_t place, TextView order, Writer& w) {
     Text placeText = u"+";
     appendNumber(placeText, place);
     return orderTextOf(w.tally(placeText, additionInMultiplication, order));
 }
 
 // A value above nine is taken apart into its decimal digits, each at its own order.
-void decompose(TermList& list, TermList::Id id, const Writer& w) {
+void decompose(TermList& list, TermList::Id id, Writer& w) {
     PlacedDigits placed = decimalDigits(list[id].digit);
     const std::span<PlacedDigit> digits = placed.all();
     if (w.expanded())
@@ -376,7 +376,7 @@ void decompose(TermList& list, TermList::Id id, const Writer& w) {
         list.append(Term{d.digit, baseOrder + d.place, std::move(d.orderText), u'+'});
 }
 
-void decomposeAll(TermList& list, const Writer& w) {
+void decomposeAll(TermList& list, Writer& w) {
     for (TermList::Id id = list.firstFlagged(); id != TermList::none; id = list.firstFlagged())
         decompose(list, id, w);
 }
@@ -384,7 +384,7 @@ void decomposeAll(TermList& list, const Writer& w) {
 } // namespace
 
 Text multiplyExpanded(const ExpandedCall& call, Text& working) {
-    const Writer w{call, working, expanded::DigitStyle::Decimal};
+    Writer w{call, working, expanded::DigitStyle::Decimal};
     const Operands operands = readOperands(call);
     PairCursor pairs{operands};
     if (w.expanded()) {

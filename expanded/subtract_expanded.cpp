@@ -25,7 +25,7 @@ std::vector<Term> signedTerms(const ExpandedCall& call, std::size_t& firstCount)
 /// Term texts of the terms from the `from`-th (counted from 0) on, `count` of them, with
 /// `joiner` between them.
 void termRange(const TermList& list, std::size_t from, std::size_t count, char16_t joiner,
-               const Writer& w) {
+               Writer& w) {
     std::size_t k = 0;
     for (TermList::Id id = list.first(); id != TermList::none && k < from + count;
          id = list.next(id), ++k) {
@@ -40,7 +40,7 @@ void termRange(const TermList& list, std::size_t from, std::size_t count, char16
 // The difference is shown first as the first operand less the second as a whole (when the
 // second has more than one character), then less each of its digits.
 void openingLines(const TermList& list, std::size_t firstCount, const ExpandedCall& call,
-                  const Writer& w) {
+                  Writer& w) {
     const std::size_t secondCount = list.size() - firstCount;
     if (call.second.size() > 2) {
         w.open();
@@ -58,7 +58,7 @@ void openingLines(const TermList& list, std::size_t firstCount, const ExpandedCa
 
 // A negative digit borrows one unit of the next order: -d·A^o becomes -1·A^(o+1) plus
 // (A - d)·A^o.
-void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer& w) {
+void borrowFor(TermList& list, TermList::Id id, std::int64_t base, Writer& w) {
     const Term& old = list[id];
     expanded::Regrouping step;
     step.signedTerms = true;
@@ -78,7 +78,7 @@ void borrowFor(TermList& list, TermList::Id id, std::int64_t base, const Writer&
 
 Text subtractExpanded(const ExpandedCall& call, Text& working) {
     const std::int64_t base = expanded::baseValue(call.base);
-    const Writer w{call, working, expanded::DigitStyle::Characters};
+    Writer w{call, working, expanded::DigitStyle::Characters};
     TermList list(expanded::FlagRule::negativeDigit(), w.valueOnly(), w.bodyForm());
     std::size_t firstCount = 0;
     std::vector<Term> terms = signedTerms(call, firstCount);

@@ -10,7 +10,7 @@
 
 namespace tvime::expanded {
 
-void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) const {
+void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) {
     // A term text takes about two dozen characters; beyond the cap the buffer grows as usual.
     constexpr std::size_t charactersPerTerm = 24;
     constexpr std::size_t largestReserve = std::size_t{1} << 26;
@@ -25,14 +25,14 @@ void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) const {
     reserveLarge(working, std::max(working.size() + wanted, 2 * working.capacity()));
 }
 
-void Writer::digitText(Text& out, std::int64_t value) const {
+void Writer::digitText(Text& out, std::int64_t value) {
     if (style == DigitStyle::Characters && value >= 0 && value <= largestDigitValue)
         out.push_back(digitCharacter(static_cast<int>(value)));
     else
         appendNumber(out, value);
 }
 
-void Writer::digit(std::int64_t value) const {
+void Writer::digit(std::int64_t value) {
     if (!shown()) {
         digitText(working, value);
         return;
@@ -42,13 +42,13 @@ void Writer::digit(std::int64_t value) const {
     put(text.view());
 }
 
-void Writer::number(std::int64_t value) const {
+void Writer::number(std::int64_t value) {
     ShortText text;
     text.putDigit(value, DigitStyle::Decimal);
     put(text.view());
 }
 
-void Writer::putBody(const TermList& list, TermList::Id id) const {
+void Writer::putBody(const TermList& list, TermList::Id id) {
     const TextView body = list.body(id, call.base, style);
     if (shown())
         encoder.putShown(body, list.bodyRemoved(id), working);
@@ -56,31 +56,31 @@ void Writer::putBody(const TermList& list, TermList::Id id) const {
         working.append(body);
 }
 
-void Writer::orderGroup(TextView orderText) const {
+void Writer::orderGroup(TextView orderText) {
     ShortText text;
     text.putOrderGroup(orderText);
     put(text.view());
 }
 
-void Writer::powerText(TextView orderText) const {
+void Writer::powerText(TextView orderText) {
     put(u'(');
     put(call.base);
     put(u")/");
     orderGroup(orderText);
 }
 
-Text Writer::signedDigit(char16_t sign, std::int64_t value) const {
+Text Writer::signedDigit(char16_t sign, std::int64_t value) {
     Text out(1, sign);
     digitText(out, value);
     return out;
 }
 
-void Writer::termText(const Term& term) const {
+void Writer::termText(const Term& term) {
     put(u'+');
     put(termBody(term, call.base, style).view());
 }
 
-void Writer::signedTermText(const Term& term, bool firstInLine) const {
+void Writer::signedTermText(const Term& term, bool firstInLine) {
     put(term.sign);
     if (!firstInLine)
         put(u'+');
@@ -88,7 +88,7 @@ void Writer::signedTermText(const Term& term, bool firstInLine) const {
 }
 
 void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB,
-                       bool trailingPlus) const {
+                       bool trailingPlus) {
     bool first = true;
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == skipA || id == skipB)
@@ -103,8 +103,7 @@ void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id sk
     }
 }
 
-std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
-                                    TermList::Id skipB) const {
+std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB) {
     std::size_t written = 0;
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == skipA || id == skipB)
@@ -120,7 +119,7 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA,
 
 // The working comes from the table of tally operations, in the notation of the lines
 // around it; shown, it joins the stretch of shown lines.
-TallyResult Writer::tally(TextView first, TextView operation, TextView second) const {
+TallyResult Writer::tally(TextView first, TextView operation, TextView second) {
     TallyWorking spare;
     const TallyWorking& done = tallyWorking(first, operation, second, spare);
     if (!call.switches.tally)
@@ -137,7 +136,7 @@ TallyResult Writer::tally(TextView first, TextView operation, TextView second) c
 
 // Nothing but this writer adds to the working while it writes; should canonical lines
 // stand behind the shown ones all the same, they are tidied before more shown lines follow.
-void Writer::tidyCanonicalLines() const {
+void Writer::tidyCanonicalLines() {
     if (working.size() == shownLines.end)
         return;
     handOverShownLines();
@@ -145,18 +144,18 @@ void Writer::tidyCanonicalLines() const {
     shownLines = {working.size(), working.size()};
 }
 
-void Writer::openBare() const {
+void Writer::openBare() {
     if (shown())
         tidyCanonicalLines();
     put(call.resultSign);
 }
 
-void Writer::open() const {
+void Writer::open() {
     openBare();
     put(u'(');
 }
 
-void Writer::closeWith(TextView rest) const {
+void Writer::closeWith(TextView rest) {
     put(rest);
     if (!shown()) {
         endLine(working);
@@ -166,12 +165,12 @@ void Writer::closeWith(TextView rest) const {
     shownLines.end = working.size();
 }
 
-void Writer::finish() const {
+void Writer::finish() {
     if (shown())
         handOverShownLines();
 }
 
-void Writer::handOverShownLines() const {
+void Writer::handOverShownLines() {
     if (shownLines.end == shownLines.begin)
         return;
     call.tidier->addTidied(shownLines, encoder.removed() - removedHandedOver);
@@ -179,13 +178,13 @@ void Writer::handOverShownLines() const {
     shownLines.begin = shownLines.end;
 }
 
-void Writer::listLine(const TermList& list) const {
+void Writer::listLine(const TermList& list) {
     open();
     termTexts(list);
     close();
 }
 
-void Writer::signedListLine(const TermList& list) const {
+void Writer::signedListLine(const TermList& list) {
     if (list.size() == 1) {
         openBare();
         signedTermText(list[list.first()], true);
@@ -200,8 +199,8 @@ void Writer::signedListLine(const TermList& list) const {
 namespace {
 
 /// "+(+(" x ")" op "+(" y "))·+(+" power "))": two digits of one order being added.
-void mergedText(const Writer& w, const Term& x, char16_t operation, const Term& y,
-                TextView orderText, bool signedTerms) {
+void mergedText(Writer& w, const Term& x, char16_t operation, const Term& y, TextView orderText,
+                bool signedTerms) {
     w.put(u"+(+(");
     w.put(signedTerms ? x.sign : u'+');
     w.put(u'(');
@@ -218,7 +217,7 @@ void mergedText(const Writer& w, const Term& x, char16_t operation, const Term& 
 } // namespace
 
 void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t operation,
-               TextView orderText, bool signedTerms, const Writer& w) {
+               TextView orderText, bool signedTerms, Writer& w) {
     if (!signedTerms) {
         w.open();
         w.termTexts(list, i, j, true);
@@ -235,8 +234,7 @@ void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t op
         w.close();
 }
 
-void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest,
-                    const Writer& w) {
+void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, Writer& w) {
     w.open();
     Term sorted;
     for (std::size_t k = 0; k < digits.size(); ++k) {
@@ -257,7 +255,7 @@ std::size_t RegroupLines::stayingTerms() const {
 }
 
 // The staying terms, then the base and `split` standing for the digit, at its order.
-template <typename Split> void RegroupLines::splitLine(Split&& split) const {
+template <typename Split> void RegroupLines::splitLine(Split&& split) {
     w.open();
     stayingTerms();
     if (step.signedTerms)
@@ -275,7 +273,7 @@ template <typename Split> void RegroupLines::splitLine(Split&& split) const {
 }
 
 // The staying terms, the carry written by `carryBody`, then the remainder.
-template <typename Body> void RegroupLines::carryLine(Body&& carryBody) const {
+template <typename Body> void RegroupLines::carryLine(Body&& carryBody) {
     w.open();
     const std::size_t staying = stayingTerms();
     w.put(step.signedTerms ? step.carry.sign : u'+');
@@ -289,14 +287,14 @@ template <typename Body> void RegroupLines::carryLine(Body&& carryBody) const {
 }
 
 // "·+(+(A)/" g "(" m "))": times the power of the order the digit stood at.
-void RegroupLines::timesOldPower() const {
+void RegroupLines::timesOldPower() {
     w.put(u"·+(+(A)/");
     w.orderGroup(old().orderText);
     w.put(u')');
 }
 
 // "++(" d "-+(" b "))": the digit less the base.
-void RegroupLines::digitAgainstBaseLine() const {
+void RegroupLines::digitAgainstBaseLine() {
     splitLine([this] {
         w.put(u"++(");
         w.put(step.digitSign);
@@ -310,7 +308,7 @@ void RegroupLines::digitAgainstBaseLine() const {
     });
 }
 
-void RegroupLines::baseAndRestLine(const TallyResult& rest) const {
+void RegroupLines::baseAndRestLine(const TallyResult& rest) {
     splitLine([&] {
         w.put(rest.sign);
         w.put(u"+(");
@@ -319,21 +317,21 @@ void RegroupLines::baseAndRestLine(const TallyResult& rest) const {
     });
 }
 
-void RegroupLines::baseAtOrderLine() const {
+void RegroupLines::baseAtOrderLine() {
     carryLine([this] {
         w.put(u"+(A)");
         timesOldPower();
     });
 }
 
-void RegroupLines::basePowerOneLine() const {
+void RegroupLines::basePowerOneLine() {
     carryLine([this] {
         w.put(u"+(+(A)/+(1))");
         timesOldPower();
     });
 }
 
-void RegroupLines::nextOrderSumLine() const {
+void RegroupLines::nextOrderSumLine() {
     carryLine([this] {
         w.put(u"+(A)/+(+(1)+");
         w.orderGroup(old().orderText);
@@ -342,7 +340,7 @@ void RegroupLines::nextOrderSumLine() const {
 }
 
 // The sign and value of the tally result of the next order, as an order text: "-0", "2".
-void RegroupLines::unitAtNextOrderLine(const TallyResult& next) const {
+void RegroupLines::unitAtNextOrderLine(const TallyResult& next) {
     carryLine([&] {
         w.put(u"+(1)·+(+(A)/");
         w.put(next.sign);

@@ -25,11 +25,11 @@ struct Writer {
     const ExpandedCall& call;
     Text& working;
     DigitStyle style;
-    mutable DisplayEncoder encoder{};
+    DisplayEncoder encoder{};
     /// The lines written in shown notation and not yet handed to the tidier.
-    mutable LineStretch shownLines{working.size(), working.size()};
+    LineStretch shownLines{working.size(), working.size()};
     /// What the encoder had left out when lines were last handed over.
-    mutable std::size_t removedHandedOver = 0;
+    std::size_t removedHandedOver = 0;
 
     bool expanded() const { return call.switches.expanded; }
     bool tally() const { return call.switches.tally; }
@@ -41,20 +41,20 @@ struct Writer {
     BodyForm bodyForm() const { return shown() ? BodyForm::Shown : BodyForm::Canonical; }
     /// The tally digit operation `first` `operation` `second`: its working is written when
     /// its switch is on. Called between lines only.
-    TallyResult tally(TextView first, TextView operation, TextView second) const;
+    TallyResult tally(TextView first, TextView operation, TextView second);
 
     /// Makes room at once for about `lines` lines of `termsPerLine` terms, so a long working
     /// is not copied each time it outgrows its buffer.
-    void reserveLines(std::size_t lines, std::size_t termsPerLine) const;
+    void reserveLines(std::size_t lines, std::size_t termsPerLine);
 
     /// Canonical text of the line being written.
-    void put(char16_t c) const {
+    void put(char16_t c) {
         if (shown())
             encoder.put(c, working);
         else
             working.push_back(c);
     }
-    void put(TextView text) const {
+    void put(TextView text) {
         if (shown())
             encoder.put(text, working);
         else
@@ -62,65 +62,65 @@ struct Writer {
     }
     /// Groups this calculation wrote before, in the notation its lines are written in; the
     /// shown notation left `removed` characters out of them. They follow a sign.
-    void putWritten(TextView text, std::size_t removed) const {
+    void putWritten(TextView text, std::size_t removed) {
         if (shown())
             encoder.putShown(text, removed, working);
         else
             working.append(text);
     }
     /// The text of term `id` of `list`, after its sign.
-    void putBody(const TermList& list, TermList::Id id) const;
+    void putBody(const TermList& list, TermList::Id id);
     /// A number in decimal.
-    void number(std::int64_t value) const;
+    void number(std::int64_t value);
 
-    void digit(std::int64_t value) const;
-    void digitText(Text& out, std::int64_t value) const;
+    void digit(std::int64_t value);
+    void digitText(Text& out, std::int64_t value);
     /// The sign, then the digit: an operand of a tally digit operation.
-    Text signedDigit(char16_t sign, std::int64_t value) const;
+    Text signedDigit(char16_t sign, std::int64_t value);
     /// g "(" m ")" of an order text.
-    void orderGroup(TextView orderText) const;
+    void orderGroup(TextView orderText);
     /// "(" b ")/" g "(" m ")".
-    void powerText(TextView orderText) const;
+    void powerText(TextView orderText);
     /// "+(+(" d ")·+(+" power "))".
-    void termText(const Term& term) const;
+    void termText(const Term& term);
     /// The sign, then the term text; the first of a line loses the "+" after its sign.
-    void signedTermText(const Term& term, bool firstInLine) const;
+    void signedTermText(const Term& term, bool firstInLine);
     /// Term texts of all terms but `skipA` and `skipB`, "+" between them, and a trailing
     /// "+" after each when `trailingPlus`.
     void termTexts(const TermList& list, TermList::Id skipA = TermList::none,
-                   TermList::Id skipB = TermList::none, bool trailingPlus = false) const;
+                   TermList::Id skipB = TermList::none, bool trailingPlus = false);
     /// Signed term texts of all terms but `skipA` and `skipB`; returns how many were written.
     std::size_t signedTermTexts(const TermList& list, TermList::Id skipA = TermList::none,
-                                TermList::Id skipB = TermList::none) const;
+                                TermList::Id skipB = TermList::none);
     /// Begins a line with the result sign alone.
-    void openBare() const;
+    void openBare();
     /// The result sign and "(": the opening of a line.
-    void open() const;
+    void open();
     /// `rest`, then "#": the end of a line.
-    void closeWith(TextView rest) const;
+    void closeWith(TextView rest);
     /// ")=#": the usual end of a line.
-    void close() const { closeWith(u")="); }
+    void close() { closeWith(u")="); }
     /// The line of a list: result sign, "(", the term texts, ")", "=", "#".
-    void listLine(const TermList& list) const;
+    void listLine(const TermList& list);
     /// The signed line of a list; one term stands without the bracket.
-    void signedListLine(const TermList& list) const;
+    void signedListLine(const TermList& list);
     /// Hands the last lines to the tidier; called once the calculation has written them all.
-    void finish() const;
+    void finish();
 
   private:
-    void handOverShownLines() const;
+    void handOverShownLines();
     /// Before shown lines are added: any canonical lines written since the last shown ones
     /// are tidied, and the shown ones before them handed over.
-    void tidyCanonicalLines() const;
+    void tidyCanonicalLines();
 };
 
 /// The line of merging terms `i` and `j` of one order: the other terms, then the two digits
 /// joined by `operation` times the power of `orderText`.
 void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t operation,
-               TextView orderText, bool signedTerms, const Writer& w);
+               TextView orderText, bool signedTerms, Writer& w);
 
 /// The line of a list read off from the highest order down: one term per digit.
-void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, const Writer& w);
+void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, Writer& w);
 
 /// What a carry or a borrow writes: a digit that left its place becomes one unit at the next
 /// order (term `carry`) and what remains at its own order (term `remainder`).
@@ -139,28 +139,28 @@ struct RegroupLines {
     const TermList& list;
     TermList::Id id;
     const Regrouping& step;
-    const Writer& w;
+    Writer& w;
 
     const Term& old() const { return list[id]; }
 
     /// The digit written as the base and what it differs from the base by.
-    void digitAgainstBaseLine() const;
+    void digitAgainstBaseLine();
     /// The base and the tally result `rest` standing for the digit.
-    void baseAndRestLine(const TallyResult& rest) const;
+    void baseAndRestLine(const TallyResult& rest);
     /// The carry written as the base at the old order.
-    void baseAtOrderLine() const;
+    void baseAtOrderLine();
     /// The carry written as the base to the power one at the old order.
-    void basePowerOneLine() const;
+    void basePowerOneLine();
     /// The carry written as the base to the power one plus the old order.
-    void nextOrderSumLine() const;
+    void nextOrderSumLine();
     /// The carry as one unit at the next order, `next` the tally result of that order.
-    void unitAtNextOrderLine(const TallyResult& next) const;
+    void unitAtNextOrderLine(const TallyResult& next);
 
   private:
     std::size_t stayingTerms() const;
-    template <typename Split> void splitLine(Split&& split) const;
-    template <typename Body> void carryLine(Body&& carryBody) const;
-    void timesOldPower() const;
+    template <typename Split> void splitLine(Split&& split);
+    template <typename Body> void carryLine(Body&& carryBody);
+    void timesOldPower();
 };
 
 } // namespace tvime::expanded

@@ -11,8 +11,7 @@ namespace tvime::expanded {
 namespace {
 
 // Two terms of one order become one whose digit is their (signed) sum.
-void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules& rules,
-               const Writer& w) {
+void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules& rules, Writer& w) {
     const Term& x = list[i];
     const Term& y = list[j];
     const char16_t operation = rules.operation.empty() ? y.sign : u'+';
@@ -41,14 +40,14 @@ void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules&
 
 } // namespace
 
-void mergeEqualOrders(TermList& list, const MergeRules& rules, const Writer& writer) {
+void mergeEqualOrders(TermList& list, const MergeRules& rules, Writer& writer) {
     for (auto pair = list.equalOrderPair(); pair.first != TermList::none;
          pair = list.equalOrderPair())
         mergePair(list, pair.first, pair.second, rules, writer);
 }
 
-void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, const Writer& w) {
-    const RegroupLines lines{list, id, step, w};
+void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, Writer& w) {
+    RegroupLines lines{list, id, step, w};
     // The digit is the base and what it differs from the base by.
     lines.digitAgainstBaseLine();
     const char16_t operation = step.operation;
@@ -62,7 +61,7 @@ void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step,
     lines.unitAtNextOrderLine(w.tally(u"+1", u"+", signedOrder(lines.old().orderText)));
 }
 
-Text readResult(const TermList& list, const Writer& w) {
+Text readResult(const TermList& list, Writer& w) {
     if (list.size() == 0)
         return Text{w.call.resultSign, u'0'};
     const std::int64_t highest = list.highestOrder();

@@ -18,15 +18,14 @@ struct MergeRules {
 
 /// Merges terms of equal order, two at a time, lowest pair first, until each order occurs
 /// once; every merge appends its lines.
-void mergeEqualOrders(TermList& list, const MergeRules& rules, const Writer& writer);
+void mergeEqualOrders(TermList& list, const MergeRules& rules, Writer& writer);
 
 /// Writes the eight lines of taking term `id` apart into a carry and a remainder, with the
 /// tally working of the split and of the next order between them.
-void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step,
-                  const Writer& writer);
+void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, Writer& writer);
 
 /// Reads the value off the list from the highest order down and writes the sorted list's
 /// line when it differs from the list as it stands.
-Text readResult(const TermList& list, const Writer& writer);
+Text readResult(const TermList& list, Writer& writer);
 
 } // namespace tvime::expanded

@@ -19,7 +19,6 @@ class InputGate : public QObject {
     /// what lies inside it; shows the busy cursor until `open`.
     void close(QWidget* window, QWidget* stillOpen = nullptr);
     void open();
-    bool isClosed() const { return closed_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

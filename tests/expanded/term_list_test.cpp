@@ -157,7 +157,8 @@ TEST(ReadResult, WritesEveryOrderWithThePointAfterOrderZero) {
     for (const Case& c : cases) {
         WriterFixture f;
         TermList list = listOf(c.terms);
-        EXPECT_EQ(U8(readResult(list, f.writer())), c.value);
+        Writer writer = f.writer();
+        EXPECT_EQ(U8(readResult(list, writer)), c.value);
         EXPECT_EQ(U8(f.working), c.sortedLine);
     }
 }

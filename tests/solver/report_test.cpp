@@ -318,8 +318,8 @@ Lines entriesSplitPlainly(const Text& entries) {
 // Every text of up to nine characters over an alphabet whose other letters
 // come close to "#" (U+0023): "ģ" (U+0123) shares its low byte, "⌀" (U+2300)
 // its high byte as a low one, and "耣" (U+8023) differs in the top bit alone.
-// The scans compare four characters at once, so every length and every place
-// of "#" around the edges of such a block is covered.
+// The scans compare eight characters at once with SSE2 and four elsewhere, so
+// lengths up to nine put "#" at every place of a block and just past its end.
 TEST(EntryScanning, FindsCountsAndSplitsAsThePlainSplit) {
     const Text alphabet = T("#ģ⌀耣");
     for (std::size_t length = 0; length <= 9; ++length) {
