@@ -91,7 +91,18 @@ done
 echo "${#argument_cases[@]} argument cases compared"
 
 step "Tvime.exe driven by window messages"
-wine "$bin/test_window.exe" "$(winepath -w "$bin/Tvime.exe")" || fail "the window test"
+program=$(winepath -w "$bin/Tvime.exe")
+wine "$bin/test_window.exe" "$program" || fail "the window test"
+
+# The screens schools have: each on an Xvfb of its own, with a Wine server that sees it.
+wine_stop
+for screen in 1366x768 1280x720; do
+    step "Tvime.exe on a $screen screen"
+    xvfb-run -a -s "-screen 0 ${screen}x24" bash -c \
+        'source scripts/wine-env.sh && wine_prepare "$1" && wine "$2" --fit "$3"; status=$?; wine_stop; exit $status' \
+        fit "$build" "$bin/test_window.exe" "$program" || fail "the window on a $screen screen"
+done
+wine_prepare "$build"
 
 step "The installer"
 scripts/test-windows-installer.sh "$bin" || fail "the installer"

@@ -2,7 +2,8 @@
 # Cross-builds the Windows programs into build/windows/bin/ and starts Tvime.exe
 # under Wine (under Xvfb when there is no display, which it says).
 #   scripts/try-windows.sh                    build and start Tvime.exe
-#   scripts/try-windows.sh --screenshots DIR  build and save pictures of the window to DIR
+#   scripts/try-windows.sh --screenshots DIR  build and save pictures of the window to DIR, taken
+#                                             on a 1366x768 screen (TVIME_SCREEN=WxH for another)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,9 @@ fi
 
 if [ -z "${TVIME_UNDER_XVFB:-}" ] && { [ -n "$screenshots" ] || [ -z "${DISPLAY:-}" ]; }; then
     [ -z "$screenshots" ] && echo "No display: Tvime.exe runs under xvfb-run, out of sight."
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" env TVIME_UNDER_XVFB=1 "$0" "$@"
+    screen=1280x1024
+    [ -n "$screenshots" ] && screen=${TVIME_SCREEN:-1366x768}
+    exec xvfb-run -a -s "-screen 0 ${screen}x24" env TVIME_UNDER_XVFB=1 "$0" "$@"
 fi
 
 build=${TVIME_WINDOWS_BUILD_DIR:-build/windows}

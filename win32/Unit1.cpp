@@ -193,6 +193,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case markerQueryMessage:
         return static_cast<LRESULT>(lastMarker_);
+    case menuSendEntriesMessage:
+        sendOpenMenu(reinterpret_cast<HWND>(wParam), handle_);
+        return 0;
     case WM_DESTROY:
         FormClose();
         return 0;

@@ -78,5 +78,10 @@ inline constexpr UINT solvingQueryMessage = WM_APP + 3;
 /// posts a marker after them and waits for it: then all of them are handled.
 inline constexpr UINT markerMessage = WM_APP + 4;
 inline constexpr UINT markerQueryMessage = WM_APP + 5;
+/// Asks the main window for the entries of the right-click menu open in it: wParam is the
+/// window that receives them as one WM_COPYDATA (UTF-16, entries joined by LF, separators left
+/// out, dwData openMenuEntries), sent before the answer returns; nothing while no menu is open.
+inline constexpr UINT menuSendEntriesMessage = WM_APP + 6;
+inline constexpr LPARAM openMenuEntries = 3;
 
 } // namespace tvime::win32

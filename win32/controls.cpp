@@ -6,8 +6,11 @@
 
 #include <algorithm>
 
+#include <string>
+
 #include "platform/context_menus.h"
 #include "win32/accessible.h"
+#include "win32/control_ids.h"
 #include "win32/wide_text.h"
 
 namespace tvime::win32 {
@@ -15,6 +18,8 @@ namespace tvime::win32 {
 namespace {
 
 constexpr UINT_PTR behaviourId = 1;
+// The right-click menu open now; menus open one at a time, on the window's thread.
+HMENU openMenu = nullptr;
 // "Merk alt" has no message of its own: it is EM_SETSEL over the whole text.
 constexpr UINT selectAllCommand = EM_SETSEL;
 
@@ -74,6 +79,32 @@ void addBehaviour(HWND control, const form::Control& description) {
                       reinterpret_cast<DWORD_PTR>(&description));
 }
 
+UINT trackMenu(HMENU menu, HWND owner, POINT at) {
+    openMenu = menu;
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+    openMenu = nullptr;
+    return chosen;
+}
+
+void sendOpenMenu(HWND receiver, HWND sender) {
+    if (openMenu == nullptr || receiver == nullptr)
+        return;
+    std::wstring entries;
+    const int count = GetMenuItemCount(openMenu);
+    for (int at = 0; at < count; ++at) {
+        wchar_t text[64]{};
+        if (GetMenuStringW(openMenu, static_cast<UINT>(at), text, 64, MF_BYPOSITION) > 0)
+            entries += (entries.empty() ? L"" : L"\n") + std::wstring(text);
+    }
+    COPYDATASTRUCT data{};
+    data.dwData = static_cast<ULONG_PTR>(openMenuEntries);
+    data.cbData = static_cast<DWORD>(entries.size() * sizeof(wchar_t));
+    data.lpData = entries.data();
+    SendMessageW(receiver, WM_COPYDATA, reinterpret_cast<WPARAM>(sender),
+                 reinterpret_cast<LPARAM>(&data));
+}
+
 // Each entry is enabled only when it would do something, as in the Qt window.
 void showEditMenu(HWND edit, LPARAM screenPoint) {
     DWORD from = 0;
@@ -105,8 +136,7 @@ void showEditMenu(HWND edit, LPARAM screenPoint) {
         ClientToScreen(edit, &at);
     }
     SetFocus(edit);
-    const auto chosen = static_cast<UINT>(TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, edit, nullptr));
+    const UINT chosen = trackMenu(menu, edit, at);
     DestroyMenu(menu);
     if (chosen == selectAllCommand)
         SendMessageW(edit, EM_SETSEL, 0, -1);

@@ -127,9 +127,11 @@ class TextReceiver {
 
     /// The pane's text of that kind (all lines or the selection), lines joined by LF; the pane
     /// sends a long text in several pieces, all before its answer returns.
-    std::wstring ask(HWND pane, LPARAM kind) {
+    std::wstring ask(HWND pane, LPARAM kind) { return ask(pane, paneSendTextMessage, kind); }
+    /// What `window` sends back of that kind when `message` asks it.
+    std::wstring ask(HWND window, UINT message, LPARAM kind) {
         received_.erase(kind);
-        SendMessageW(pane, paneSendTextMessage, reinterpret_cast<WPARAM>(window_), kind);
+        SendMessageW(window, message, reinterpret_cast<WPARAM>(window_), kind);
         return received_[kind];
     }
 

@@ -13,6 +13,7 @@
 #include "platform/context_menus.h"
 #include "win32/accessible.h"
 #include "win32/control_ids.h"
+#include "win32/controls.h"
 #include "win32/wide_text.h"
 #include "win32/window_parts.h"
 
@@ -583,8 +584,7 @@ void ReportPane::showMenu(LPARAM screenPoint) {
         ClientToScreen(window_, &at);
     }
     SetFocus(window_);
-    const auto chosen = static_cast<UINT>(TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, window_, nullptr));
+    const UINT chosen = trackMenu(menu, window_, at);
     DestroyMenu(menu);
     if (chosen == copyCommand)
         copy();

@@ -1,6 +1,7 @@
 // tvime-screenshots.exe FOLDER: starts Tvime.exe from its own folder, brings it into the states
-// worth looking at and saves each as a PNG file: folded, unfolded with a report, a refusal and the
-// About window. Run it under Wine with an X display (Xvfb) to see the window without Windows.
+// worth looking at and saves each as a PNG file: folded and unfolded (the window, and the whole
+// screen to show it fits), unfolded with a report, a refusal and the About window. Run it under
+// Wine with an X display (Xvfb) to see the window without Windows.
 
 #include <windows.h>
 
@@ -165,13 +166,19 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "Tvime.exe did not start\n");
         return 1;
     }
-    SetWindowPos(tvime.main(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
     bool saved = true;
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 
+    // The window places itself on the work area; it stays where it opened.
     letPaint(tvime);
     saved &= saveScreenPart(outline(tvime.main()), folder + L"folded.png");
+    saved &= saveScreenPart(screen, folder + L"folded-screen.png");
 
     SendMessageW(tvime.control(checkBoxId(13)), BM_CLICK, 0, 0);
+    letPaint(tvime);
+    saved &= saveScreenPart(outline(tvime.main()), folder + L"unfolded.png");
+    saved &= saveScreenPart(screen, folder + L"unfolded-screen.png");
+
     tvime.type(L"x+2=5");
     tvime.pressEnter();
     letPaint(tvime);

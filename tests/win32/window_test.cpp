@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -14,8 +15,10 @@
 
 #include "form/window.h"
 #include "notation/messages.h"
+#include "platform/context_menus.h"
 #include "solver/solve.h"
 #include "win32/driver.h"
+#include "win32/report_pane.h"
 #include "win32/wide_text.h"
 
 using namespace tvime::win32;
@@ -154,6 +157,29 @@ bool hasDefaultBorder(HWND button) {
     return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
+// The outer two rings of a button's pixels on the screen, where a default border shows.
+std::vector<COLORREF> borderPixels(const RunningTvime& tvime, HWND button) {
+    tvime.settle();
+    RedrawWindow(tvime.main(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    RECT place{};
+    GetWindowRect(button, &place);
+    const HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int ring = 0; ring < 2; ++ring) {
+        const int left = place.left + ring;
+        const int top = place.top + ring;
+        const int right = place.right - 1 - ring;
+        const int bottom = place.bottom - 1 - ring;
+        for (int x = left; x <= right; ++x)
+            pixels.insert(pixels.end(), {GetPixel(screen, x, top), GetPixel(screen, x, bottom)});
+        for (int y = top; y <= bottom; ++y)
+            pixels.insert(pixels.end(), {GetPixel(screen, left, y), GetPixel(screen, right, y)});
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // The controls Tab should reach from the entry line, in order, ending back at it.
 std::vector<HWND> reachable(const RunningTvime& tvime, bool unfolded) {
     std::vector<HWND> order;
@@ -167,6 +193,8 @@ std::vector<HWND> reachable(const RunningTvime& tvime, bool unfolded) {
 void walkTab(const RunningTvime& tvime, bool unfolded) {
     const std::string state = unfolded ? " (unfolded)" : " (folded)";
     const std::vector<HWND> order = reachable(tvime, unfolded);
+    const HWND times = tvime.control(idOf("Button4"));
+    const std::vector<COLORREF> before = borderPixels(tvime, times);
     tvime.click(order.front());
     check(tvime.focus() == order.front(), "a click in the entry line gives it the focus" + state);
     for (std::size_t step = 1; step < order.size(); ++step) {
@@ -190,6 +218,8 @@ void walkTab(const RunningTvime& tvime, bool unfolded) {
         }
     }
     check(true, "Tab walks the enabled controls in order and back to the entry line" + state);
+    check(borderPixels(tvime, times) == before,
+          "\"\u00B7\" looks as before once Tab has passed it" + state);
 }
 
 void checkTabOrder(const RunningTvime& tvime) {
@@ -495,6 +525,399 @@ void checkLongSolve(const RunningTvime& tvime, driver::TextReceiver& receiver) {
                 "line count of the long report");
 }
 
+// ---- The focus comes back to the control that had it when a box or an About window closes.
+
+HWND closeButtonOf(HWND about) {
+    return GetDlgItem(GetDlgItem(about, panelBase + 1), idOf(form::aboutClose.name));
+}
+
+HWND waitForAbout(const RunningTvime& tvime) {
+    HWND about = nullptr;
+    driver::waitFor([&] {
+        const auto open = driver::windowsOf(tvime.processId(), aboutWindowClass);
+        about = open.empty() ? nullptr : open.front();
+        return about != nullptr;
+    });
+    return about;
+}
+
+void checkFocusAfterRefusal(const RunningTvime& tvime) {
+    const HWND edit = tvime.control(idOf("Edit1"));
+    driver::setText(edit, L"");
+    tvime.click(edit);
+    tvime.typeAtFocus(L"x=");
+    tvime.pressKey(VK_RETURN, L'\r');
+    HWND box = nullptr;
+    check(driver::waitFor([&] { return (box = tvime.messageBox(L"Feilmelding")) != nullptr; }),
+          "\"x=\" and Enter: a refusal box");
+    if (box == nullptr)
+        return;
+    for (HWND child : driver::childrenOf(box))
+        if (driver::textOf(child) == L"OK")
+            PostMessageW(child, BM_CLICK, 0, 0);
+    check(driver::waitFor([&] { return !IsWindow(box); }), "OK closes the refusal box");
+    tvime.settle();
+    check(tvime.focus() == edit, "after the refusal box the entry line has the focus again");
+    tvime.typeAtFocus(L"5");
+    checkEqual(driver::textOf(edit), std::wstring(L"x=5"),
+               "typing after the refusal box goes on in the entry line");
+    driver::setText(edit, L"");
+}
+
+struct CloseKey {
+    const char* name;
+    WPARAM key;
+    wchar_t character;
+};
+
+const CloseKey closeKeys[] = {
+    {"Esc", VK_ESCAPE, L'\x1B'},
+    {"Enter", VK_RETURN, L'\r'},
+    {"Space", VK_SPACE, L' '},
+};
+
+// "Om" pressed with Space opens an About window with "Lukk" focused; each key closes it and
+// the focus goes back to "Om".
+void checkAboutKeys(const RunningTvime& tvime) {
+    const HWND om = tvime.control(idOf("Button20"));
+    tvime.click(om);
+    HWND about = waitForAbout(tvime);
+    check(about != nullptr, "a click of \"Om\" opens an About window");
+    if (about == nullptr)
+        return;
+    PostMessageW(closeButtonOf(about), BM_CLICK, 0, 0);
+    check(driver::waitFor([&] { return !IsWindow(about); }), "\"Lukk\" closes it");
+    tvime.settle();
+    check(tvime.focus() == om, "after the About window \"Om\" has the focus again");
+    for (const CloseKey& row : closeKeys) {
+        const std::string name = row.name;
+        tvime.pressKey(VK_SPACE, L' ');
+        about = waitForAbout(tvime);
+        check(about != nullptr, "Space on \"Om\" opens an About window (" + name + ")");
+        if (about == nullptr)
+            return;
+        tvime.settle();
+        check(tvime.focus() == closeButtonOf(about), "\"Lukk\" has the focus (" + name + ")");
+        tvime.pressKey(row.key, row.character);
+        check(driver::waitFor([&] { return !IsWindow(about); }, 5000),
+              name + " closes the About window");
+        tvime.settle();
+        check(tvime.focus() == om, "after " + name + " \"Om\" has the focus again");
+    }
+}
+
+// ---- Right-click menus in Nynorsk, and Ctrl+A in every edit.
+
+// Opens the control's right-click menu, reads its entries, and chooses its last entry with the
+// keyboard.
+std::wstring chooseLastEntry(const RunningTvime& tvime, driver::TextReceiver& receiver,
+                             HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    PostMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+                 MAKELPARAM(place.left + 10, place.top + 10));
+    std::vector<HWND> menus;
+    driver::waitFor([&] {
+        menus = driver::windowsOf(tvime.processId(), L"#32768");
+        return !menus.empty();
+    });
+    if (menus.empty())
+        return L"(no menu)";
+    const std::wstring entries =
+        receiver.ask(tvime.main(), menuSendEntriesMessage, openMenuEntries);
+    PostMessageW(menus.front(), WM_KEYDOWN, VK_UP, 1);
+    PostMessageW(menus.front(), WM_KEYDOWN, VK_RETURN, 1);
+    driver::waitFor([&] { return !IsWindowVisible(menus.front()); });
+    tvime.settle();
+    return entries;
+}
+
+std::wstring joinedEntries(const std::vector<std::wstring>& entries) {
+    std::wstring joined;
+    for (const std::wstring& entry : entries)
+        joined += (joined.empty() ? L"" : L"\n") + entry;
+    return joined;
+}
+
+std::pair<DWORD, DWORD> selectionOf(HWND edit) {
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return {from, to};
+}
+
+void checkMenus(const RunningTvime& tvime, driver::TextReceiver& receiver) {
+    namespace texts = tvime::menuTexts;
+    const std::wstring editEntries =
+        joinedEntries({toWide(texts::undo), toWide(texts::cut), toWide(texts::copy),
+                       toWide(texts::paste), toWide(texts::remove), toWide(texts::selectAll)});
+    SendMessageW(tvime.control(idOf("CheckBox13")), BM_CLICK, 0, 0);
+    for (const form::Control& row : form::mainControls) {
+        if (row.kind != form::Kind::edit || !row.enabled)
+            continue;
+        const std::string name = nameOf(row.name);
+        const HWND edit = tvime.control(idOf(row.name));
+        const std::wstring text = driver::textOf(edit);
+        driver::setText(edit, L"x=12");
+        tvime.click(edit);
+        checkEqual(chooseLastEntry(tvime, receiver, edit), editEntries, name + " menu");
+        check(selectionOf(edit) == std::pair<DWORD, DWORD>(0, 4),
+              name + ": \"Merk alt\" selects the whole text");
+        tvime.click(edit);
+        // Ctrl+A, as the keyboard translates it: the character 1.
+        PostMessageW(tvime.focus(), WM_CHAR, 1, 1);
+        tvime.settle();
+        check(selectionOf(edit) == std::pair<DWORD, DWORD>(0, 4),
+              name + ": Ctrl+A selects the whole text");
+        checkEqual(driver::textOf(edit), std::wstring(L"x=12"), name + ": Ctrl+A types nothing");
+        driver::setText(edit, text);
+    }
+    SendMessageW(tvime.control(idOf("CheckBox13")), BM_CLICK, 0, 0);
+
+    const HWND pane = tvime.pane();
+    tvime.click(pane);
+    checkEqual(chooseLastEntry(tvime, receiver, pane),
+               joinedEntries({toWide(texts::copy), toWide(texts::selectAll)}), "report pane menu");
+    checkEqual(receiver.ask(pane, paneSelection), receiver.ask(pane, paneAllLines),
+               "the pane's \"Merk alt\" selects the whole report");
+}
+
+// ---- A long entry line shows where its caret is: its end while typing, its start on Home.
+
+void checkLongEntryLine(const RunningTvime& tvime) {
+    const HWND edit = tvime.control(idOf("Edit1"));
+    std::wstring sum = L"x=";
+    for (int term = 1; sum.size() < 300; ++term)
+        sum += std::to_wstring(term) + L"+";
+    sum += L"1";
+    const auto endShows = [&] {
+        const auto first = static_cast<long long>(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+        const LRESULT last = SendMessageW(edit, EM_POSFROMCHAR, sum.size() - 1, 0);
+        const int x = static_cast<short>(LOWORD(last));
+        return first > 0 && last != -1 && x >= 0 && x < driver::clientSize(edit).cx;
+    };
+    driver::setText(edit, L"");
+    tvime.click(edit);
+    tvime.typeAtFocus(sum);
+    check(endShows(), "typing a 300-character sum shows its end");
+    tvime.pressKey(VK_HOME);
+    checkNumber(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0, "Home shows its start");
+    tvime.pressKey(VK_END);
+    check(endShows(), "End shows its end again");
+    driver::setText(edit, sum.substr(0, sum.size() - 1));
+    SendMessageW(tvime.control(idOf("Button9")), BM_CLICK, 0, 0);
+    tvime.settle();
+    check(endShows(), "a pad key at the end of a long line shows that end");
+    driver::setText(edit, L"");
+}
+
+// ---- The report pane's lines stand at the window's line pitch.
+
+void checkLinePitch(const RunningTvime& tvime, driver::TextReceiver& receiver) {
+    const HWND pane = tvime.pane();
+    const std::wstring all = receiver.ask(pane, paneAllLines);
+    PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
+    constexpr int lines = 5;
+    std::wstring firstLines;
+    std::size_t at = 0;
+    for (int line = 0; line < lines && at != std::wstring::npos; ++line)
+        at = all.find(L'\n', at == 0 ? 0 : at + 1);
+    check(at != std::wstring::npos, "the report has more lines than the pitch test needs");
+    if (at == std::wstring::npos)
+        return;
+    constexpr int margin = ReportPane::textMargin;
+    tvime.click(pane, 1, margin + 1);
+    tvime.click(pane, 1, margin + lines * form::paneLinePitch + form::paneLinePitch / 2, MK_SHIFT);
+    tvime.settle();
+    checkEqual(receiver.ask(pane, paneSelection), all.substr(0, at + 1),
+               "a Shift+click five line pitches down selects five whole lines");
+}
+
+// ---- Resizing: the minimum size; extra width to the entry line and the pane, extra height
+// to the pane, the panel under it and, folded, hidden.
+
+SIZE frameOf(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const SIZE client = driver::clientSize(window);
+    return {outer.right - outer.left - client.cx, outer.bottom - outer.top - client.cy};
+}
+
+void setClientSize(const RunningTvime& tvime, int width, int height) {
+    const SIZE frame = frameOf(tvime.main());
+    SetWindowPos(tvime.main(), nullptr, 0, 0, width + frame.cx, height + frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    tvime.settle();
+}
+
+void checkPanelAt(const RunningTvime& tvime, int shift, bool shown, const std::string& state) {
+    for (const form::Control& row : form::mainControls) {
+        if (!form::inPanel(row.place))
+            continue;
+        const HWND control = tvime.control(idOf(row.name));
+        check((IsWindowVisible(control) != FALSE) == shown,
+              nameOf(row.name) + (shown ? " shown " : " hidden ") + state);
+        checkNumber(driver::placeIn(control, tvime.main()).top, row.place.top + shift,
+                    nameOf(row.name) + " top " + state);
+    }
+}
+
+void checkResizing(const RunningTvime& tvime) {
+    const HWND toggle = tvime.control(idOf("CheckBox13"));
+    const form::Rect entry = form::findControl("Edit1")->place;
+    const form::Rect pane = form::reportPane.place;
+    setClientSize(tvime, 300, 200);
+    SIZE client = driver::clientSize(tvime.main());
+    checkNumber(client.cx, form::clientWidth, "least client width");
+    checkNumber(client.cy, form::minimumHeight(false), "least client height, folded");
+
+    const int wider = 200;
+    const int higher = 100;
+    setClientSize(tvime, form::clientWidth + wider, form::foldedHeight + higher);
+    const auto size = [&](const char* name) {
+        const RECT place = driver::placeIn(tvime.control(idOf(name)), tvime.main());
+        return SIZE{place.right - place.left, place.bottom - place.top};
+    };
+    checkNumber(size("Edit1").cx, entry.width + wider, "enlarged: the entry line takes the width");
+    checkNumber(size("RichEdit1").cx, pane.width + wider, "enlarged: the pane takes the width");
+    checkNumber(size("RichEdit1").cy, pane.height + higher, "enlarged: the pane takes the height");
+    checkPlace(toggle, tvime.main(), rectOf(form::findControl("CheckBox13")->place),
+               "enlarged: CheckBox13");
+    checkPanelAt(tvime, higher, false, "when enlarged and folded");
+
+    SendMessageW(toggle, BM_CLICK, 0, 0);
+    tvime.settle();
+    checkNumber(driver::clientSize(tvime.main()).cy, form::unfoldedHeight + higher,
+                "enlarged and unfolded: the panel's height added");
+    checkNumber(size("RichEdit1").cy, pane.height + higher, "enlarged and unfolded: the pane");
+    checkPanelAt(tvime, higher, true, "when enlarged and unfolded");
+    setClientSize(tvime, 300, 200);
+    checkNumber(driver::clientSize(tvime.main()).cy, form::minimumHeight(true),
+                "least client height, unfolded");
+    SendMessageW(toggle, BM_CLICK, 0, 0);
+    setClientSize(tvime, form::clientWidth, form::foldedHeight);
+    client = driver::clientSize(tvime.main());
+    check(client.cx == form::clientWidth && client.cy == form::foldedHeight,
+          "the design size again");
+    checkPanelAt(tvime, 0, false, "folded at the design size");
+}
+
+// ---- Screen readers: every control's Nynorsk name, and the pane's whole text, through oleacc.
+
+IAccessible* accessibleOf(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))))
+        return nullptr;
+    return accessible;
+}
+
+std::wstring takeText(BSTR text) {
+    std::wstring taken = text != nullptr ? std::wstring(text, SysStringLen(text)) : L"(none)";
+    SysFreeString(text);
+    return taken;
+}
+
+void checkAccessibility(const RunningTvime& tvime, driver::TextReceiver& receiver) {
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    for (const form::Control& row : form::mainControls) {
+        const std::string name = nameOf(row.name);
+        IAccessible* accessible = accessibleOf(tvime.control(idOf(row.name)));
+        check(accessible != nullptr, name + " has an accessible object");
+        if (accessible == nullptr)
+            continue;
+        BSTR spoken = nullptr;
+        accessible->get_accName(self, &spoken);
+        checkEqual(takeText(spoken), toWide(row.accessibleName), name + " accessible name");
+        if (row.kind == form::Kind::reportPane) {
+            BSTR value = nullptr;
+            accessible->get_accValue(self, &value);
+            checkEqual(takeText(value), receiver.ask(tvime.pane(), paneAllLines),
+                       "the report pane's accessible text is the report");
+            VARIANT role{};
+            accessible->get_accRole(self, &role);
+            checkNumber(role.vt == VT_I4 ? role.lVal : -1, ROLE_SYSTEM_TEXT,
+                        "the report pane's accessible role");
+        }
+        accessible->Release();
+    }
+}
+
+// ---- On a short screen (run with --fit): the window fits the work area folded and unfolded,
+// with every control of the panel on it, and a second window does not open over the first.
+
+bool inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string describe(const RECT& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " - " +
+           std::to_string(rect.right) + "," + std::to_string(rect.bottom);
+}
+
+void checkEverythingShows(const RunningTvime& tvime, const RECT& area, const std::string& state) {
+    RECT outer{};
+    GetWindowRect(tvime.main(), &outer);
+    check(inside(outer, area), "the window lies on the work area " + state, describe(outer));
+    for (HWND child : driver::childrenOf(tvime.main())) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT place{};
+        GetWindowRect(child, &place);
+        check(inside(place, area) && inside(place, outer),
+              "control " + std::to_string(GetDlgCtrlID(child)) + " on the screen " + state,
+              describe(place));
+    }
+}
+
+void checkScreenFit(const std::wstring& program) {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const std::string screen = std::to_string(area.right - area.left) + "x" +
+                               std::to_string(area.bottom - area.top) + " work area";
+    std::printf("checking the fit to a %s\n", screen.c_str());
+    RunningTvime first(program);
+    check(first.main() != nullptr, "Tvime.exe starts on a " + screen);
+    if (first.main() == nullptr)
+        return;
+    first.settle();
+    const int available = area.bottom - area.top - frameOf(first.main()).cy;
+    const HWND toggle = first.control(idOf("CheckBox13"));
+    const auto paneHeight = [&] {
+        const RECT place = driver::placeIn(first.pane(), first.main());
+        return static_cast<long long>(place.bottom - place.top);
+    };
+    for (const bool unfolded : {false, true, false}) {
+        const std::string state = (unfolded ? "unfolded on a " : "folded on a ") + screen;
+        if (unfolded != (SendMessageW(toggle, BM_GETCHECK, 0, 0) == BST_CHECKED))
+            SendMessageW(toggle, BM_CLICK, 0, 0);
+        first.settle();
+        const form::Fit fit = form::fitHeight(unfolded, available);
+        checkNumber(driver::clientSize(first.main()).cy, fit.clientHeight,
+                    "client height " + state);
+        checkNumber(paneHeight(), form::reportPane.place.height - fit.paneShrink,
+                    "the pane gives up the difference " + state);
+        checkPanelAt(first, -fit.paneShrink, unfolded, state);
+        checkEverythingShows(first, area, state);
+    }
+    RunningTvime second(program);
+    check(second.main() != nullptr, "a second Tvime.exe starts");
+    if (second.main() == nullptr)
+        return;
+    second.settle();
+    RECT one{};
+    RECT two{};
+    GetWindowRect(first.main(), &one);
+    GetWindowRect(second.main(), &two);
+    check(one.left != two.left || one.top != two.top,
+          "the second window does not open right over the first", describe(two));
+    check(inside(two, area), "the second window lies on the work area", describe(two));
+}
+
 // ---- The program file carries its version and its icon.
 
 struct VersionField {
@@ -538,8 +961,18 @@ void checkClosing(RunningTvime& tvime) {
 
 } // namespace
 
+// test_window [--fit] [PROGRAM]: the whole test, or with --fit only the fit to the screen.
 int wmain(int argc, wchar_t** argv) {
-    const std::wstring program = argc > 1 ? argv[1] : driver::ownFolder() + L"Tvime.exe";
+    const bool fitOnly = argc > 1 && std::wstring(argv[1]) == L"--fit";
+    const int programAt = fitOnly ? 2 : 1;
+    const std::wstring program =
+        argc > programAt ? argv[programAt] : driver::ownFolder() + L"Tvime.exe";
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (fitOnly) {
+        checkScreenFit(program);
+        std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
+        return tally.failed == 0 ? 0 : 1;
+    }
     driver::TextReceiver receiver;
     checkProgramFile(program);
     {
@@ -556,7 +989,14 @@ int wmain(int argc, wchar_t** argv) {
             checkSolves(tvime, receiver);
             checkRefusals(tvime, receiver);
             checkSelection(tvime, receiver);
+            checkLinePitch(tvime, receiver);
+            checkAccessibility(tvime, receiver);
+            checkMenus(tvime, receiver);
+            checkFocusAfterRefusal(tvime);
+            checkLongEntryLine(tvime);
             checkFolding(tvime);
+            checkResizing(tvime);
+            checkAboutKeys(tvime);
             checkAbout(tvime);
             checkLongSolve(tvime, receiver);
             checkClosing(tvime);
