@@ -98,7 +98,8 @@ check "the installed tvime-cli x+2=5 exits 0" [ $? -eq 0 ]
 check "the installed tvime-cli prints the report" cmp -s "$scratch/report-installed.txt" "$scratch/report-built.txt"
 deb_cli_version=$(/usr/bin/tvime-cli --version)
 check "the installed tvime-cli --version prints tvime-cli $version" [ "$deb_cli_version" = "tvime-cli $version" ]
-check "man tvime-cli has the page" bash -c "man -w tvime-cli | grep -q '^/usr/share/man/man1/tvime-cli.1.gz$'"
+check "the man page of tvime-cli is installed" \
+    bash -c "zcat /usr/share/man/man1/tvime-cli.1.gz | grep -q '^\.TH TVIME-CLI \"1\".*\"tvime-cli $version\"'"
 /usr/bin/Tvime >"$scratch/tvime.log" 2>&1 &
 tvime_pid=$!
 check "the installed Tvime shows its window" window_shown
@@ -129,7 +130,8 @@ shortcuts() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Tvime*' 2>/
 msiexec() { # msiexec /i|/x MSI LOG
     wine msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$3")" </dev/null >/dev/null 2>&1
 }
-check "Tvime is not installed in the Wine prefix yet" [ ! -e "$program_files" ]
+check "Tvime is not installed in the Wine prefix yet (else a failed run left it: remove $WINEPREFIX)" \
+    [ ! -e "$program_files" ]
 
 msiexec /i "$msi" "$scratch/install.log"
 check "msiexec /i /qn exits 0" [ $? -eq 0 ]
@@ -196,7 +198,7 @@ mkdir "$site"
 unzip -q "$web_zip" -d "$site"
 check "the web zip holds the site folder" diff -r "$site" "${TVIME_WEB_BUILD_DIR:-build/web}/site"
 check "the browser test passes on the unpacked site" \
-    node tests/web/browser_test.js "$site" "$built_cli" "$scratch/web-screenshots"
+    timeout 600 node tests/web/browser_test.js "$site" "$built_cli" "$scratch/web-screenshots"
 
 # ---- One version
 
@@ -209,9 +211,14 @@ for program in Tvime.exe Tvime-oppsett.exe tvime-cli.exe; do
         [ "$(python3 packaging/windows/exe_version.py "$scratch/windows-zip/$program")" = "$version.0 $version.0 $version $program" ]
 done
 check "the web page's version.js" [ "$(node -p "require('$site/version.js')")" = "$version" ]
-for manifest in "$site"/*.webmanifest "$site"/manifest.json; do
-    [ -f "$manifest" ] && check "the web manifest $(basename "$manifest") names $version" grep -qF "$version" "$manifest"
-done
+# The manifest and the service worker's cache name, where the page has them.
+if [ -f "$site/manifest.webmanifest" ]; then
+    check "the web manifest's version" [ "$(node -p \
+        "JSON.parse(require('fs').readFileSync(process.argv[1], 'utf8')).version" "$site/manifest.webmanifest")" = "$version" ]
+fi
+if [ -f "$site/sw.js" ]; then
+    check "the service worker's cache is named by the version" grep -q "\"tvime-$version-" "$site/sw.js"
+fi
 check "tvime-cli --version from the .deb" [ "$deb_cli_version" = "tvime-cli $version" ]
 
 step "Done"
