@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -564,6 +565,24 @@ void checkFocusAfterRefusal(const RunningTvime& tvime) {
     driver::setText(edit, L"");
 }
 
+// Enter on a focused pad button solves and appends nothing.
+void checkEnterOnPadButton(const RunningTvime& tvime, driver::TextReceiver& receiver) {
+    const HWND edit = tvime.control(idOf("Edit1"));
+    const HWND plus = tvime.control(idOf("Button2"));
+    const std::wstring equation = L"x+2=5";
+    driver::setText(edit, equation);
+    tvime.click(edit);
+    for (std::size_t step = 0; step < form::mainControls.size() && tvime.focus() != plus; ++step)
+        tvime.pressKey(VK_TAB);
+    check(tvime.focus() == plus, "Tab reaches the \"+\" key");
+    tvime.pressKey(VK_RETURN, L'\r');
+    check(tvime.settle(), "Enter on \"+\": the solve ends");
+    checkEqual(driver::textOf(edit), equation, "Enter on \"+\" appends nothing");
+    checkEqual(receiver.ask(tvime.pane(), paneAllLines),
+               expectedReport(equation, tvime::OptionTable{}), "Enter on \"+\" solves");
+    driver::setText(edit, L"");
+}
+
 struct CloseKey {
     const char* name;
     WPARAM key;
@@ -682,6 +701,40 @@ void checkMenus(const RunningTvime& tvime, driver::TextReceiver& receiver) {
                "the pane's \"Merk alt\" selects the whole report");
 }
 
+// How many pixels of a window's client area on the screen are dark, as text is.
+int darkPixels(const RunningTvime& tvime, HWND window) {
+    tvime.settle();
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);
+    Sleep(300);
+    const SIZE size = driver::clientSize(window);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    int dark = 0;
+    const auto* pixel = static_cast<const std::uint8_t*>(bits);
+    for (long at = 0; at < static_cast<long>(size.cx) * size.cy; ++at, pixel += 4)
+        if (pixel[0] < 0x80 && pixel[1] < 0x80 && pixel[2] < 0x80)
+            ++dark;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return dark;
+}
+
 // ---- A long entry line shows where its caret is: its end while typing, its start on Home.
 
 void checkLongEntryLine(const RunningTvime& tvime) {
@@ -700,10 +753,13 @@ void checkLongEntryLine(const RunningTvime& tvime) {
     tvime.click(edit);
     tvime.typeAtFocus(sum);
     check(endShows(), "typing a 300-character sum shows its end");
+    check(darkPixels(tvime, edit) > 0, "the typed sum is drawn");
     tvime.pressKey(VK_HOME);
     checkNumber(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0, "Home shows its start");
+    check(darkPixels(tvime, edit) > 0, "the sum's start is drawn");
     tvime.pressKey(VK_END);
     check(endShows(), "End shows its end again");
+    check(darkPixels(tvime, edit) > 0, "the sum's end is drawn");
     driver::setText(edit, sum.substr(0, sum.size() - 1));
     SendMessageW(tvime.control(idOf("Button9")), BM_CLICK, 0, 0);
     tvime.settle();
@@ -992,6 +1048,7 @@ int wmain(int argc, wchar_t** argv) {
             checkLinePitch(tvime, receiver);
             checkAccessibility(tvime, receiver);
             checkMenus(tvime, receiver);
+            checkEnterOnPadButton(tvime, receiver);
             checkFocusAfterRefusal(tvime);
             checkLongEntryLine(tvime);
             checkFolding(tvime);
