@@ -148,9 +148,12 @@ template <typename Step> DWORD retryBriefly(Step step) {
     return error;
 }
 
-bool notSupported(DWORD error) {
-    return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
-           error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+/// Whether the failure of a rename through the handle is its own: a system or file system
+/// without that rename may refuse it with any of several codes (an unknown request, a name it
+/// does not take), and the rename by name then gives the real error. A busy or refused final
+/// file stays an answer, as it was already tried again.
+bool renameByHandleUnavailable(DWORD error) {
+    return error != ERROR_SUCCESS && !mayPassSoon(error);
 }
 
 /// Gives the open temporary file the final name over the file there, through its own handle, so
@@ -188,10 +191,11 @@ DWORD replace(FileHandle& file, bool marked, const std::wstring& temporary,
     DWORD error = retryBriefly(byHandle);
     if (error == ERROR_ACCESS_DENIED && clearReadOnly(path))
         error = retryBriefly(byHandle);
-    if (!notSupported(error)) {
-        if (error != ERROR_SUCCESS)
-            markForDeletion(file.get(), true);
+    if (!renameByHandleUnavailable(error)) {
+        const bool removedOnClose = error != ERROR_SUCCESS && markForDeletion(file.get(), true);
         file.close();
+        if (error != ERROR_SUCCESS && !removedOnClose)
+            DeleteFileW(temporary.c_str());
         return error;
     }
     // No renaming through the handle here: close the file and move it by its name.
