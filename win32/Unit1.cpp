@@ -409,6 +409,15 @@ void TForm1::Button20Click() {
 // pane gives up the rest; folding gives that height back to the pane.
 void TForm1::CheckBox13Click() {
     const bool open = unfolded();
+    // A maximised window keeps its size: the pane makes room for the panel and takes it back.
+    if (IsZoomed(handle_)) {
+        if (!open)
+            showPanel(false);
+        arrangeForSize();
+        if (open)
+            showPanel(true);
+        return;
+    }
     constexpr int panelHeight = form::unfoldedHeight - form::foldedHeight;
     RECT client{};
     GetClientRect(handle_, &client);

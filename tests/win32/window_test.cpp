@@ -856,6 +856,28 @@ void checkResizing(const RunningTvime& tvime) {
     check(client.cx == form::clientWidth && client.cy == form::foldedHeight,
           "the design size again");
     checkPanelAt(tvime, 0, false, "folded at the design size");
+
+    // Maximised, the window keeps its size when unfolded: the pane makes room for the panel.
+    PostMessageW(tvime.main(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    tvime.settle();
+    const SIZE maximised = driver::clientSize(tvime.main());
+    check(IsZoomed(tvime.main()) && maximised.cy > form::foldedHeight, "maximised");
+    checkNumber(size("Edit1").cx, entry.width + maximised.cx - form::clientWidth,
+                "maximised: the entry line takes the width");
+    SendMessageW(toggle, BM_CLICK, 0, 0);
+    tvime.settle();
+    checkNumber(driver::clientSize(tvime.main()).cy, maximised.cy,
+                "maximised and unfolded: the height stays");
+    checkPanelAt(tvime, maximised.cy - form::unfoldedHeight, true, "when maximised and unfolded");
+    SendMessageW(toggle, BM_CLICK, 0, 0);
+    tvime.settle();
+    checkNumber(size("RichEdit1").cy, pane.height + maximised.cy - form::foldedHeight,
+                "maximised and folded again: the pane takes the height back");
+    PostMessageW(tvime.main(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    tvime.settle();
+    client = driver::clientSize(tvime.main());
+    check(client.cx == form::clientWidth && client.cy == form::foldedHeight,
+          "restored to the design size");
 }
 
 // ---- Screen readers: every control's Nynorsk name, and the pane's whole text, through oleacc.
@@ -1039,6 +1061,8 @@ int wmain(int argc, wchar_t** argv) {
             checkNumber(static_cast<long long>(
                             driver::windowsOf(tvime.processId(), aboutWindowClass).size()),
                         0, "the main window is the only window at start");
+            check(tvime.focus() == tvime.control(idOf("Edit1")),
+                  "the entry line has the focus at start");
             checkLayout(tvime);
             checkTabOrder(tvime);
             checkInputPad(tvime);
