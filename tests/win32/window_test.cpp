@@ -237,6 +237,17 @@ void checkTabOrder(const RunningTvime& tvime) {
     check(walked == expected, "tab order", seen);
 
     walkTab(tvime, false);
+
+    // A click of "·" gives the focus to the entry line; Tab then leaves no border behind.
+    const HWND times = tvime.control(idOf("Button4"));
+    const HWND edit = tvime.control(idOf("Edit1"));
+    const std::vector<COLORREF> before = borderPixels(tvime, times);
+    tvime.click(times, 5, 5);
+    check(tvime.focus() == edit, "a click of \"\u00B7\" leaves the focus in the entry line");
+    tvime.pressKey(VK_TAB);
+    check(borderPixels(tvime, times) == before, "\"\u00B7\" looks as before after a click and Tab");
+    driver::setText(edit, L"");
+
     SendMessageW(tvime.control(idOf("CheckBox13")), BM_CLICK, 0, 0);
     walkTab(tvime, true);
     SendMessageW(tvime.control(idOf("CheckBox13")), BM_CLICK, 0, 0);
