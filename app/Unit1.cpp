@@ -175,7 +175,8 @@ void TForm1::createControls() {
     child(Edit19, "Edit19");
     child(Edit20, "Edit20");
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(CheckBox13, &QCheckBox::clicked, this, &TForm1::CheckBox13Click);
+    // Toggled rather than clicked: a screen reader's "toggle" folds the panel too.
+    connect(CheckBox13, &QCheckBox::toggled, this, &TForm1::CheckBox13Click);
     connect(Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
 }
 

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include "platform/context_menus.h"
+#include "platform/report_accessible.h"
 #include "platform/qt_text.h"
 
 namespace tvime {
@@ -117,6 +118,7 @@ constexpr KeyMotion keyMotions[] = {
 } // namespace
 
 ReportLines::ReportLines(QWidget* parent) : QAbstractScrollArea(parent) {
+    installReportAccessibility();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);

@@ -56,6 +56,9 @@ class ReportLines : public QAbstractScrollArea {
     /// Line and column of the caret, the end of the selection that moves.
     std::size_t caretLine() const { return caret_.line; }
     std::size_t caretColumn() const { return caret_.column; }
+    /// Line and column of the selection's end that stays.
+    std::size_t anchorLine() const { return anchor_.line; }
+    std::size_t anchorColumn() const { return anchor_.column; }
 
     /// A new right-click menu with "Kopier" and "Merk alt", each enabled only
     /// when it would do something. The caller owns it.

@@ -10,6 +10,7 @@
 int runPlatformTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
 int runAboutWindowTests(int argc, char** argv);
+int runAccessibilityTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // A screen larger than the window, so that every place is the designed one.
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     failures += runPlatformTests(argc, argv);
     failures += runMainWindowTests(argc, argv);
     failures += runAboutWindowTests(argc, argv);
+    failures += runAccessibilityTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
