@@ -44,6 +44,7 @@ struct Walk {
     bool batch = false;
     bool reports = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> equations;
 };
 
@@ -106,9 +107,18 @@ std::size_t readFlag(Walk& walk, const std::vector<std::string>& args, std::size
         walk.help = true;
         return 1;
     }
+    if (arg == "--version") {
+        walk.version = true;
+        return 1;
+    }
     if (const std::size_t used = readValueFlag(walk, args, i))
         return used;
     walk.parsed.usageError = "unknown option " + arg;
+    // Every flag is long; a single "-" with an "=" is an equation that needed "--" before it.
+    if (arg[1] != '-' && arg.find('=') != std::string::npos)
+        walk.parsed.usageError += "\ntvime-cli: eit tvime som byrjar med \"-\", skal stå etter "
+                                  "\"--\": tvime-cli -- '" +
+                                  arg + "'";
     return 1;
 }
 
@@ -121,6 +131,8 @@ void chooseMode(Walk& walk) {
     Arguments& a = walk.parsed.arguments;
     if (walk.help) {
         a.mode = Mode::help;
+    } else if (walk.version) {
+        a.mode = Mode::version;
     } else if (walk.reports && !walk.batch) {
         walk.parsed.usageError = "--reports needs --batch";
     } else if (walk.batch) {
@@ -157,6 +169,10 @@ ParsedArguments parseArguments(const std::vector<std::string>& args) {
     return walk.parsed;
 }
 
+std::string versionText() {
+    return std::string("tvime-cli ") + TVIME_VERSION + "\n";
+}
+
 std::string usageText() {
     return "Usage: tvime-cli [flags] [--] EQUATION\n"
            "       tvime-cli [flags] --batch [--reports] < equations\n"
@@ -186,7 +202,9 @@ std::string helpText() {
            "\n"
            "Solves an equation in x and prints the report, one line per report line.\n"
            "A refused equation prints its message on standard error and exits with 1;\n"
-           "a usage error exits with 2. \"--\" ends the flags, so an equation may\n"
+           "a usage error exits with 2. A failed read or write (a full disk, a closed\n"
+           "standard output, a folder as standard input) prints one line on standard\n"
+           "error naming it and exits with 3. \"--\" ends the flags, so an equation may\n"
            "begin with \"-\".\n"
            "\n"
            "  --canonical                keep the report in canonical notation " +
@@ -218,7 +236,8 @@ std::string helpText() {
            "message\n"
            "  --reports                  with --batch: print each whole report, then a line\n"
            "                             holding only a form feed\n"
-           "  --help                     print this text\n";
+           "  --help                     print this text\n"
+           "  --version                  print the version\n";
 }
 
 } // namespace tvime::cli

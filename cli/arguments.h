@@ -13,6 +13,7 @@ enum class Mode {
     batch,        ///< one equation per input line, one result line each
     batchReports, ///< one equation per input line, each whole report and a form feed line
     help,         ///< the flags and their defaults
+    version,      ///< the program's name and version
 };
 
 struct Arguments {
@@ -35,6 +36,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& args);
 
 /// The text --help prints: the synopsis and every flag with its default.
 std::string helpText();
+
+/// The text --version prints: the program's name and version, GNU style.
+std::string versionText();
 
 /// The short text printed after a usage error.
 std::string usageText();

@@ -1,9 +1,12 @@
-// tvime-cli: the solve for scripts and terminals.
+// tvime-cli: the solve for scripts and terminals. Standard input and output are read and
+// written straight through their file descriptors, so that a failed read or write is known
+// with its cause.
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/file_streams.h"
 #include "cli/run_cli.h"
 
 #ifdef _WIN32
@@ -36,7 +39,11 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(toUtf8(argv[i]));
-    return tvime::cli::runCli(args, std::cin, std::cout, std::cerr);
+    tvime::cli::FileInputBuffer input(0);
+    tvime::cli::FileOutputBuffer output(1);
+    std::istream in(&input);
+    std::ostream out(&output);
+    return tvime::cli::runCli(args, in, out, std::cerr);
 }
 
 #else
@@ -44,7 +51,11 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return tvime::cli::runCli(args, std::cin, std::cout, std::cerr);
+    tvime::cli::FileInputBuffer input(0);
+    tvime::cli::FileOutputBuffer output(1);
+    std::istream in(&input);
+    std::ostream out(&output);
+    return tvime::cli::runCli(args, in, out, std::cerr);
 }
 
 #endif

@@ -6,13 +6,17 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <utf8.h>
 
 #include "cli/arguments.h"
+#include "cli/file_streams.h"
 #include "notation/messages.h"
 #include "solver/solve.h"
 
@@ -92,10 +96,14 @@ std::string toUtf8(TextView text) {
 // written out whenever the next line might not fit, so a report of hundreds of
 // megabytes needs no second copy of itself and no byte is cleared before use. A batch
 // keeps `bytes` from report to report, so it is cleared once, not for every report.
+// The room is made before the first byte goes out, so running out of memory never
+// leaves half a report written.
 void writeReport(std::ostream& out, const LineList& report, std::string& bytes) {
     constexpr std::size_t piece = std::size_t{1} << 20;
     // A short report needs no piece of a megabyte cleared first.
-    const std::size_t wanted = std::min(piece, 3 * report.characterCount() + report.size());
+    std::size_t wanted = std::min(piece, 3 * report.characterCount() + report.size());
+    for (std::size_t i = 0; i < report.size(); ++i)
+        wanted = std::max(wanted, 3 * report[i].size() + 1);
     if (bytes.size() < wanted)
         bytes.resize(wanted);
     std::size_t used = 0;
@@ -105,8 +113,6 @@ void writeReport(std::ostream& out, const LineList& report, std::string& bytes) 
         if (used + room > bytes.size()) {
             out.write(bytes.data(), static_cast<std::streamsize>(used));
             used = 0;
-            if (room > bytes.size())
-                bytes.resize(room);
         }
         char* end = encodeUtf8(bytes.data() + used, line);
         *end++ = '\n';
@@ -121,107 +127,256 @@ void writeRefusalLine(std::ostream& out, const Refusal& refusal) {
 }
 
 int solveOne(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    const SolveOutcome outcome = solve(fromUtf8(arguments.equation), arguments.options);
-    if (outcome.refused()) {
-        err << toUtf8(outcome.refusal.message()) << '\n';
+    try {
+        const SolveOutcome outcome = solve(fromUtf8(arguments.equation), arguments.options);
+        if (outcome.refused()) {
+            err << toUtf8(outcome.refusal.message()) << '\n';
+            return exitRefused;
+        }
+        std::string bytes;
+        writeReport(out, outcome.report, bytes);
+    } catch (const std::bad_alloc&) {
+        err << toUtf8(messages::outOfMemory) << '\n';
         return exitRefused;
     }
-    std::string bytes;
-    writeReport(out, outcome.report, bytes);
     return exitSolved;
 }
+
+// The floor of the canonical form's length (`FormLengthFloor`) of UTF-8 bytes as they are
+// read, before they become engine text. Only the kinds of the characters count, and only
+// ASCII and "·" (C2 B7) have a kind of their own, so every other byte may stand for a
+// character with none, as U+FFFD does.
+class BytesFloor {
+  public:
+    void add(const char* bytes, std::size_t count) {
+        char16_t units[4096];
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (std::exchange(afterC2_, false)) {
+                if (byte == 0xB7) {
+                    units[used++] = u'·';
+                    continue;
+                }
+                units[used++] = u'\uFFFD';
+            }
+            if (byte == 0xC2)
+                afterC2_ = true;
+            else
+                units[used++] = byte < 0x80 ? char16_t{byte} : u'\uFFFD';
+            if (used + 2 > std::size(units)) {
+                floor_.add(TextView(units, used));
+                used = 0;
+            }
+        }
+        floor_.add(TextView(units, used));
+    }
+
+    bool decidesRefusal() const { return floor_.decidesRefusal(); }
+
+  private:
+    FormLengthFloor floor_;
+    bool afterC2_ = false;
+};
+
+/// What a line of standard input is.
+enum class LineState {
+    text,        ///< the line is there to solve
+    tooLong,     ///< its length alone decides that its solve is refused; it was not kept
+    outOfMemory, ///< there was no memory to keep it
+};
 
 // Standard input, read line by line. Whatever has been written goes out before a read
 // that may have to wait for more input, so a script that feeds one line and waits for its
 // answer gets it at once (also when its line arrives in pieces), while input that is
-// already there is answered without a flush per line.
+// already there is answered without a flush per line. A line whose length alone decides
+// its refusal is read past, not kept; a long line is kept in pieces of a megabyte, so it
+// is never copied as it grows.
 class LineReader {
   public:
     LineReader(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
     /// The next line without its line end (LF or CR LF); false at the end of the input.
-    bool next(std::string& line) {
+    bool next(std::string& line, LineState& state) {
+        line.clear();
+        state = LineState::text;
+        BytesFloor floor;
+        bool any = false;
         for (;;) {
-            const std::size_t end = pending_.find('\n', scanned_);
-            scanned_ = pending_.size();
-            if (end != std::string::npos) {
-                take(line, end, end + 1);
-                return true;
+            if (at_ == chunk_.size() && !fill())
+                break;
+            any = true;
+            const char* begin = chunk_.data() + at_;
+            const std::size_t available = chunk_.size() - at_;
+            const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
+            const std::size_t count =
+                lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - begin) : available;
+            at_ += count + (lineEnd != nullptr ? 1 : 0);
+            if (state == LineState::text) {
+                floor.add(begin, count);
+                if (floor.decidesRefusal())
+                    state = LineState::tooLong;
+                else
+                    keep(line, begin, count, state);
+                if (state != LineState::text)
+                    dropKept(line);
             }
-            if (!fill()) {
-                if (start_ == pending_.size())
-                    return false;
-                take(line, pending_.size(), pending_.size());
-                return true;
-            }
+            if (lineEnd != nullptr)
+                break;
         }
+        if (!any)
+            return false;
+        if (state == LineState::text)
+            joinKept(line, state);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
     }
 
   private:
-    void take(std::string& line, std::size_t end, std::size_t next) {
-        line.assign(pending_, start_, end - start_);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        start_ = next;
-        scanned_ = next;
+    static constexpr std::size_t part = std::size_t{1} << 20;
+
+    void keep(std::string& line, const char* bytes, std::size_t count, LineState& state) {
+        try {
+            while (count > 0) {
+                if (line.size() == part) {
+                    parts_.push_back(std::move(line));
+                    line = std::string();
+                    line.reserve(part);
+                }
+                const std::size_t take = std::min(count, part - line.size());
+                line.append(bytes, take);
+                bytes += take;
+                count -= take;
+            }
+        } catch (const std::bad_alloc&) {
+            state = LineState::outOfMemory;
+        }
     }
 
-    // Appends what is there without waiting; when nothing is, flushes the answers and
+    void dropKept(std::string& line) {
+        parts_.clear();
+        parts_.shrink_to_fit();
+        std::string().swap(line);
+    }
+
+    void joinKept(std::string& line, LineState& state) {
+        if (parts_.empty())
+            return;
+        try {
+            std::string whole;
+            whole.reserve(parts_.size() * part + line.size());
+            for (const std::string& piece : parts_)
+                whole += piece;
+            whole += line;
+            line = std::move(whole);
+        } catch (const std::bad_alloc&) {
+            state = LineState::outOfMemory;
+            std::string().swap(line);
+        }
+        parts_.clear();
+        parts_.shrink_to_fit();
+    }
+
+    // Reads what is there without waiting; when nothing is, flushes the answers and
     // waits for one character. False at the end of the input. A stream that cannot tell
     // what is there answers nothing to `readsome` and is read one character at a time.
     bool fill() {
-        if (start_ != 0) {
-            pending_.erase(0, start_);
-            scanned_ -= start_;
-            start_ = 0;
-        }
+        chunk_.clear();
+        at_ = 0;
         if (!in_.good())
             return false;
-        char buffer[1 << 16];
-        const std::streamsize got = in_.readsome(buffer, sizeof buffer);
+        chunk_.resize(1 << 16);
+        const std::streamsize got = in_.readsome(chunk_.data(), 1 << 16);
         if (got > 0) {
-            pending_.append(buffer, static_cast<std::size_t>(got));
+            chunk_.resize(static_cast<std::size_t>(got));
             return true;
         }
         out_.flush();
         const std::istream::int_type c = in_.get();
-        if (c == std::istream::traits_type::eof())
+        if (c == std::istream::traits_type::eof()) {
+            chunk_.clear();
             return false;
-        pending_.push_back(std::istream::traits_type::to_char_type(c));
+        }
+        chunk_.assign(1, std::istream::traits_type::to_char_type(c));
         return true;
     }
 
     std::istream& in_;
     std::ostream& out_;
-    std::string pending_;
-    std::size_t start_ = 0;   // where the next line begins
-    std::size_t scanned_ = 0; // no line end before this
+    std::string chunk_;              // what was read and not yet taken
+    std::size_t at_ = 0;             // where the rest of `chunk_` begins
+    std::vector<std::string> parts_; // the first megabytes of a long line
 };
 
-int solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) {
-    const bool wholeReports = arguments.mode == Mode::batchReports;
-    LineReader reader(in, out);
-    std::string line;
-    std::string reportBytes;
-    while (reader.next(line)) {
-        if (!wholeReports) {
+// Engine text of one line, solved and written; out of memory, the line's refusal instead.
+void answerLine(const Arguments& arguments, const std::string& line, std::ostream& out,
+                std::string& reportBytes) {
+    try {
+        if (arguments.mode == Mode::batch) {
             // Only the result line is printed, so no report is built.
             const ResultOutcome outcome = solveResult(fromUtf8(line), arguments.options);
             if (outcome.refused())
                 writeRefusalLine(out, outcome.refusal);
             else
                 out << toUtf8(outcome.resultLine) << '\n';
-            continue;
+            return;
         }
         const SolveOutcome outcome = solve(fromUtf8(line), arguments.options);
         if (outcome.refused())
             writeRefusalLine(out, outcome.refusal);
         else
             writeReport(out, outcome.report, reportBytes);
-        out << formFeed << '\n';
+    } catch (const std::bad_alloc&) {
+        writeRefusalLine(out, messages::outOfMemory);
     }
-    out.flush();
-    return exitSolved;
+}
+
+void solveBatch(const Arguments& arguments, std::istream& in, std::ostream& out) {
+    LineReader reader(in, out);
+    std::string line;
+    std::string reportBytes;
+    LineState state = LineState::text;
+    // Once a write fails nothing more can reach the reader: the batch stops.
+    while (out && reader.next(line, state)) {
+        if (state == LineState::text)
+            answerLine(arguments, line, out, reportBytes);
+        else
+            writeRefusalLine(out, state == LineState::tooLong ? messages::equationTooLong
+                                                              : messages::outOfMemory);
+        if (arguments.mode == Mode::batchReports)
+            out << formFeed << '\n';
+    }
+}
+
+// Why a stream failed, as the stream buffer over its file knows it.
+std::string failureOf(const std::ios& stream) {
+    const auto* file = dynamic_cast<const FileBuffer*>(stream.rdbuf());
+    return failureReason(file != nullptr ? file->failure() : 0);
+}
+
+bool readFailed(const std::istream& in) {
+    const auto* file = dynamic_cast<const FileBuffer*>(in.rdbuf());
+    return in.bad() || (file != nullptr && file->failure() != 0);
+}
+
+// Runs the mode; what it wrote is flushed and checked before the exit code is given.
+int runMode(const Arguments& arguments, std::istream& in, std::ostream& out, std::ostream& err) {
+    switch (arguments.mode) {
+    case Mode::help:
+        out << helpText();
+        return exitSolved;
+    case Mode::version:
+        out << versionText();
+        return exitSolved;
+    case Mode::batch:
+    case Mode::batchReports:
+        solveBatch(arguments, in, out);
+        return exitSolved;
+    case Mode::solveOne:
+        break;
+    }
+    return solveOne(arguments, out, err);
 }
 
 } // namespace
@@ -234,17 +389,16 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return exitUsage;
     }
     const Arguments& arguments = parsed.arguments;
-    switch (arguments.mode) {
-    case Mode::help:
-        out << helpText();
-        return exitSolved;
-    case Mode::batch:
-    case Mode::batchReports:
-        return solveBatch(arguments, in, out);
-    case Mode::solveOne:
-        break;
+    const int code = runMode(arguments, in, out, err);
+    if (!out.flush()) {
+        err << "tvime-cli: kan ikkje skrive til standard ut: " << failureOf(out) << '\n';
+        return exitCannotReadOrWrite;
     }
-    return solveOne(arguments, out, err);
+    if (readFailed(in)) {
+        err << "tvime-cli: kan ikkje lese frå standard inn: " << failureOf(in) << '\n';
+        return exitCannotReadOrWrite;
+    }
+    return code;
 }
 
 } // namespace tvime::cli

@@ -12,6 +12,9 @@ enum ExitCode : int {
     exitSolved = 0,
     exitRefused = 1,
     exitUsage = 2,
+    /// Standard input could not be read or standard output not written: a line on
+    /// standard error names which and why.
+    exitCannotReadOrWrite = 3,
 };
 
 /// Runs tvime-cli on `args` (without the program name); returns the exit code.

@@ -113,6 +113,9 @@ inline constexpr TextView nestingTooDeep =
     u"Tvimet kan ikkje ha meir enn 500 lag med parentesar inni kvarandre.";
 inline constexpr TextView equationTooLong =
     u"Tvimet er for langt: formene av det vart for lange til å visast. Bruk eit kortare tvime.";
+inline constexpr TextView outOfMemory =
+    u"Tvime har ikkje nok minne til denne rekninga. Prøv eit mindre tvime eller vis mindre av "
+    u"rekninga.";
 
 // The result of a division by zero: no refusal, it is reported.
 inline constexpr TextView noResult = u"Ingen utfall.";

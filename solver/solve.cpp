@@ -1,9 +1,14 @@
 #include "solver/solve.h"
 
+#include <algorithm>
+#include <array>
+#include <new>
 #include <utility>
 
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
+#include "notation/character_sets.h"
+#include "notation/messages.h"
 #include "solver/analysis.h"
 #include "solver/evaluation.h"
 #include "solver/isolation.h"
@@ -57,11 +62,9 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options, Evaluatio
     return solved;
 }
 
-} // namespace
-
 // The stages, then the report. The analysis only feeds the resolution section, so it
 // runs only when that section is shown.
-SolveOutcome solve(TextView equation, const SolveOptions& options) {
+SolveOutcome solveWithinMemory(TextView equation, const SolveOptions& options) {
     const ReportSwitches switches = reportSwitchesFrom(options);
     Solved solved = solveUpToReport(equation, options,
                                     switches.keepCanonical ? EvaluationOutput::WholeList
@@ -88,7 +91,7 @@ SolveOutcome solve(TextView equation, const SolveOptions& options) {
 
 // The result line stands last in the report, under the last "Utfall:", and no tidying
 // pass removes it or its heading; only the clean-up pass changes it.
-ResultOutcome solveResult(TextView equation, const SolveOptions& options) {
+ResultOutcome resultWithinMemory(TextView equation, const SolveOptions& options) {
     Solved solved = solveUpToReport(equation, options, EvaluationOutput::ResultOnly);
     ResultOutcome outcome;
     if (solved.refusal) {
@@ -100,6 +103,146 @@ ResultOutcome solveResult(TextView equation, const SolveOptions& options) {
     else
         outcome.resultLine = tidyReportLine(solved.evaluation.resultLine);
     return outcome;
+}
+
+// What a character does to the floor of the canonical form's length. An operand character
+// that begins a term brings that term's "(", ")" and sign along; "+" and "-" after an
+// operand or ")" are operations, elsewhere signs, which the canonical form may merge.
+enum Kind : unsigned char {
+    otherKind,
+    operandKind,
+    operationKind,
+    plusMinusKind,
+    equalsKind,
+    closingKind,
+    blankKind,
+    kindCount
+};
+
+constexpr std::array<unsigned char, 256> characterKinds() {
+    std::array<unsigned char, 256> kinds{};
+    for (const char16_t c : sets::operandCharacters)
+        kinds[c] = operandKind;
+    for (const char16_t c : sets::nonAdditiveOperations)
+        kinds[c] = operationKind;
+    kinds[u'+'] = kinds[u'-'] = plusMinusKind;
+    kinds[u'='] = equalsKind;
+    kinds[u')'] = closingKind;
+    // The equation check takes every blank out first.
+    kinds[u' '] = blankKind;
+    return kinds;
+}
+
+constexpr std::array<unsigned char, 256> kinds = characterKinds();
+
+// The floor's growth for a character of `kind` after one of `last`.
+constexpr unsigned growth(unsigned last, unsigned kind) {
+    switch (kind) {
+    case operandKind:
+        return last == operandKind ? 1 : 4;
+    case operationKind:
+    case equalsKind:
+        return 1;
+    case plusMinusKind:
+        return last == operandKind || last == closingKind ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+// Growth and next state for every pair, so the count takes no branch per character.
+struct Step {
+    unsigned char growth;
+    unsigned char next;
+};
+
+constexpr std::array<std::array<Step, kindCount>, kindCount> stepTable() {
+    std::array<std::array<Step, kindCount>, kindCount> table{};
+    for (unsigned last = 0; last < kindCount; ++last)
+        for (unsigned kind = 0; kind < kindCount; ++kind)
+            table[last][kind] = {static_cast<unsigned char>(growth(last, kind)),
+                                 static_cast<unsigned char>(kind == blankKind ? last : kind)};
+    return table;
+}
+
+constexpr auto steps = stepTable();
+
+} // namespace
+
+// A block without blanks has each character's predecessor beside it, so its steps do not
+// wait on one another; a block with blanks is walked character by character.
+void FormLengthFloor::add(TextView piece) {
+    constexpr std::size_t block = 64;
+    std::size_t floor = floor_;
+    unsigned last = last_;
+    const char16_t* at = piece.data();
+    const char16_t* const end = at + piece.size();
+    unsigned char kind[block];
+    while (at < end) {
+        const std::size_t count = std::min<std::size_t>(block, static_cast<std::size_t>(end - at));
+        bool blank = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const char16_t c = at[i];
+            kind[i] = c < 256 ? kinds[c] : static_cast<unsigned char>(otherKind);
+            blank |= kind[i] == blankKind;
+        }
+        if (blank) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const Step step = steps[last][kind[i]];
+                floor += step.growth;
+                last = step.next;
+            }
+        } else {
+            floor += steps[last][kind[0]].growth;
+            for (std::size_t i = 1; i < count; ++i)
+                floor += steps[kind[i - 1]][kind[i]].growth;
+            last = kind[count - 1];
+        }
+        at += count;
+    }
+    floor_ = floor;
+    last_ = static_cast<unsigned char>(last);
+}
+
+// The first form listed is the canonical form with its line end: a floor above the bound
+// of the list leaves the isolation no way but to refuse for the length of its forms.
+bool FormLengthFloor::decidesRefusal() const {
+    return floor_ > maxCreationCharacters;
+}
+
+bool tooLongForItsForms(TextView equation) {
+    // In pieces, so that an equation decided early is not read to its end.
+    constexpr std::size_t piece = 1 << 16;
+    FormLengthFloor floor;
+    for (std::size_t at = 0; at < equation.size() && !floor.decidesRefusal(); at += piece)
+        floor.add(equation.substr(at, piece));
+    return floor.decidesRefusal();
+}
+
+// What the length of the text decides is refused before any copy of it is made. Running
+// out of memory unwinds the solve, which frees all it held, and becomes a refusal.
+SolveOutcome solve(TextView equation, const SolveOptions& options) {
+    if (tooLongForItsForms(equation))
+        return refusedWith(messages::equationTooLong);
+    try {
+        return solveWithinMemory(equation, options);
+    } catch (const std::bad_alloc&) {
+        return refusedWith(messages::outOfMemory);
+    }
+}
+
+ResultOutcome solveResult(TextView equation, const SolveOptions& options) {
+    ResultOutcome outcome;
+    if (tooLongForItsForms(equation)) {
+        outcome.refusal = messages::equationTooLong;
+        return outcome;
+    }
+    try {
+        return resultWithinMemory(equation, options);
+    } catch (const std::bad_alloc&) {
+        outcome.refusal = messages::outOfMemory;
+        return outcome;
+    }
 }
 
 } // namespace tvime

@@ -2,6 +2,8 @@
 // The engine's boundary: one call takes the typed equation and the settings
 // and gives either the report's lines or a refusal with its exact message.
 
+#include <cstddef>
+
 #include "notation/line_list.h"
 #include "notation/refusal.h"
 #include "notation/text.h"
@@ -19,7 +21,10 @@ struct SolveOutcome {
     bool refused() const { return refusal.has_value(); }
 };
 
-/// Runs one whole solve of `equation` as typed in the entry line.
+/// Runs one whole solve of `equation` as typed in the entry line. A text whose length
+/// alone decides that its forms grow beyond their bound (`FormLengthFloor`) is refused
+/// before it is copied; a solve that runs out of memory is refused with
+/// `messages::outOfMemory` and leaves nothing behind.
 SolveOutcome solve(TextView equation, const SolveOptions& options);
 
 /// What a solve gives when only its result is wanted.
@@ -35,5 +40,29 @@ struct ResultOutcome {
 /// The same solve as `solve` with the same refusals, but only the result line is written:
 /// the report is not built or tidied.
 ResultOutcome solveResult(TextView equation, const SolveOptions& options);
+
+/// The least length the canonical form of a text can have, counted in one pass as the text
+/// goes by, in pieces if need be (a front end reading a long line), without keeping it. For
+/// a text that passes the equation check the canonical form is never shorter: every operand
+/// character, operation and "=" stays, and every term gets its own "(", ")" and sign. The
+/// canonical form is the first form the isolation lists, so beyond the bound of that list
+/// the solve can only be refused for the length of its forms.
+class FormLengthFloor {
+  public:
+    /// Counts `piece`, the next part of the text.
+    void add(TextView piece);
+    /// The floor of the text counted so far.
+    std::size_t floor() const { return floor_; }
+    /// True when the text counted so far is refused for its length, whatever follows it.
+    bool decidesRefusal() const;
+
+  private:
+    std::size_t floor_ = 0;
+    unsigned char last_ = 0; // the kind of the last character that is no blank
+};
+
+/// True when the length of `equation` alone decides that its solve is refused for the
+/// length of its forms; reads no further than it needs to.
+bool tooLongForItsForms(TextView equation);
 
 } // namespace tvime

@@ -95,6 +95,12 @@ const ParseCase parseCases[] = {
      Mode::help,
      "",
      "0011000 3 3 20 -2 3 AA"},
+    {"version_wins_over_the_rest",
+     {"--version", "x=1", "x=2"},
+     Mode::version,
+     "",
+     "0011000 3 3 20 -2 3 AA"},
+    {"help_wins_over_version", {"--version", "--help"}, Mode::help, "", "0011000 3 3 20 -2 3 AA"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ParsesFlags, ::testing::ValuesIn(parseCases),
@@ -116,7 +122,11 @@ TEST_P(RefusesUsage, WithWhatWasWrong) {
 const UsageCase usageCases[] = {
     {"nothing", {}, "no equation given"},
     {"unknown_flag", {"--fast", "x=1"}, "unknown option --fast"},
-    {"equation_beginning_with_minus_before_double_dash", {"-x=5"}, "unknown option -x=5"},
+    {"equation_beginning_with_minus_before_double_dash",
+     {"-x=5"},
+     "unknown option -x=5\ntvime-cli: eit tvime som byrjar med \"-\", skal stå etter \"--\": "
+     "tvime-cli -- '-x=5'"},
+    {"short_flag_without_equals_sign", {"-h"}, "unknown option -h"},
     {"missing_value", {"x=1", "--order-count"}, "--order-count needs a value"},
     {"two_equations", {"x=1", "x=2"}, "one equation only (put it in quotes)"},
     {"reports_without_batch", {"--reports", "x=1"}, "--reports needs --batch"},
@@ -137,7 +147,7 @@ TEST(HelpText, NamesEveryFlag) {
          {"--canonical", "--resolution", "--no-expanded", "--no-tally", "--approximation",
           "--round-division", "--round", "--fraction-digits N", "--final-fraction-digits N",
           "--greatest-order N", "--smallest-order N", "--order-count N", "--batch", "--reports",
-          "--help", "(default 20)", "(default -2)"})
+          "--help", "--version", "(default 20)", "(default -2)", "exits with 3"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
