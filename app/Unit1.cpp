@@ -266,21 +266,21 @@ void TForm1::previewKeys() {
 }
 
 // The settings are read now, on this thread, and the solve works on that copy.
-// Until its outcome is shown the window drops key presses and clicks, except
-// in the report pane, which can still be scrolled, selected and copied from.
+// The window stays live meanwhile, showing that it works; only a second solve
+// is ignored until this one has shown its outcome.
 void TForm1::Button1Click() {
     const bool started =
         solver_.start(fieldText(Edit1), currentOptions(),
                       [this](tvime::SolveOutcome outcome) { showOutcome(std::move(outcome)); });
     if (!started)
         return;
-    inputGate_.close(this, RichEdit1);
+    setCursor(Qt::BusyCursor);
     emit solveStarted();
 }
 
 // A refusal leaves the entry line and the report pane as they were.
 void TForm1::showOutcome(tvime::SolveOutcome outcome) {
-    inputGate_.open();
+    unsetCursor();
     if (outcome.refused())
         tvime::showRefusal(this, outcome.refusal.message());
     else

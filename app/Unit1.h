@@ -1,8 +1,7 @@
 #pragma once
 // The main window: entry line, input pad, solve button, report pane and the
 // option panel that folds out below them. A solve runs on a worker thread;
-// meanwhile the window keeps painting and takes no input that could change
-// the entry line or the settings, or start another solve.
+// meanwhile the window stays live and only another solve waits for it to end.
 
 #include <QRect>
 #include <QWidget>
@@ -12,7 +11,6 @@
 
 #include "form/window.h"
 #include "platform/background_solve.h"
-#include "platform/input_gate.h"
 #include "solver/solve_options.h"
 
 class QCheckBox;
@@ -111,7 +109,6 @@ class TForm1 : public QWidget {
     void showOutcome(tvime::SolveOutcome outcome);
 
     tvime::BackgroundSolve solver_;
-    tvime::InputGate inputGate_;
     // The option panel's controls with their places at the window's design size.
     std::vector<std::pair<QWidget*, QRect>> panel_;
     // The key press last previewed on its way to a control, so that the same

@@ -173,8 +173,8 @@ class MainWindowTest : public QObject {
     void otherKeysDoNotSolve_data();
     void otherKeysDoNotSolve();
     void solveLeavesTheWindowLive();
-    void inputDuringASolveIsDropped_data();
-    void inputDuringASolveIsDropped();
+    void inputDuringASolveIsTaken_data();
+    void inputDuringASolveIsTaken();
     void reportPaneStaysUsableDuringASolve();
     void settingsAreReadWhenTheSolveStarts();
     void closingDuringASolveEndsTheProgram();
@@ -537,8 +537,8 @@ void MainWindowTest::solveLeavesTheWindowLive() {
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(started.count(), 1);
     QVERIFY(form.isSolving());
-    QVERIFY(QApplication::overrideCursor() != nullptr);
-    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // The window shows that it works, and takes input meanwhile.
+    QCOMPARE(form.cursor().shape(), Qt::BusyCursor);
 
     // The event loop runs on: the window repaints while the solve works.
     PaintWatcher watcher(form.RichEdit1->viewport());
@@ -551,11 +551,11 @@ void MainWindowTest::solveLeavesTheWindowLive() {
     held.release();
     QVERIFY(finished.wait());
     QVERIFY(!form.isSolving());
-    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(paneLines(form), engineReport(u"x+2=5", OptionTable{}));
 }
 
-void MainWindowTest::inputDuringASolveIsDropped_data() {
+void MainWindowTest::inputDuringASolveIsTaken_data() {
     QTest::addColumn<QString>("equation");
     QTest::addColumn<QString>("action");
     const char* equations[] = {"x+2=5", "x+2"};
@@ -573,7 +573,10 @@ void MainWindowTest::inputDuringASolveIsDropped_data() {
                 << QString::fromLatin1(equation) << QString::fromLatin1(action);
 }
 
-void MainWindowTest::inputDuringASolveIsDropped() {
+// The window stays live while a solve runs: typing, the pad, the options and
+// the panel all work at once, and only a second solve is ignored; the running
+// solve keeps the equation and the settings it started with.
+void MainWindowTest::inputDuringASolveIsTaken() {
     QFETCH(QString, equation);
     QFETCH(QString, action);
     TForm1 form;
@@ -591,11 +594,14 @@ void MainWindowTest::inputDuringASolveIsDropped() {
     QTest::keyClick(form.Edit1, Qt::Key_Return);
     QVERIFY(form.isSolving());
 
+    QString entry = equation;
     if (action == "typing_in_the_entry_line") {
         QTest::keyClicks(form.Edit1, QStringLiteral("77"));
         QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+        entry += "7";
     } else if (action == "pad_button") {
         QTest::mouseClick(form.findChild<QPushButton*>("Button12"), Qt::LeftButton);
+        entry += "4";
     } else if (action == "second_return") {
         QTest::keyClick(form.Edit1, Qt::Key_Return);
     } else if (action == "second_click") {
@@ -610,17 +616,19 @@ void MainWindowTest::inputDuringASolveIsDropped() {
         QTest::keyClick(form.RichEdit1, Qt::Key_Return);
     }
     QCOMPARE(started.count(), 1);
+    QCOMPARE(form.Edit1->text(), entry);
+    QCOMPARE(form.CheckBox7->isChecked(), action != "option_switch");
+    QCOMPARE(form.Edit2->text(),
+             action == "option_field" ? QStringLiteral("30") : QStringLiteral("3"));
+    QCOMPARE(form.CheckBox13->isChecked(), action != "panel_toggle");
 
     held.release();
     QVERIFY(finished.wait());
-    // Nothing typed or clicked meanwhile arrives afterwards either.
+    // A second solve asked for meanwhile does not start afterwards either.
     QCoreApplication::processEvents();
     QCOMPARE(started.count(), 1);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(form.Edit1->text(), equation);
-    QCOMPARE(form.Edit2->text(), QStringLiteral("3"));
-    QVERIFY(form.CheckBox7->isChecked());
-    QVERIFY(form.CheckBox13->isChecked());
+    QCOMPARE(form.Edit1->text(), entry);
     const tvime::SolveOutcome outcome = tvime::solve(tvime::fromQString(equation), OptionTable{});
     if (outcome.refused()) {
         QCOMPARE(refusals.texts, QStringList{tvime::toQString(outcome.refusal.message())});
@@ -629,10 +637,6 @@ void MainWindowTest::inputDuringASolveIsDropped() {
         QVERIFY(refusals.texts.isEmpty());
         QCOMPARE(paneLines(form), toStringList(outcome.report));
     }
-
-    // Afterwards the window takes input again.
-    QTest::mouseClick(form.findChild<QPushButton*>("Button12"), Qt::LeftButton);
-    QCOMPARE(form.Edit1->text(), equation + "4");
 }
 
 void MainWindowTest::reportPaneStaysUsableDuringASolve() {
