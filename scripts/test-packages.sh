@@ -78,6 +78,19 @@ check "desktop-file-validate passes" desktop-file-validate "$unpacked"/usr/share
 check "appstreamcli validate passes" appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 check "the .deb's metainfo names this release" grep -q "<release version=\"$version\"" \
     "$unpacked"/usr/share/metainfo/*.metainfo.xml
+desktop_entry=$(ls "$unpacked"/usr/share/applications/*.desktop)
+check "the menu entry starts a program of the package" \
+    [ -x "$unpacked/usr/bin/$(sed -n 's/^Exec=//p' "$desktop_entry" | cut -d' ' -f1)" ]
+check "the menu entry's icon is in the package" \
+    [ -f "$unpacked/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$desktop_entry").svg" ]
+check "the metainfo launches the menu entry" grep -q "<launchable type=\"desktop-id\">$(basename "$desktop_entry")<" \
+    "$unpacked"/usr/share/metainfo/*.metainfo.xml
+# Each screenshot the metainfo names is one the screenshot tool writes.
+pictures=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$unpacked"/usr/share/metainfo/*.metainfo.xml)
+check "the metainfo names screenshots" [ -n "$pictures" ]
+for picture in $pictures; do
+    check "the screenshot $picture is the screenshot tool's" grep -q "\"$picture\"" app/screenshots.cpp
+done
 
 step "The .deb: installed with dpkg -i, run, purged"
 as_root=()
@@ -197,7 +210,14 @@ site=$scratch/site
 mkdir "$site"
 unzip -q "$web_zip" -d "$site"
 check "the web zip holds the site folder" diff -r "$site" "${TVIME_WEB_BUILD_DIR:-build/web}/site"
-check "the browser test passes on the unpacked site" \
+# The browser test runs axe-core inside the page: the one the web stage
+# installed into the web build, or installed there now.
+web_build=${TVIME_WEB_BUILD_DIR:-build/web}
+axe="$web_build/npm/node_modules/axe-core/axe.min.js"
+if [ ! -f "$axe" ]; then
+    npm install --prefix "$web_build/npm" --no-audit --no-fund --no-update-notifier --no-save axe-core@4 >/dev/null
+fi
+check "the browser test passes on the unpacked site" env TVIME_AXE="$(realpath "$axe")" \
     timeout 600 node tests/web/browser_test.js "$site" "$built_cli" "$scratch/web-screenshots"
 
 # ---- One version
