@@ -99,8 +99,13 @@ class NamedAccessible final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const HRESULT result = standard_->get_accState(child, state);
-        if (SUCCEEDED(result) && isSelf(child) && facts_.readOnly && state->vt == VT_I4)
+        if (FAILED(result) || !isSelf(child) || state->vt != VT_I4)
+            return result;
+        if (facts_.readOnly)
             state->lVal |= STATE_SYSTEM_READONLY;
+        if (facts_.checked)
+            state->lVal = facts_.checked() ? state->lVal | STATE_SYSTEM_CHECKED
+                                           : state->lVal & ~STATE_SYSTEM_CHECKED;
         return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
@@ -135,6 +140,10 @@ class NamedAccessible final : public IAccessible {
         return standard_->accHitTest(x, y, child);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        if (isSelf(child) && facts_.act) {
+            facts_.act();
+            return S_OK;
+        }
         return standard_->accDoDefaultAction(child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {

@@ -18,6 +18,10 @@ struct AccessibleFacts {
     /// The control's text as a screen reader reads it; empty for the standard value.
     std::function<std::wstring()> value;
     bool readOnly = false;
+    /// A check box's state, asked when a screen reader asks; empty for other controls.
+    std::function<bool()> checked;
+    /// What the control's default action does (a click); empty for the standard one.
+    std::function<void()> act;
 };
 
 /// The answer to WM_GETOBJECT for the control's client area, or nothing for the other objects

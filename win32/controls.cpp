@@ -38,6 +38,27 @@ LRESULT CALLBACK behaviourProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_GETOBJECT: {
         AccessibleFacts facts;
         facts.name = toWide(description.accessibleName);
+        // Roles and actions stated here, as not every system's standard objects know them.
+        switch (description.kind) {
+        case form::Kind::edit:
+            facts.role = ROLE_SYSTEM_TEXT;
+            break;
+        case form::Kind::button:
+        case form::Kind::padButton:
+            facts.role = ROLE_SYSTEM_PUSHBUTTON;
+            break;
+        case form::Kind::checkBox:
+            facts.role = ROLE_SYSTEM_CHECKBUTTON;
+            facts.checked = [window] {
+                return SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            };
+            break;
+        case form::Kind::reportPane:
+            break;
+        }
+        if (description.kind != form::Kind::edit)
+            // Posted: the screen reader's call returns before the click's work is done.
+            facts.act = [window] { PostMessageW(window, BM_CLICK, 0, 0); };
         if (const auto answer = answerGetObject(window, wParam, lParam, facts))
             return *answer;
         break;

@@ -137,16 +137,15 @@ LRESULT ReportPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETOBJECT: {
         // The text is read when asked for, so a long report costs nothing until then.
-        const auto answer = answerGetObject(
-            window_, wParam, lParam,
-            {.name = accessibleName_,
-             .role = ROLE_SYSTEM_TEXT,
-             .value =
-                 [window = window_] {
-                     const ReportPane* pane = of(window);
-                     return pane == nullptr ? std::wstring() : toWide(pane->lines_.joined(u'\n'));
-                 },
-             .readOnly = true});
+        AccessibleFacts facts;
+        facts.name = accessibleName_;
+        facts.role = ROLE_SYSTEM_TEXT;
+        facts.value = [window = window_] {
+            const ReportPane* pane = of(window);
+            return pane == nullptr ? std::wstring() : toWide(pane->lines_.joined(u'\n'));
+        };
+        facts.readOnly = true;
+        const auto answer = answerGetObject(window_, wParam, lParam, facts);
         if (answer)
             return *answer;
         return DefWindowProcW(window_, message, wParam, lParam);

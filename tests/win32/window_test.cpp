@@ -908,6 +908,20 @@ std::wstring takeText(BSTR text) {
     return taken;
 }
 
+long roleOf(form::Kind kind) {
+    switch (kind) {
+    case form::Kind::edit:
+    case form::Kind::reportPane:
+        return ROLE_SYSTEM_TEXT;
+    case form::Kind::button:
+    case form::Kind::padButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case form::Kind::checkBox:
+        return ROLE_SYSTEM_CHECKBUTTON;
+    }
+    return 0;
+}
+
 void checkAccessibility(const RunningTvime& tvime, driver::TextReceiver& receiver) {
     VARIANT self{};
     self.vt = VT_I4;
@@ -921,18 +935,39 @@ void checkAccessibility(const RunningTvime& tvime, driver::TextReceiver& receive
         BSTR spoken = nullptr;
         accessible->get_accName(self, &spoken);
         checkEqual(takeText(spoken), toWide(row.accessibleName), name + " accessible name");
+        VARIANT role{};
+        accessible->get_accRole(self, &role);
+        checkNumber(role.vt == VT_I4 ? role.lVal : -1, roleOf(row.kind), name + " accessible role");
+        if (row.kind == form::Kind::checkBox) {
+            VARIANT state{};
+            accessible->get_accState(self, &state);
+            const bool ticked = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_CHECKED) != 0;
+            check(ticked == row.checked,
+                  name + (row.checked ? " reads as ticked" : " reads as not ticked"));
+        }
         if (row.kind == form::Kind::reportPane) {
             BSTR value = nullptr;
             accessible->get_accValue(self, &value);
             checkEqual(takeText(value), receiver.ask(tvime.pane(), paneAllLines),
                        "the report pane's accessible text is the report");
-            VARIANT role{};
-            accessible->get_accRole(self, &role);
-            checkNumber(role.vt == VT_I4 ? role.lVal : -1, ROLE_SYSTEM_TEXT,
-                        "the report pane's accessible role");
         }
         accessible->Release();
     }
+
+    // "Vis valmeny" pressed through its accessible object folds the panel out, as a click does.
+    const HWND toggle = tvime.control(idOf("CheckBox13"));
+    IAccessible* accessible = accessibleOf(toggle);
+    check(accessible != nullptr, "\"Vis valmeny\" has an accessible object");
+    if (accessible == nullptr)
+        return;
+    for (const int height : {form::unfoldedHeight, form::foldedHeight}) {
+        check(SUCCEEDED(accessible->accDoDefaultAction(self)),
+              "\"Vis valmeny\" takes its default action");
+        tvime.settle();
+        checkNumber(driver::clientSize(tvime.main()).cy, height,
+                    "the default action of \"Vis valmeny\" folds the panel out or away");
+    }
+    accessible->Release();
 }
 
 // ---- On a short screen (run with --fit): the window fits the work area folded and unfolded,
