@@ -27,6 +27,7 @@ step "The Linux programs"
 [ -f "$linux/CMakeCache.txt" ] ||
     cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release "${lean[@]}" >/dev/null
 cmake --build "$linux"
+cmake --build "$linux" --target tvime_package_files
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$linux/CMakeCache.txt")
 [ -n "$version" ] || { echo "no project version in $linux/CMakeCache.txt" >&2; exit 1; }
 
