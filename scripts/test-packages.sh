@@ -52,7 +52,17 @@ msi=$dist/Tvime-$version.msi
 windows_zip=$dist/Tvime-$version-windows.zip
 web_zip=$dist/tvime-web-$version.zip
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Whatever stops the run, the package and Wine's server do not outlive it.
+deb_installed=0
+wine_started=0
+clean_up() {
+    [ "$deb_installed" -eq 0 ] || "${as_root[@]}" dpkg --purge tvime >/dev/null 2>&1
+    [ "$wine_started" -eq 0 ] || wine_stop
+    rm -rf "$scratch"
+}
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+trap clean_up EXIT
 
 step "dist/"
 check "dist holds the four packages of version $version and SHA256SUMS" \
@@ -93,12 +103,11 @@ for picture in $pictures; do
 done
 
 step "The .deb: installed with dpkg -i, run, purged"
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 if dpkg-query -W -f='${Status}' tvime 2>/dev/null | grep -q "install ok installed"; then
     echo "FAILED: tvime is installed on this machine already; the test installs and removes it"
     exit 1
 fi
+deb_installed=1
 check "dpkg -i installs the package" "${as_root[@]}" dpkg -i "$deb"
 dpkg-query -L tvime 2>/dev/null | while read -r path; do
     [ -d "$path" ] || echo "$path"
@@ -120,6 +129,7 @@ check "the installed Tvime is still running" kill -0 "$tvime_pid"
 kill "$tvime_pid" 2>/dev/null
 wait "$tvime_pid" 2>/dev/null
 check "dpkg --purge removes the package" "${as_root[@]}" dpkg --purge tvime
+deb_installed=0
 left=$(while read -r path; do [ -e "$path" ] || [ -L "$path" ] && echo "$path"; done <"$scratch/installed-files")
 check "none of the package's files is left" [ -z "$left" ]
 check "its documents' folder is gone" [ ! -e /usr/share/doc/tvime ]
@@ -134,7 +144,7 @@ export HOME=$scratch/home
 mkdir -p "$HOME"
 wine_prepare "$windows"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
-trap 'wine_stop; rm -rf "$scratch"' EXIT
+wine_started=1
 program_files="$WINEPREFIX/drive_c/Program Files/Tvime"
 product_code() { msiinfo export "$1" Property | sed -n 's/^ProductCode\t//p' | tr -d '\r'; }
 uninstall_key() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(product_code "$1")"; }
@@ -191,6 +201,7 @@ check "its registry key is gone" bash -c "! wine reg query 'HKLM\\Software\\Tvim
 check "nothing reached the Linux desktop's menu" \
     [ -z "$(find "$HOME" -iname '*tvime*' 2>/dev/null)" ]
 wine_stop
+wine_started=0
 
 # ---- The zips
 
