@@ -70,7 +70,18 @@ Limbs multiplyMagnitudes(const Limbs& a, const Limbs& b) {
 }
 
 Limbs timesSmall(const Limbs& a, std::uint32_t factor) {
-    return multiplyMagnitudes(a, Limbs{factor});
+    Limbs out;
+    out.reserve(a.size() + 1);
+    std::uint64_t carry = 0;
+    for (const std::uint32_t limb : a) {
+        const std::uint64_t p = std::uint64_t{limb} * factor + carry;
+        out.push_back(static_cast<std::uint32_t>(p % limbBase));
+        carry = p / limbBase;
+    }
+    if (carry != 0)
+        out.push_back(static_cast<std::uint32_t>(carry));
+    trim(out);
+    return out;
 }
 
 // a divided by ten, and the digit that falls off.
@@ -85,10 +96,16 @@ std::uint32_t divideByTen(Limbs& a) {
     return static_cast<std::uint32_t>(rest);
 }
 
+constexpr std::uint32_t powersOfTen[] = {1,      10,      100,      1000,     10000,
+                                         100000, 1000000, 10000000, 100000000};
+
 ExactDecimal withScale(const ExactDecimal& a, int scale) {
     ExactDecimal out = a;
-    for (; out.scale < scale; ++out.scale)
-        out.magnitude = timesSmall(out.magnitude, 10);
+    while (out.scale < scale) {
+        const int step = std::min(scale - out.scale, 8);
+        out.magnitude = timesSmall(out.magnitude, powersOfTen[step]);
+        out.scale += step;
+    }
     return out;
 }
 
@@ -230,14 +247,24 @@ class Parser {
     }
 
     std::optional<ExactDecimal> number() {
+        // The digits are read in chunks of nine, each joined to the value at once.
         ExactDecimal value;
         bool point = false;
         bool digitAfterPoint = false;
+        std::uint32_t chunk = 0;
+        int chunkDigits = 0;
+        const auto flush = [&] {
+            value.magnitude = addMagnitudes(timesSmall(value.magnitude, powersOfTen[chunkDigits]),
+                                            fromWhole(chunk).magnitude);
+            chunk = 0;
+            chunkDigits = 0;
+        };
         for (;; ++at_) {
             const char16_t c = peek();
             if (c >= u'0' && c <= u'9') {
-                value.magnitude =
-                    addMagnitudes(timesSmall(value.magnitude, 10), fromWhole(c - u'0').magnitude);
+                chunk = chunk * 10 + static_cast<std::uint32_t>(c - u'0');
+                if (++chunkDigits == 8)
+                    flush();
                 if (point) {
                     ++value.scale;
                     digitAfterPoint = true;
@@ -248,6 +275,8 @@ class Parser {
                 break;
             }
         }
+        if (chunkDigits > 0)
+            flush();
         if (point && !digitAfterPoint)
             return std::nullopt;
         return value;

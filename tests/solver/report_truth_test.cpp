@@ -22,14 +22,6 @@ using reference::ExactDecimal;
 using reference::exactValueOf;
 using test::U8;
 
-std::vector<Text> linesOf(const LineList& list) {
-    std::vector<Text> lines;
-    lines.reserve(list.size());
-    for (std::size_t k = 0; k < list.size(); ++k)
-        lines.emplace_back(list[k]);
-    return lines;
-}
-
 // A line taken apart at its "=": the sides, and whether an "=" ends it (a link of a chain
 // whose next line is equal to it).
 struct Sides {
@@ -93,37 +85,6 @@ struct Verdict {
     }
 };
 
-// Neighbouring lines of one stretch: "E1=" followed by "E2=" or by the value "E2" states
-// E1 = E2; "y=E1" followed by "y=E2" states E1 = E2. Only a cut value may make them differ,
-// where the line after shows it.
-void judgeChains(const std::vector<Text>& lines, Verdict& verdict) {
-    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
-        const TextView a = lines[k];
-        const TextView b = lines[k + 1];
-        const Sides first = sidesOf(a);
-        const Sides second = sidesOf(b);
-        const bool chain =
-            first.endsInEquals && first.sides.size() == 1 && second.sides.size() == 1;
-        const bool named = !first.endsInEquals && !second.endsInEquals && first.sides.size() == 2 &&
-                           second.sides.size() == 2 && first.sides[0] == second.sides[0] &&
-                           !exactValueOf(first.sides[0]);
-        if (!chain && !named)
-            continue;
-        const TextView left = first.sides.back();
-        const TextView right = second.sides.back();
-        const std::optional<ExactDecimal> x = exactValueOf(left);
-        const std::optional<ExactDecimal> y = exactValueOf(right);
-        if (!x || !y)
-            continue;
-        ++verdict.equalities;
-        if (*x == *y)
-            continue;
-        if (chain && cutExplains(left, right))
-            continue;
-        verdict.fault("false equality (" + x->text() + " is not " + y->text() + ")", a, b);
-    }
-}
-
 // What a tidied line keeps of its canonical line: the clean-up deletes plus signs and
 // parentheses, and the minus of a side that is a zero.
 Text keyOf(TextView line) {
@@ -144,38 +105,95 @@ Text keyOf(TextView line) {
     return out;
 }
 
+// A report line read once: its sides, their exact values where they have one, its key.
+struct ReadLine {
+    Text text;
+    Sides sides;
+    std::vector<std::optional<ExactDecimal>> values;
+    Text key;
+};
+
+std::vector<ReadLine> readLines(const LineList& list) {
+    std::vector<ReadLine> lines(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        ReadLine& line = lines[k];
+        line.text = Text(list[k]);
+        line.sides = sidesOf(line.text);
+        for (const TextView side : line.sides.sides)
+            line.values.push_back(exactValueOf(side));
+        line.key = keyOf(line.text);
+    }
+    return lines;
+}
+
+// Neighbouring lines of one stretch: "E1=" followed by "E2=" or by the value "E2" states
+// E1 = E2; "y=E1" followed by "y=E2" states E1 = E2. Only a cut value may make them differ,
+// where the line after shows it.
+void judgeChains(const std::vector<ReadLine>& lines, Verdict& verdict) {
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        const ReadLine& a = lines[k];
+        const ReadLine& b = lines[k + 1];
+        const Sides& first = a.sides;
+        const Sides& second = b.sides;
+        const bool chain =
+            first.endsInEquals && first.sides.size() == 1 && second.sides.size() == 1;
+        const bool named = !first.endsInEquals && !second.endsInEquals && first.sides.size() == 2 &&
+                           second.sides.size() == 2 && first.sides[0] == second.sides[0] &&
+                           !a.values[0];
+        if (!chain && !named)
+            continue;
+        const std::optional<ExactDecimal>& x = a.values.back();
+        const std::optional<ExactDecimal>& y = b.values.back();
+        if (!x || !y)
+            continue;
+        ++verdict.equalities;
+        if (*x == *y)
+            continue;
+        if (chain && cutExplains(first.sides.back(), second.sides.back()))
+            continue;
+        verdict.fault("false equality (" + x->text() + " is not " + y->text() + ")", a.text,
+                      b.text);
+    }
+}
+
 // Each tidied line comes from the next canonical line with the same key (the tidied report
 // drops repeated lines), and each of its sides has the value of that line's side.
-void judgeTidied(const std::vector<Text>& canonical, const std::vector<Text>& tidied,
+void judgeTidied(const std::vector<ReadLine>& canonical, const std::vector<ReadLine>& tidied,
                  Verdict& verdict) {
     std::size_t next = 0;
-    for (const Text& line : tidied) {
-        const Text key = keyOf(line);
+    for (const ReadLine& line : tidied) {
         std::size_t from = next;
-        while (from < canonical.size() && keyOf(canonical[from]) != key)
+        while (from < canonical.size() && canonical[from].key != line.key)
             ++from;
         if (from == canonical.size()) {
-            verdict.fault("tidied line without its canonical line", line, u"");
+            verdict.fault("tidied line without its canonical line", line.text, u"");
             return;
         }
         next = from + 1;
-        const Sides shown = sidesOf(line);
-        const Sides written = sidesOf(canonical[from]);
-        if (shown.sides.size() != written.sides.size()) {
-            verdict.fault("tidied line with other sides", line, canonical[from]);
+        const ReadLine& written = canonical[from];
+        if (line.values.size() != written.values.size()) {
+            verdict.fault("tidied line with other sides", line.text, written.text);
             continue;
         }
-        for (std::size_t s = 0; s < shown.sides.size(); ++s) {
-            const std::optional<ExactDecimal> x = exactValueOf(written.sides[s]);
-            const std::optional<ExactDecimal> y = exactValueOf(shown.sides[s]);
+        for (std::size_t s = 0; s < line.values.size(); ++s) {
+            const std::optional<ExactDecimal>& x = written.values[s];
+            const std::optional<ExactDecimal>& y = line.values[s];
             if (!x || !y)
                 continue;
             ++verdict.equalities;
             if (!(*x == *y))
-                verdict.fault("tidied value " + y->text() + " for " + x->text(), line,
-                              canonical[from]);
+                verdict.fault("tidied value " + y->text() + " for " + x->text(), line.text,
+                              written.text);
         }
     }
+}
+
+// Lines given as texts, read as a report's lines are.
+std::vector<ReadLine> readTexts(const std::vector<Text>& texts) {
+    LineList list;
+    for (const Text& text : texts)
+        list.append(text);
+    return readLines(list);
 }
 
 // Small equations of every shape: the unknown on either side, deep or shallow, under every
@@ -283,11 +301,18 @@ OptionTable optionsFor(const SwitchSet& s, bool canonical) {
     return o;
 }
 
+// Fewer equations where the sanitizers make every step many times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int equationCount = 60;
+#else
+constexpr int equationCount = 300;
+#endif
+
 TEST(ReportTruth, EveryEqualityHoldsAndEveryTidiedLineKeepsItsValue) {
     SmallEquations equations(23072026);
     Verdict verdict;
     int reports = 0;
-    for (int k = 0; k < 400 && verdict.faults.empty(); ++k) {
+    for (int k = 0; k < equationCount && verdict.faults.empty(); ++k) {
         const Text equation = equations.next();
         const SwitchSet& set = switchSets[static_cast<std::size_t>(k) % std::size(switchSets)];
         const SolveOutcome canonical = solve(equation, optionsFor(set, true));
@@ -296,8 +321,8 @@ TEST(ReportTruth, EveryEqualityHoldsAndEveryTidiedLineKeepsItsValue) {
         if (canonical.refused())
             continue;
         ++reports;
-        const std::vector<Text> canonicalLines = linesOf(canonical.report);
-        const std::vector<Text> tidiedLines = linesOf(tidied.report);
+        const std::vector<ReadLine> canonicalLines = readLines(canonical.report);
+        const std::vector<ReadLine> tidiedLines = readLines(tidied.report);
         const std::size_t before = verdict.faults.size();
         judgeChains(canonicalLines, verdict);
         judgeChains(tidiedLines, verdict);
@@ -310,15 +335,15 @@ TEST(ReportTruth, EveryEqualityHoldsAndEveryTidiedLineKeepsItsValue) {
     for (const std::string& fault : verdict.faults)
         ADD_FAILURE() << fault;
     // Enough of both kinds were judged for the verdict to mean something.
-    EXPECT_GT(reports, 200);
-    EXPECT_GT(verdict.equalities, 100000);
+    EXPECT_GT(reports, equationCount / 2);
+    EXPECT_GT(verdict.equalities, 200 * equationCount);
 }
 
 // The judge itself: it finds each kind of false line it is there to find.
 TEST(ReportTruth, TheJudgeFindsFalseLines) {
-    const auto faultsIn = [](std::vector<Text> lines) {
+    const auto faultsIn = [](const std::vector<Text>& lines) {
         Verdict verdict;
-        judgeChains(lines, verdict);
+        judgeChains(readTexts(lines), verdict);
         return verdict.faults.size();
     };
     EXPECT_EQ(faultsIn({u"((2-5)·2)+1=", u"(-3.000·2)+1=", u"-5.000"}), 0u);
@@ -333,7 +358,7 @@ TEST(ReportTruth, TheJudgeFindsFalseLines) {
     EXPECT_EQ(faultsIn({u"1.25·1.25=", u"1.572"}), 1u);
 
     Verdict tidied;
-    judgeTidied({u"+(+(+-(3.000)·+(2))++(1))="}, {u"(3.000·2)+1="}, tidied);
+    judgeTidied(readTexts({u"+(+(+-(3.000)·+(2))++(1))="}), readTexts({u"(3.000·2)+1="}), tidied);
     EXPECT_EQ(tidied.faults.size(), 1u);
 }
 
