@@ -3,13 +3,17 @@
 // schools have, and how its About windows stack and hand the focus back.
 // Run by under-window-manager.sh, which starts Xvfb and openbox.
 
+#include <optional>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -97,6 +101,8 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void behaviourTable_data();
+    void behaviourTable();
     void windowFitsTheScreenFoldedAndUnfolded();
     void aboutWindowsStayAboveAndGiveTheFocusBack();
     void refusalBoxGivesTheFocusBack();
@@ -198,6 +204,100 @@ void DesktopTest::refusalBoxGivesTheFocusBack() {
     pressKey("Return");
     QTRY_COMPARE_WITH_TIMEOUT(window->Edit1->text(), QStringLiteral("x=5"), 10000);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->Edit1));
+}
+
+// One row of the behaviour table shared by every front end.
+void DesktopTest::behaviourTable_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("solves");
+    QTest::addColumn<QString>("box");
+    QFile table(QStringLiteral(TVIME_BEHAVIOUR_CASES));
+    QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!table.atEnd()) {
+        const QString line = QString::fromUtf8(table.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList cells = line.split(u'|');
+        QCOMPARE(cells.size(), 6);
+        QTest::newRow(qPrintable(cells[0].trimmed()))
+            << cells[1].trimmed() << cells[2].trimmed() << cells[3].trimmed()
+            << cells[4].trimmed().toInt() << cells[5].trimmed();
+    }
+}
+
+// The steps become one xdotool script, run while the window keeps answering:
+// a box opened on the way runs a modal loop of its own, and the script goes on
+// meanwhile as a pupil's hands would.
+void DesktopTest::behaviourTable() {
+    QFETCH(QString, steps);
+    QFETCH(QString, entry);
+    QFETCH(QString, focus);
+    QFETCH(int, solves);
+    QFETCH(QString, box);
+    std::unique_ptr<TForm1> window = startProgram();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(activate(*window));
+    QTest::qWait(200);
+    QSignalSpy started(window.get(), &TForm1::solveStarted);
+
+    QStringList script;
+    for (const QString& step : steps.split(u' ', Qt::SkipEmptyParts)) {
+        const QString what = step.section(u':', 0, 0);
+        const QString argument = step.section(u':', 1);
+        if (what == "click") {
+            const auto* control = window->findChild<QWidget*>(argument);
+            QVERIFY2(control != nullptr, qPrintable(argument));
+            const QPoint centre = control->mapToGlobal(control->rect().center());
+            script << QStringLiteral("xdotool mousemove %1 %2 sleep 0.05 click 1")
+                          .arg(centre.x())
+                          .arg(centre.y());
+        } else if (what == "type") {
+            script << QStringLiteral("xdotool type --delay 30 '%1'").arg(argument);
+        } else if (what == "key") {
+            const QString key = argument.section(u'*', 0, 0);
+            const int times = argument.contains(u'*') ? argument.section(u'*', 1).toInt() : 1;
+            script << QStringLiteral("xdotool key --delay 40 ") +
+                          QStringList(times, key).join(u' ');
+        } else if (what == "wait") {
+            script << QStringLiteral("sleep 1");
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+
+    struct Seen {
+        QString entry;
+        QString focus;
+        int solves = 0;
+        QString box;
+    };
+    std::optional<Seen> seen;
+    QProcess process;
+    connect(&process, &QProcess::finished, [&] {
+        QTest::qWait(300);
+        Seen now{window->Edit1->text(), QStringLiteral("-"), int(started.count()),
+                 QStringLiteral("none")};
+        if (QWidget* focused = QApplication::focusWidget(); focused != nullptr)
+            now.focus = focused->objectName();
+        if (auto* modal = QApplication::activeModalWidget()) {
+            now.box = modal->windowTitle();
+            modal->close();
+        } else if (!openAboutWindows().isEmpty()) {
+            now.box = QStringLiteral("Om");
+            for (TForm2* about : openAboutWindows())
+                about->close();
+        }
+        seen = now;
+    });
+    process.start(QStringLiteral("sh"), {"-c", script.join(QStringLiteral("; sleep 0.2; "))});
+    QVERIFY(QTest::qWaitFor([&seen] { return seen.has_value(); }, 60000));
+    QCOMPARE(seen->entry, entry);
+    if (focus != "-")
+        QCOMPARE(seen->focus, focus);
+    QCOMPARE(seen->solves, solves);
+    QCOMPARE(seen->box, box);
 }
 
 int main(int argc, char** argv) {
