@@ -188,6 +188,8 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case solvingQueryMessage:
         return solving_ ? 1 : 0;
+    case solveCountQueryMessage:
+        return static_cast<LRESULT>(solvesStarted_);
     case markerMessage:
         lastMarker_ = wParam;
         return 0;
@@ -362,6 +364,7 @@ void TForm1::Button1Click() {
     if (solving_)
         return;
     solving_ = true;
+    ++solvesStarted_;
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     // The window keeps painting while the worker solves; the outcome comes back as a message.
     std::thread([window = handle_, equation = toText(windowText(Edit1)), options = readOptions()] {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "form/window.h"
@@ -82,6 +83,7 @@ class TForm1 {
     HFONT font_ = nullptr;
     HFONT paneFont_ = nullptr;
     bool solving_ = false;
+    std::size_t solvesStarted_ = 0;
     WPARAM lastMarker_ = 0;
     std::vector<PanelPart> panel_;
     // The pixels the pane gave up when unfolding found too little room, given back on folding.

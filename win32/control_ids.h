@@ -83,5 +83,7 @@ inline constexpr UINT markerQueryMessage = WM_APP + 5;
 /// out, dwData openMenuEntries), sent before the answer returns; nothing while no menu is open.
 inline constexpr UINT menuSendEntriesMessage = WM_APP + 6;
 inline constexpr LPARAM openMenuEntries = 3;
+/// How many solves the main window has started (sent to the main window).
+inline constexpr UINT solveCountQueryMessage = WM_APP + 7;
 
 } // namespace tvime::win32

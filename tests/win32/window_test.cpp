@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1042,6 +1043,227 @@ void checkScreenFit(const std::wstring& program) {
     check(inside(two, area), "the second window lies on the work area", describe(two));
 }
 
+// ---- The table of behaviour cases every front end plays (tests/behaviour/cases.txt), each
+// row in a fresh window, with keyboard and mouse input as the system delivers it.
+
+struct BehaviourCase {
+    std::string name;
+    std::vector<std::string> steps;
+    std::string entry;
+    std::string focus;
+    long long solves = 0;
+    std::string box;
+};
+
+std::string trimmed(const std::string& text) {
+    const auto begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t next = text.find(separator, at);
+        parts.push_back(text.substr(at, next - at));
+        if (next == std::string::npos)
+            return parts;
+        at = next + 1;
+    }
+}
+
+std::wstring fromUtf8(const std::string& bytes) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        size);
+    return text;
+}
+
+std::vector<BehaviourCase> readCases(const std::wstring& path) {
+    std::vector<BehaviourCase> cases;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    check(file != nullptr, "the behaviour table opens", toUtf8(path));
+    if (file == nullptr)
+        return cases;
+    std::string content;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        content.append(buffer, read);
+    std::fclose(file);
+    for (const std::string& raw : split(content, '\n')) {
+        const std::string line = trimmed(raw);
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::vector<std::string> fields = split(line, '|');
+        check(fields.size() == 6, "a behaviour row has six fields", line);
+        if (fields.size() != 6)
+            continue;
+        BehaviourCase row{trimmed(fields[0]),
+                          {},
+                          trimmed(fields[2]),
+                          trimmed(fields[3]),
+                          std::atoll(trimmed(fields[4]).c_str()),
+                          trimmed(fields[5])};
+        for (const std::string& step : split(trimmed(fields[1]), ' '))
+            if (!step.empty())
+                row.steps.push_back(step);
+        cases.push_back(row);
+    }
+    return cases;
+}
+
+INPUT keyInput(WORD key, bool up, WORD character = 0) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = character != 0 ? 0 : key;
+    input.ki.wScan = character;
+    input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (character != 0 ? KEYEVENTF_UNICODE : 0);
+    return input;
+}
+
+// Input goes through the system's queue, behind any posted message: the window has handled it
+// once it has had a moment and then handled a posted marker.
+void deliver(const RunningTvime& tvime, std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(60);
+    tvime.flush();
+}
+
+bool pressNamedKey(const RunningTvime& tvime, const std::string& key) {
+    const struct {
+        const char* name;
+        WORD key;
+        WORD held;
+    } keys[] = {
+        {"Return", VK_RETURN, 0},    {"Tab", VK_TAB, 0},
+        {"Escape", VK_ESCAPE, 0},    {"space", VK_SPACE, 0},
+        {"End", VK_END, 0},          {"BackSpace", VK_BACK, 0},
+        {"ctrl+a", 'A', VK_CONTROL}, {"shift+Tab", VK_TAB, VK_SHIFT},
+    };
+    for (const auto& known : keys) {
+        if (key != known.name)
+            continue;
+        std::vector<INPUT> inputs;
+        if (known.held != 0)
+            inputs.push_back(keyInput(known.held, false));
+        inputs.push_back(keyInput(known.key, false));
+        inputs.push_back(keyInput(known.key, true));
+        if (known.held != 0)
+            inputs.push_back(keyInput(known.held, true));
+        deliver(tvime, inputs);
+        return true;
+    }
+    return false;
+}
+
+void clickAt(const RunningTvime& tvime, HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    const auto absolute = [](LONG at, int size) {
+        return static_cast<LONG>((static_cast<long long>(at) * 65535 + size / 2) / (size - 1));
+    };
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = absolute((place.left + place.right) / 2, GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = absolute((place.top + place.bottom) / 2, GetSystemMetrics(SM_CYSCREEN));
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    deliver(tvime, {std::begin(inputs), std::end(inputs)});
+}
+
+std::string focusName(const RunningTvime& tvime) {
+    const HWND focus = tvime.focus();
+    if (focus == nullptr)
+        return "(none)";
+    if (GetParent(focus) == tvime.main())
+        for (const form::Control& control : form::mainControls)
+            if (idOf(control.name) == GetDlgCtrlID(focus))
+                return nameOf(control.name);
+    return "(another window)";
+}
+
+std::string boxShown(const RunningTvime& tvime) {
+    if (tvime.messageBox(L"Feilmelding") != nullptr)
+        return "Feilmelding";
+    if (!driver::windowsOf(tvime.processId(), aboutWindowClass).empty())
+        return toUtf8(toWide(form::aboutTitle));
+    return "none";
+}
+
+bool playStep(const RunningTvime& tvime, const std::string& step) {
+    const std::size_t colon = step.find(':');
+    const std::string verb = step.substr(0, colon);
+    const std::string argument = colon == std::string::npos ? "" : step.substr(colon + 1);
+    if (verb == "wait") {
+        // The box of a refusal opens as the solve ends; a marker behind it waits for the box.
+        return tvime.settle() && tvime.flush();
+    }
+    if (verb == "click") {
+        const HWND control = tvime.control(idOf(argument));
+        if (control == nullptr)
+            return false;
+        clickAt(tvime, control);
+        return true;
+    }
+    if (verb == "type") {
+        std::vector<INPUT> inputs;
+        for (const wchar_t c : fromUtf8(argument)) {
+            inputs.push_back(keyInput(0, false, c));
+            inputs.push_back(keyInput(0, true, c));
+        }
+        deliver(tvime, inputs);
+        return true;
+    }
+    if (verb == "key") {
+        const std::size_t star = argument.find('*');
+        const int times = star == std::string::npos ? 1 : std::atoi(argument.c_str() + star + 1);
+        for (int press = 0; press < times; ++press)
+            if (!pressNamedKey(tvime, argument.substr(0, star)))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+void playBehaviourCases(const std::wstring& program, const std::wstring& path) {
+    const std::vector<BehaviourCase> cases = readCases(path);
+    check(!cases.empty(), "the behaviour table has rows");
+    for (const BehaviourCase& row : cases) {
+        RunningTvime tvime(program);
+        check(tvime.main() != nullptr, row.name + ": Tvime.exe starts");
+        if (tvime.main() == nullptr)
+            continue;
+        tvime.settle();
+        bool played = true;
+        for (const std::string& step : row.steps)
+            if (!playStep(tvime, step)) {
+                check(false, row.name + ": step " + step + " can be played");
+                played = false;
+                break;
+            }
+        if (!played)
+            continue;
+        tvime.flush();
+        checkEqual(driver::textOf(tvime.control(idOf("Edit1"))), fromUtf8(row.entry),
+                   row.name + ": entry line");
+        if (row.focus != "-")
+            checkEqual(fromUtf8(focusName(tvime)), fromUtf8(row.focus), row.name + ": focus");
+        checkNumber(SendMessageW(tvime.main(), solveCountQueryMessage, 0, 0), row.solves,
+                    row.name + ": solves started");
+        checkEqual(fromUtf8(boxShown(tvime)), fromUtf8(row.box), row.name + ": box shown");
+        if (HWND box = tvime.messageBox(L"Feilmelding"))
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    std::printf("%zu behaviour cases played\n", cases.size());
+}
+
 // ---- The program file carries its version and its icon.
 
 struct VersionField {
@@ -1085,15 +1307,27 @@ void checkClosing(RunningTvime& tvime) {
 
 } // namespace
 
-// test_window [--fit] [PROGRAM]: the whole test, or with --fit only the fit to the screen.
+// test_window [--fit | --cases FILE] [PROGRAM]: the whole test, only the fit to the screen,
+// or only the behaviour table in FILE.
 int wmain(int argc, wchar_t** argv) {
-    const bool fitOnly = argc > 1 && std::wstring(argv[1]) == L"--fit";
-    const int programAt = fitOnly ? 2 : 1;
-    const std::wstring program =
-        argc > programAt ? argv[programAt] : driver::ownFolder() + L"Tvime.exe";
+    bool fitOnly = false;
+    std::wstring cases;
+    std::wstring program = driver::ownFolder() + L"Tvime.exe";
+    for (int at = 1; at < argc; ++at) {
+        const std::wstring argument = argv[at];
+        if (argument == L"--fit")
+            fitOnly = true;
+        else if (argument == L"--cases" && at + 1 < argc)
+            cases = argv[++at];
+        else
+            program = argument;
+    }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (fitOnly) {
-        checkScreenFit(program);
+    if (fitOnly || !cases.empty()) {
+        if (fitOnly)
+            checkScreenFit(program);
+        else
+            playBehaviourCases(program, cases);
         std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
         return tally.failed == 0 ? 0 : 1;
     }
