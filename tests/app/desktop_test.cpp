@@ -249,8 +249,10 @@ void DesktopTest::behaviourTable() {
         if (what == "click") {
             const auto* control = window->findChild<QWidget*>(argument);
             QVERIFY2(control != nullptr, qPrintable(argument));
-            const QPoint centre = control->mapToGlobal(control->rect().center());
-            script << QStringLiteral("xdotool mousemove %1 %2 sleep 0.05 click 1")
+            // Relative to the window, which may move on the way as it fits its screen.
+            const QPoint centre = control->mapTo(window.get(), control->rect().center());
+            script << QStringLiteral("xdotool mousemove --window %1 %2 %3 sleep 0.05 click 1")
+                          .arg(window->winId())
                           .arg(centre.x())
                           .arg(centre.y());
         } else if (what == "type") {
