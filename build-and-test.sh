@@ -20,6 +20,7 @@ cmake --build "$build"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j 2
 scripts/test-web.sh "$build"
 scripts/test-windows.sh "$build/cli/tvime-cli"
+TVIME_PACKAGE_BUILD_DIR="$build" scripts/test-packages.sh
 
 [ "${TVIME_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
 

@@ -251,6 +251,7 @@ if [ -f "$site/sw.js" ]; then
     check "the service worker's cache is named by the version" grep -q "\"tvime-$version-" "$site/sw.js"
 fi
 check "tvime-cli --version from the .deb" [ "$deb_cli_version" = "tvime-cli $version" ]
+check "the README names the version" grep -q "^This is version $version " README.md
 
 step "Done"
 echo "$passed passed, $failed failed"
