@@ -24,5 +24,6 @@ echo "web build: $((SECONDS - started)) s"
 
 ctest --test-dir "$build" --output-on-failure -j 2
 node tests/web/corpus_test.js "$build/site" "$cli"
+node tests/web/batch_memory_test.js "$build/site" "$cli"
 node tests/web/browser_test.js "$build/site" "$cli" "$build/screenshots"
 echo "web stage: $((SECONDS - started)) s"

@@ -2,7 +2,10 @@
 // Solves one equation per line of standard input with the WebAssembly engine
 // and prints what `tvime-cli --batch` prints: each result line, or with
 // --reports each whole report followed by a line holding only a form feed.
-// Takes the command line's flags.
+// Takes the command line's flags. A solve that runs out of memory gets the
+// engine's message and the next line is solved by a fresh module. With
+// TVIME_MEMORY_LIMIT=N (megabytes) the engine gets no more memory than that,
+// as the page's ?memory-limit=N gives it.
 'use strict';
 
 const fs = require('fs');
@@ -10,6 +13,27 @@ const path = require('path');
 
 const site = process.env.TVIME_SITE_DIR || __dirname;
 const Tvime = require(path.resolve(site, 'tvime.js'));
+
+const memoryLimit = Number(process.env.TVIME_MEMORY_LIMIT);
+if (memoryLimit > 0) {
+  const grow = WebAssembly.Memory.prototype.grow;
+  WebAssembly.Memory.prototype.grow = function (pages) {
+    if (this.buffer.byteLength + pages * 65536 > memoryLimit * 1048576) throw new RangeError('memory limit');
+    return grow.call(this, pages);
+  };
+}
+
+// The engine's message for a solve that ran out of memory (notation/messages.h),
+// which the aborted module cannot give itself.
+const outOfMemoryMessage =
+  'Tvime har ikkje nok minne til denne rekninga. Prøv eit mindre tvime eller vis mindre av rekninga.';
+
+// A failed allocation aborts the module (marked by the binding), or fails the
+// copy into or out of it.
+function ranOutOfMemory(engine, error) {
+  return engine.outOfMemory || error instanceof RangeError ||
+    (error instanceof Error && error.message === 'out of memory');
+}
 
 const switchFlags = {
   '--canonical': ['checkBox1', '1'],
@@ -111,9 +135,17 @@ function writeAll(bytes) {
   }
 }
 
+// What a module prints on its standard error (emscripten's "Aborted()" as it
+// stops) is held back: after running out of memory the message says it all.
+let engineErrors = [];
+const loadEngine = () => {
+  engineErrors = [];
+  return Tvime.load({ printErr: (text) => engineErrors.push(text) });
+};
+
 async function main() {
   const { settings, reports } = parse(process.argv.slice(2));
-  const engine = await Tvime.load();
+  let engine = await loadEngine();
   const lines = fs.readFileSync(0).toString('utf8').split('\n');
   if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
   const formFeed = Buffer.from('\f\n');
@@ -132,7 +164,19 @@ async function main() {
   };
   for (let line of lines) {
     if (line.endsWith('\r')) line = line.slice(0, -1);
-    const outcome = engine.solve(line, settings);
+    let outcome;
+    try {
+      outcome = engine.solve(line, settings);
+    } catch (error) {
+      if (!ranOutOfMemory(engine, error)) {
+        // What was answered before the fault is not lost.
+        flush();
+        for (const text of engineErrors) process.stderr.write(`${text}\n`);
+        throw error;
+      }
+      outcome = { refused: true, message: outOfMemoryMessage };
+      engine = await loadEngine();
+    }
     if (outcome.refused) add(Buffer.from(`Feilmelding: ${outcome.message}\n`, 'utf8'));
     else if (reports) add(reportBytes(outcome.report));
     else add(Buffer.from(resultLine(outcome.report) + '\n', 'utf8'));

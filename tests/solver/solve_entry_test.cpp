@@ -1,10 +1,6 @@
 // The engine's entry: texts whose length alone decides their refusal are refused before the
 // work, and a solve that runs out of memory is refused instead of ending the program.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -18,6 +14,14 @@
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 #include "support/table_test.h"
+
+// A memory limit is set in a child process of the test, on Linux only.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#define TVIME_MEMORY_LIMIT_IN_CHILD 1
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TVIME_UNDER_ASAN 1
@@ -197,6 +201,8 @@ TEST(OverLongText, OfBlanksAroundAnEquationIsSolved) {
 // ---------------------------------------------------------------------------
 // Exhausted memory.
 
+#ifdef TVIME_MEMORY_LIMIT_IN_CHILD
+
 // The address space this process uses now, in bytes.
 std::size_t addressSpaceInUse() {
     std::ifstream statm("/proc/self/statm");
@@ -210,6 +216,8 @@ std::size_t addressSpaceInUse() {
 int failuresUnderMemoryLimit(std::size_t room, int (*body)()) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
+    if (child < 0)
+        return 200;
     if (child == 0) {
         const rlim_t limit = addressSpaceInUse() + room;
         const rlimit bound{limit, limit};
@@ -244,9 +252,13 @@ int checkSolvesUnderTheLimit() {
     return failures;
 }
 
+#endif
+
 TEST(OutOfMemory, IsARefusalAndTheNextSolveWorks) {
-#ifdef TVIME_UNDER_ASAN
+#if defined(TVIME_UNDER_ASAN)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#elif !defined(TVIME_MEMORY_LIMIT_IN_CHILD)
+    GTEST_SKIP() << "the memory limit is set in a child process, on Linux only";
 #else
     EXPECT_EQ(failuresUnderMemoryLimit(std::size_t{48} << 20, checkSolvesUnderTheLimit), 0);
 #endif
