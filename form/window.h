@@ -233,3 +233,19 @@ OptionTable readOptions(TextOf text, CheckedOf checked) {
 }
 
 } // namespace tvime::form
+
+namespace tvime {
+
+/// Names of the edit entries of the right-click menus, in every front end; the report
+/// pane's menu has "Kopier" and "Merk alt".
+namespace menuTexts {
+inline constexpr char16_t undo[] = u"Angre";
+inline constexpr char16_t redo[] = u"Gjer om";
+inline constexpr char16_t cut[] = u"Klipp ut";
+inline constexpr char16_t copy[] = u"Kopier";
+inline constexpr char16_t paste[] = u"Lim inn";
+inline constexpr char16_t remove[] = u"Slett";
+inline constexpr char16_t selectAll[] = u"Merk alt";
+} // namespace menuTexts
+
+} // namespace tvime

@@ -17,8 +17,8 @@
 #include <QScrollBar>
 
 #include "platform/context_menus.h"
-#include "platform/report_accessible.h"
 #include "platform/qt_text.h"
+#include "platform/report_accessible.h"
 
 namespace tvime {
 
@@ -31,91 +31,49 @@ int clampToInt(std::size_t value) {
 // How often a drag held outside the pane scrolls it one more step.
 constexpr int autoScrollInterval = 50;
 
-bool isDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// Letters and digits make words, and so does a point between two digits, so
-// that a number such as 3.000 is one word.
-bool isWordCharacter(TextView line, std::size_t index) {
-    const char16_t c = line[index];
-    if (QChar(c).isLetterOrNumber())
-        return true;
-    return c == u'.' && index > 0 && index + 1 < line.size() && isDigit(line[index - 1]) &&
-           isDigit(line[index + 1]);
-}
-
-// Two characters belong to one word when both are word characters, or when
-// they are the same other character: a run of tally marks or of blanks.
-bool sameWord(TextView line, std::size_t a, std::size_t b) {
-    const bool aInWord = isWordCharacter(line, a);
-    const bool bInWord = isWordCharacter(line, b);
-    if (aInWord || bInWord)
-        return aInWord && bInWord;
-    return line[a] == line[b];
-}
-
-struct WordBounds {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-// The word that holds the character at `column` (the last one past the end).
-WordBounds wordAround(TextView line, std::size_t column) {
-    if (line.empty())
-        return {};
-    const std::size_t at = std::min(column, line.size() - 1);
-    WordBounds word{at, at + 1};
-    while (word.begin > 0 && sameWord(line, word.begin - 1, at))
-        --word.begin;
-    while (word.end < line.size() && sameWord(line, word.end, at))
-        ++word.end;
-    return word;
-}
-
-bool isBlank(TextView line, std::size_t index) {
-    return QChar(line[index]).isSpace();
-}
-
-enum class Motion {
-    nextCharacter,
-    previousCharacter,
-    nextWord,
-    previousWord,
-    nextLine,
-    previousLine,
-    nextPage,
-    previousPage,
-    startOfLine,
-    endOfLine,
-    startOfDocument,
-    endOfDocument,
-};
+using form::PaneMotion;
 
 struct KeyMotion {
     QKeySequence::StandardKey move;
     QKeySequence::StandardKey select;
-    Motion motion;
+    PaneMotion motion;
 };
 
 // The keys that move the caret; with Shift they move it and extend the selection.
 constexpr KeyMotion keyMotions[] = {
-    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::nextCharacter},
-    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::previousCharacter},
-    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::nextWord},
-    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::previousWord},
-    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::nextLine},
-    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::previousLine},
-    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::nextPage},
-    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::previousPage},
-    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::startOfLine},
-    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::endOfLine},
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, PaneMotion::nextCharacter},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+     PaneMotion::previousCharacter},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, PaneMotion::nextWord},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, PaneMotion::previousWord},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, PaneMotion::nextLine},
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, PaneMotion::previousLine},
+    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, PaneMotion::nextPage},
+    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, PaneMotion::previousPage},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, PaneMotion::startOfLine},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, PaneMotion::endOfLine},
     {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-     Motion::startOfDocument},
-    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::endOfDocument},
+     PaneMotion::startOfDocument},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+     PaneMotion::endOfDocument},
 };
 
 } // namespace
+
+// Distances from the left edge in the pane's font, for the caret's moves up and down.
+class ReportLines::Measure : public form::PaneMeasure {
+  public:
+    explicit Measure(const ReportLines& pane) : pane_(pane) {}
+    int xOf(std::size_t line, std::size_t column) const override {
+        return pane_.xOfColumn(toQString(pane_.lines_[line]), column);
+    }
+    std::size_t columnAt(std::size_t line, int x) const override {
+        return pane_.columnAtX(line, x);
+    }
+
+  private:
+    const ReportLines& pane_;
+};
 
 ReportLines::ReportLines(QWidget* parent) : QAbstractScrollArea(parent) {
     installReportAccessibility();
@@ -165,28 +123,15 @@ QString ReportLines::plainText() const {
 }
 
 bool ReportLines::hasSelection() const {
-    return anchor_ != caret_;
+    return selection_.hasSelection();
 }
 
 QString ReportLines::selectedText() const {
-    if (!hasSelection())
-        return {};
-    const Selection selection = orderedSelection();
-    Text text;
-    for (std::size_t index = selection.from.line; index <= selection.to.line; ++index) {
-        const TextView line = lines_[index];
-        const std::size_t begin = index == selection.from.line ? selection.from.column : 0;
-        const std::size_t end = index == selection.to.line ? selection.to.column : line.size();
-        if (index != selection.from.line)
-            text.push_back(u'\n');
-        text.append(line.substr(begin, end - begin));
-    }
-    return toQString(text);
+    return toQString(selection_.selectedText());
 }
 
 void ReportLines::selectAll() {
-    anchor_ = Place{};
-    caret_ = lines_.empty() ? Place{} : Place{lines_.size() - 1, lines_[lines_.size() - 1].size()};
+    selection_.selectAll();
     viewport()->update();
 }
 
@@ -198,7 +143,7 @@ void ReportLines::copy() const {
 // Every change of the whole content starts again at the top with nothing selected.
 void ReportLines::replaceAll(LineList&& lines) {
     lines_ = std::move(lines);
-    anchor_ = caret_ = Place{};
+    selection_.reset();
     measureAll();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -255,10 +200,6 @@ void ReportLines::updateScrollBars() {
     viewport()->update();
 }
 
-ReportLines::Selection ReportLines::orderedSelection() const {
-    return anchor_ < caret_ ? Selection{anchor_, caret_} : Selection{caret_, anchor_};
-}
-
 // Lines keep a pixel of air above and below, as small fonts measure them without any.
 int ReportLines::lineHeight() const {
     return std::max(fontMetrics().lineSpacing(), fontMetrics().height() + 2);
@@ -304,15 +245,16 @@ std::size_t ReportLines::columnAtX(std::size_t index, int x) const {
 }
 
 int ReportLines::caretX() const {
-    if (caret_.line >= lines_.size())
+    const Place caret = selection_.caret();
+    if (caret.line >= lines_.size())
         return 0;
-    return xOfColumn(toQString(lines_[caret_.line]), caret_.column);
+    return xOfColumn(toQString(lines_[caret.line]), caret.column);
 }
 
 void ReportLines::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setFont(font());
-    const Selection selection = orderedSelection();
+    const auto selection = selection_.ordered();
     const int height = lineHeight();
     int top = textMargin;
     for (auto index = static_cast<std::size_t>(verticalScrollBar()->value());
@@ -323,20 +265,20 @@ void ReportLines::paintEvent(QPaintEvent*) {
 
 // Selected text is drawn twice: once plain, once in the highlight's colours clipped to it.
 void ReportLines::paintLine(QPainter& painter, std::size_t index, int top,
-                            const Selection& selection) {
+                            const std::pair<Place, Place>& selection) {
+    const auto& [from, to] = selection;
     const QString text = toQString(lines_[index]);
     const int left = textMargin - horizontalScrollBar()->value();
     const int baseline = top + (lineHeight() - fontMetrics().height()) / 2 + fontMetrics().ascent();
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(left, baseline, text);
-    if (!hasSelection() || index < selection.from.line || index > selection.to.line)
+    if (!hasSelection() || index < from.line || index > to.line)
         return;
 
-    const std::size_t begin = index == selection.from.line ? selection.from.column : 0;
-    const std::size_t end =
-        index == selection.to.line ? selection.to.column : static_cast<std::size_t>(text.size());
+    const std::size_t begin = index == from.line ? from.column : 0;
+    const std::size_t end = index == to.line ? to.column : static_cast<std::size_t>(text.size());
     int right = left + xOfColumn(text, end);
-    if (index < selection.to.line)
+    if (index < to.line)
         right += fontMetrics().horizontalAdvance(QLatin1Char(' '));
     const QRect highlight(left + xOfColumn(text, begin), top, right - left - xOfColumn(text, begin),
                           lineHeight());
@@ -356,8 +298,8 @@ void ReportLines::paintCaretAndFocus(QPainter& painter) {
         return;
     painter.setPen(palette().color(QPalette::Highlight));
     painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
-    const long long row =
-        static_cast<long long>(caret_.line) - static_cast<long long>(verticalScrollBar()->value());
+    const long long row = static_cast<long long>(selection_.caret().line) -
+                          static_cast<long long>(verticalScrollBar()->value());
     if (row < 0 || row > visibleLineCount())
         return;
     const int top = textMargin + static_cast<int>(row) * lineHeight();
@@ -395,127 +337,25 @@ void ReportLines::keyPressEvent(QKeyEvent* event) {
 // A caret key moves the caret; with Shift the anchor stays and the selection
 // grows or shrinks, without it the selection goes.
 bool ReportLines::moveByKey(const QKeyEvent* event) {
-    bool extend = false;
-    const std::optional<Place> moved = movedCaret(event, extend);
-    if (!moved)
-        return false;
-    caret_ = *moved;
-    if (!extend)
-        anchor_ = caret_;
-    ensureCaretVisible();
-    if (extend)
-        setClipboardSelection();
-    viewport()->update();
-    return true;
-}
-
-// Where a caret key puts the caret; nothing for other keys.
-std::optional<ReportLines::Place> ReportLines::movedCaret(const QKeyEvent* event,
-                                                          bool& extend) const {
-    const KeyMotion* found = nullptr;
     for (const KeyMotion& candidate : keyMotions) {
-        if (event->matches(candidate.move) || event->matches(candidate.select)) {
-            found = &candidate;
-            extend = event->matches(candidate.select);
-            break;
-        }
+        const bool extend = event->matches(candidate.select);
+        if (!extend && !event->matches(candidate.move))
+            continue;
+        selection_.move(candidate.motion, extend, static_cast<std::size_t>(visibleLineCount()),
+                        Measure(*this));
+        ensureCaretVisible();
+        if (extend)
+            setClipboardSelection();
+        viewport()->update();
+        return true;
     }
-    if (found == nullptr)
-        return std::nullopt;
-    if (lines_.empty())
-        return Place{};
-    const Selection selection = orderedSelection();
-    const TextView line = lines_[caret_.line];
-    const std::size_t page = static_cast<std::size_t>(visibleLineCount());
-    switch (found->motion) {
-    case Motion::nextCharacter:
-        if (!extend && hasSelection())
-            return selection.to;
-        if (caret_.column < line.size())
-            return Place{caret_.line, caret_.column + 1};
-        return caret_.line + 1 < lines_.size() ? Place{caret_.line + 1, 0} : caret_;
-    case Motion::previousCharacter:
-        if (!extend && hasSelection())
-            return selection.from;
-        if (caret_.column > 0)
-            return Place{caret_.line, caret_.column - 1};
-        return caret_.line > 0 ? Place{caret_.line - 1, lines_[caret_.line - 1].size()} : caret_;
-    case Motion::nextWord:
-        return nextWord(caret_);
-    case Motion::previousWord:
-        return previousWord(caret_);
-    case Motion::nextLine:
-        return lineBelow(caret_, 1);
-    case Motion::previousLine:
-        return lineAbove(caret_, 1);
-    case Motion::nextPage:
-        return lineBelow(caret_, page);
-    case Motion::previousPage:
-        return lineAbove(caret_, page);
-    case Motion::startOfLine:
-        return Place{caret_.line, 0};
-    case Motion::endOfLine:
-        return Place{caret_.line, line.size()};
-    case Motion::startOfDocument:
-        return Place{};
-    case Motion::endOfDocument:
-        return Place{lines_.size() - 1, lines_[lines_.size() - 1].size()};
-    }
-    return caret_;
-}
-
-// Up and down keep the caret at the same distance from the left edge.
-ReportLines::Place ReportLines::lineAbove(Place place, std::size_t lines) const {
-    if (place.line == 0)
-        return {0, 0};
-    const std::size_t target = place.line > lines ? place.line - lines : 0;
-    return {target, columnAtX(target, caretX())};
-}
-
-ReportLines::Place ReportLines::lineBelow(Place place, std::size_t lines) const {
-    const std::size_t last = lines_.size() - 1;
-    if (place.line == last)
-        return {last, lines_[last].size()};
-    const std::size_t target = std::min(last, place.line + lines);
-    return {target, columnAtX(target, caretX())};
-}
-
-// The start of the next word, or the next line's start from a line's end.
-ReportLines::Place ReportLines::nextWord(Place place) const {
-    const TextView line = lines_[place.line];
-    if (place.column >= line.size())
-        return place.line + 1 < lines_.size() ? Place{place.line + 1, 0} : place;
-    std::size_t column = wordAround(line, place.column).end;
-    while (column < line.size() && isBlank(line, column))
-        ++column;
-    return {place.line, column};
-}
-
-// The start of this word or the one before, or the previous line's end from a line's start.
-ReportLines::Place ReportLines::previousWord(Place place) const {
-    if (place.column == 0)
-        return place.line > 0 ? Place{place.line - 1, lines_[place.line - 1].size()} : place;
-    const TextView line = lines_[place.line];
-    std::size_t column = std::min(place.column, line.size()) - 1;
-    while (column > 0 && isBlank(line, column))
-        --column;
-    return {place.line, wordAround(line, column).begin};
-}
-
-void ReportLines::selectWordAt(Place place) {
-    if (lines_.empty())
-        return;
-    const WordBounds word = wordAround(lines_[place.line], place.column);
-    anchor_ = {place.line, word.begin};
-    caret_ = {place.line, word.end};
-    setClipboardSelection();
-    viewport()->update();
+    return false;
 }
 
 // Scrolls just far enough for the caret's line and column to be in view.
 void ReportLines::ensureCaretVisible() {
     QScrollBar* vertical = verticalScrollBar();
-    const int line = clampToInt(caret_.line);
+    const int line = clampToInt(selection_.caret().line);
     const int visible = visibleLineCount();
     if (line < vertical->value())
         vertical->setValue(line);
@@ -541,9 +381,8 @@ void ReportLines::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    caret_ = placeAt(event->position().toPoint());
-    if (!event->modifiers().testFlag(Qt::ShiftModifier))
-        anchor_ = caret_;
+    selection_.press(placeAt(event->position().toPoint()),
+                     event->modifiers().testFlag(Qt::ShiftModifier));
     selecting_ = true;
     viewport()->update();
 }
@@ -561,7 +400,7 @@ void ReportLines::mouseMoveEvent(QMouseEvent* event) {
         if (!autoScroll_.isActive())
             autoScroll_.start(autoScrollInterval, this);
     }
-    caret_ = placeAt(dragPoint_);
+    selection_.dragTo(placeAt(dragPoint_));
     viewport()->update();
 }
 
@@ -586,7 +425,7 @@ void ReportLines::timerEvent(QTimerEvent* event) {
         return;
     }
     scrollTowards(dragPoint_);
-    caret_ = placeAt(dragPoint_);
+    selection_.dragTo(placeAt(dragPoint_));
     viewport()->update();
 }
 
@@ -614,7 +453,9 @@ void ReportLines::mouseDoubleClickEvent(QMouseEvent* event) {
     if (place.column > 0 && xOfColumn(line, place.column) > x)
         --place.column;
     selecting_ = false;
-    selectWordAt(place);
+    selection_.selectWordAt(place);
+    setClipboardSelection();
+    viewport()->update();
 }
 
 QMenu* ReportLines::makeContextMenu() {

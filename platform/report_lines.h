@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "form/pane_selection.h"
 #include "notation/line_list.h"
 #include "notation/text.h"
 
@@ -54,11 +55,11 @@ class ReportLines : public QAbstractScrollArea {
     void copy() const;
 
     /// Line and column of the caret, the end of the selection that moves.
-    std::size_t caretLine() const { return caret_.line; }
-    std::size_t caretColumn() const { return caret_.column; }
+    std::size_t caretLine() const { return selection_.caret().line; }
+    std::size_t caretColumn() const { return selection_.caret().column; }
     /// Line and column of the selection's end that stays.
-    std::size_t anchorLine() const { return anchor_.line; }
-    std::size_t anchorColumn() const { return anchor_.column; }
+    std::size_t anchorLine() const { return selection_.anchor().line; }
+    std::size_t anchorColumn() const { return selection_.anchor().column; }
 
     /// A new right-click menu with "Kopier" and "Merk alt", each enabled only
     /// when it would do something. The caller owns it.
@@ -80,38 +81,25 @@ class ReportLines : public QAbstractScrollArea {
     void scrollContentsBy(int dx, int dy) override;
 
   private:
-    struct Place {
-        std::size_t line = 0;
-        std::size_t column = 0;
-        auto operator<=>(const Place&) const = default;
-    };
-    struct Selection {
-        Place from;
-        Place to;
-    };
+    using Place = form::PanePlace;
+    class Measure;
 
     void replaceAll(LineList&& lines);
     void rebuildWithout(std::size_t skipped, const TextView* replacement);
     void widenFor(TextView line);
     void measureAll();
     void updateScrollBars();
-    Selection orderedSelection() const;
     int lineHeight() const;
     int visibleLineCount() const;
     int xOfColumn(const QString& line, std::size_t column) const;
     Place placeAt(QPoint point) const;
     std::size_t columnAtX(std::size_t line, int x) const;
     int caretX() const;
-    void paintLine(QPainter& painter, std::size_t index, int top, const Selection& selection);
+    void paintLine(QPainter& painter, std::size_t index, int top,
+                   const std::pair<Place, Place>& selection);
     void paintCaretAndFocus(QPainter& painter);
 
     bool moveByKey(const QKeyEvent* event);
-    std::optional<Place> movedCaret(const QKeyEvent* event, bool& extend) const;
-    Place lineAbove(Place place, std::size_t lines) const;
-    Place lineBelow(Place place, std::size_t lines) const;
-    Place nextWord(Place place) const;
-    Place previousWord(Place place) const;
-    void selectWordAt(Place place);
     void ensureCaretVisible();
     void scrollTowards(QPoint point);
     void setClipboardSelection() const;
@@ -120,8 +108,7 @@ class ReportLines : public QAbstractScrollArea {
     int contentWidth_ = 0;
     // Advance of each UTF-16 code unit in the current font, measured on first use.
     mutable std::vector<float> advances_;
-    Place anchor_;
-    Place caret_;
+    form::PaneSelection selection_{lines_};
     bool selecting_ = false;
     // While a drag is held outside the pane, this keeps it scrolling.
     QBasicTimer autoScroll_;
