@@ -15,20 +15,21 @@
 #include "solver/solve_options.h"
 #include "support/table_test.h"
 
-// A memory limit is set in a child process of the test, on Linux only.
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#define TVIME_MEMORY_LIMIT_IN_CHILD 1
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #if defined(__SANITIZE_ADDRESS__)
 #define TVIME_UNDER_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define TVIME_UNDER_ASAN 1
 #endif
+#endif
+
+// A memory limit is set in a child process of the test, on Linux only, and not under
+// AddressSanitizer, which reserves more address space than any limit leaves.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && !defined(TVIME_UNDER_ASAN)
+#define TVIME_MEMORY_LIMIT_IN_CHILD 1
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace tvime {
@@ -255,12 +256,10 @@ int checkSolvesUnderTheLimit() {
 #endif
 
 TEST(OutOfMemory, IsARefusalAndTheNextSolveWorks) {
-#if defined(TVIME_UNDER_ASAN)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
-#elif !defined(TVIME_MEMORY_LIMIT_IN_CHILD)
-    GTEST_SKIP() << "the memory limit is set in a child process, on Linux only";
-#else
+#ifdef TVIME_MEMORY_LIMIT_IN_CHILD
     EXPECT_EQ(failuresUnderMemoryLimit(std::size_t{48} << 20, checkSolvesUnderTheLimit), 0);
+#else
+    GTEST_SKIP() << "no memory limit for a child process here (Linux only, not under ASan)";
 #endif
 }
 
