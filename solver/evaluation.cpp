@@ -7,6 +7,7 @@
 
 #include "arithmetic/result_cutting.h"
 #include "arithmetic/sign_rule.h"
+#include "notation/large_buffer.h"
 #include "notation/messages.h"
 #include "notation/scanning.h"
 #include "notation/working_lines.h"
@@ -124,8 +125,14 @@ bool takeFlag(const EvaluationState& ev, OperationFlags& flags, std::optional<st
 // helps; otherwise less working does.
 void writeState(EvaluationState& ev) {
     if (ev.writeStates) {
-        ev.out.calculationList.append(ev.other);
-        appendLine(ev.out.calculationList, u"=");
+        Text& list = ev.out.calculationList;
+        const std::size_t from = list.size();
+        list.append(ev.other);
+        appendLine(list, u"=");
+        // Shown tidied, the state is tidied at once: the list never holds the states of a
+        // long other side in canonical notation.
+        if (ev.tidier)
+            ev.tidier->tidyLines(list, from);
     } else {
         ev.unwritten += otherSize(ev) + 2;
     }
@@ -385,6 +392,19 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
     Text& list = ev.out.calculationList;
     // Room for the first states; counted states take none.
     list.reserve((ev.writeStates ? 4 : 1) * form.size() + 64);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Room for every state at once where room not yet written takes no memory: each operation
+    // writes at most two states, none longer than the other side now is by much, so the list
+    // never grows by a copy of itself.
+    if (ev.writeStates) {
+        const std::size_t operations = static_cast<std::size_t>(
+            std::count_if(ev.other.begin(), ev.other.end(), [](char16_t c) { return c == u'('; }));
+        const std::size_t states = 2 * operations + 2;
+        const std::size_t bound = std::min<std::size_t>(
+            maxCalculationCharacters + 64, states * (ev.other.size() + 2) / (ev.tidier ? 2 : 1));
+        reserveLarge(list, bound);
+    }
+#endif
     appendLine(list, Text(unknownSide) + u"=");
     appendLine(list, ev.other + u"=");
     // Each pass evaluates one group and writes its result back; the last pass is
@@ -415,7 +435,9 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
     dropTrailingEquals(list);
     if (ev.tidier)
         ev.out.tidiedLines = ev.tidier->takeStretches();
-    ev.out.resultLine = Text(unknownSide) + u"=" + Text(lastLine(list));
+    // The last line is the other side as it stands now, canonical even where the list holds it
+    // tidied.
+    ev.out.resultLine = Text(unknownSide) + u"=" + (ev.tidier ? ev.other : Text(lastLine(list)));
     return finished(ev, undecided);
 }
 

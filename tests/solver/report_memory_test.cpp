@@ -79,6 +79,8 @@ struct MemoryCase {
     bool tally = true;
     bool approximation = false;
     const char* fractionDigits = "3";
+    // The peak the solve may reach, in reports; the goal for every shape is four.
+    std::size_t reports = 3;
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* os) {
@@ -87,6 +89,14 @@ void PrintTo(const MemoryCase& c, std::ostream* os) {
 
 std::string nines(int count) {
     return std::string(static_cast<std::size_t>(count), '9');
+}
+
+// `count` copies of `item` with `between` between each two.
+std::string repeated(const std::string& item, const std::string& between, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i == 0 ? "" : between) + item;
+    return text;
 }
 
 class ReportMemory : public ::testing::TestWithParam<MemoryCase> {};
@@ -118,8 +128,8 @@ TEST_P(ReportMemory, PeakStaysBelowFourTimesTheReport) {
     const std::size_t grown = *peak - *before;
     // Large enough that the report, not the pieces around it, decides the peak.
     ASSERT_GT(report, std::size_t{4} << 20);
-    EXPECT_LT(grown, 3 * report) << "peak grew by " << grown << " bytes for a report of " << report
-                                 << " bytes";
+    EXPECT_LT(grown, c.reports * report)
+        << "peak grew by " << grown << " bytes for a report of " << report << " bytes";
 }
 
 const MemoryCase memoryCases[] = {
@@ -137,6 +147,18 @@ const MemoryCase memoryCases[] = {
      "10"},
     {"long_quotient_of_a_short_divisor_with_all_working", "x=1234567890123456789:7.5", false, true,
      true, true},
+    // Many states of a long other side (the groups' rows within the goal of four reports): each
+    // state is tidied as it is written, and the room for all of them is taken at once, so the list
+    // never grows by a copy of itself.
+    {"sum_of_5000_ones", "x=" + repeated("1", "+", 5000)},
+    {"sum_of_5000_ones_without_working", "x=" + repeated("1", "+", 5000), false, false, false},
+    {"sum_of_2500_ones_canonical", "x=" + repeated("1", "+", 2500), true},
+    {"1000_groups_of_two_ones", "x=" + repeated("(1+1)", "+", 1000), false, true, true, false, "3",
+     4},
+    {"300_groups_of_a_division_with_all_working", "x=" + repeated("(7:3)", "+", 300), false, true,
+     true, true, "3", 4},
+    {"500_nested_layers_of_eight_ones",
+     "x=" + std::string(499, '(') + repeated("1", "+", 8) + repeated(")+1+1+1+1+1+1+1", "", 499)},
 };
 
 INSTANTIATE_TEST_SUITE_P(LongSolves, ReportMemory, ::testing::ValuesIn(memoryCases),
