@@ -11,7 +11,7 @@ packages=(
   emscripten chromium chromium-driver
   g++-mingw-w64-x86-64-posix wine wine64
   openbox xdotool x11-utils dbus python3-pyatspi at-spi2-core
-  webkit2gtk-driver
+  webkit2gtk-driver npm poppler-utils
   lintian desktop-file-utils help2man librsvg2-bin appstream msitools wixl dpkg-dev file
 )
 

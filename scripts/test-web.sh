@@ -2,8 +2,9 @@
 # The web stage: builds the engine, its GoogleTest suites and the page with
 # emscripten, runs the suites under node, compares a corpus run of the wasm
 # engine with the native tvime-cli byte for byte, and drives the page in
-# headless Chromium. Takes the native build folder that holds cli/tvime-cli.
-# Screenshots of the page land in <web build>/screenshots.
+# headless Chromium and in WebKitGTK (on Xvfb), with axe-core (npm, installed
+# into the web build folder) inside the page. Takes the native build folder
+# that holds cli/tvime-cli. Screenshots of the page land in <web build>/screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,12 @@ echo "web build: $((SECONDS - started)) s"
 ctest --test-dir "$build" --output-on-failure -j 2
 node tests/web/corpus_test.js "$build/site" "$cli"
 node tests/web/batch_memory_test.js "$build/site" "$cli"
-node tests/web/browser_test.js "$build/site" "$cli" "$build/screenshots"
+node tests/web/serve_test.js "$build/site"
+
+# axe-core 4 from the npm registry, once per build folder.
+axe="$build/npm/node_modules/axe-core/axe.min.js"
+if [ ! -f "$axe" ]; then
+  npm install --prefix "$build/npm" --no-audit --no-fund --no-save axe-core@4 >/dev/null
+fi
+TVIME_AXE="$axe" node tests/web/browser_test.js "$build/site" "$cli" "$build/screenshots"
 echo "web stage: $((SECONDS - started)) s"

@@ -3,12 +3,15 @@
 // characters and a table of where each line ends, which the caller reads
 // straight out of memory until the next solve or tvime_release.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 #include <emscripten/emscripten.h>
 
+#include "form/window.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 
@@ -19,17 +22,19 @@ tvime::SolveOutcome outcome;
 // Every setting at the value the option panel shows at start.
 const tvime::OptionTable startOptions;
 
-// The settings in the order of tvime_set_option's index.
-tvime::Text tvime::OptionTable::*const settings[] = {
-    &tvime::OptionTable::edit2,      &tvime::OptionTable::edit3,
-    &tvime::OptionTable::edit6,      &tvime::OptionTable::edit7,
-    &tvime::OptionTable::edit18,     &tvime::OptionTable::edit19,
-    &tvime::OptionTable::edit20,     &tvime::OptionTable::checkBox1,
-    &tvime::OptionTable::checkBox3,  &tvime::OptionTable::checkBox5,
-    &tvime::OptionTable::checkBox7,  &tvime::OptionTable::checkBox10,
-    &tvime::OptionTable::checkBox11, &tvime::OptionTable::checkBox12,
-};
-constexpr int settingCount = static_cast<int>(sizeof settings / sizeof settings[0]);
+// The settings in the order of tvime_set_option's index: the controls that feed one, in the
+// window's tab order.
+constexpr int settingCount = static_cast<int>(
+    std::count_if(tvime::form::mainControls.begin(), tvime::form::mainControls.end(),
+                  [](const tvime::form::Control& control) { return control.feeds != nullptr; }));
+constexpr auto settingControls = [] {
+    std::array<const tvime::form::Control*, settingCount> found{};
+    std::size_t next = 0;
+    for (const tvime::form::Control& control : tvime::form::mainControls)
+        if (control.feeds != nullptr)
+            found[next++] = &control;
+    return found;
+}();
 
 tvime::TextView textAt(const char16_t* characters, std::size_t length) {
     return length == 0 ? tvime::TextView() : tvime::TextView(characters, length);
@@ -52,12 +57,11 @@ namespace {
 
 extern "C" {
 
-/// Sets setting `index` (edit2, edit3, edit6, edit7, edit18, edit19, edit20,
-/// checkBox1, 3, 5, 7, 10, 11, 12) to `length` characters; 0 when no such setting.
+/// Sets setting `index` (see tvime_option_name) to `length` characters; 0 when no such setting.
 EMSCRIPTEN_KEEPALIVE int tvime_set_option(int index, const char16_t* text, std::size_t length) {
     if (index < 0 || index >= settingCount)
         return 0;
-    options.*settings[index] = tvime::Text(textAt(text, length));
+    options.*settingControls[index]->feeds = tvime::Text(textAt(text, length));
     return 1;
 }
 
@@ -66,13 +70,26 @@ EMSCRIPTEN_KEEPALIVE int tvime_set_option(int index, const char16_t* text, std::
 EMSCRIPTEN_KEEPALIVE const char16_t* tvime_start_option(int index) {
     if (index < 0 || index >= settingCount)
         return nullptr;
-    return (startOptions.*settings[index]).data();
+    return (startOptions.*settingControls[index]->feeds).data();
+}
+
+/// The name of the control that feeds setting `index`, or null when no such setting.
+EMSCRIPTEN_KEEPALIVE const char* tvime_option_name(int index) {
+    if (index < 0 || index >= settingCount)
+        return nullptr;
+    return settingControls[index]->name.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_option_name_length(int index) {
+    if (index < 0 || index >= settingCount)
+        return 0;
+    return settingControls[index]->name.size();
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t tvime_start_option_length(int index) {
     if (index < 0 || index >= settingCount)
         return 0;
-    return (startOptions.*settings[index]).size();
+    return (startOptions.*settingControls[index]->feeds).size();
 }
 
 /// Solves `length` characters of equation with the settings set so far.

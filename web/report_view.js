@@ -1,7 +1,9 @@
 // The report pane as a virtual list: only the rows in view exist in the page,
 // so a report of a million lines shows and scrolls at once. Selection is kept
 // as line and column positions in the report, so it survives scrolling and a
-// copy takes the selected text from the report itself.
+// copy takes the selected text from the report itself. For a screen reader
+// the pane is a listbox whose rows are options that know their place in the
+// whole report; the caret's line is the active one.
 'use strict';
 
 class ReportView {
@@ -13,10 +15,12 @@ class ReportView {
     this.maximumExtent = 8000000;
     this.extent = document.createElement('div');
     this.extent.className = 'extent';
+    this.extent.setAttribute('role', 'presentation');
     pane.append(this.extent);
     this.report = null;
     this.rows = new Map(); // line index → row element
     this.selection = null; // {anchor: {line, column}, focus: {line, column}}
+    this.caret = { line: 0, column: 0 };
     this.dragging = false;
     this.measure = document.createElement('canvas').getContext('2d');
 
@@ -38,6 +42,7 @@ class ReportView {
   show(report) {
     this.report = report;
     this.selection = null;
+    this.caret = { line: 0, column: 0 };
     for (const row of this.rows.values()) row.remove();
     this.rows.clear();
     const natural = report.lineCount * this.rowHeight;
@@ -92,14 +97,56 @@ class ReportView {
       if (!row) {
         row = document.createElement('div');
         row.className = 'row';
+        row.id = `${this.pane.id}-line-${line}`;
+        row.setAttribute('role', 'option');
+        row.setAttribute('aria-setsize', String(this.lineCount));
+        row.setAttribute('aria-posinset', String(line + 1));
         row.dataset.line = String(line);
         row.textContent = this.report.line(line);
+        if (!row.textContent) row.setAttribute('aria-label', 'Tom linje');
         this.rows.set(line, row);
         this.extent.append(row);
       }
       row.style.top = this.pane.scrollTop + (line - top) * this.rowHeight + 'px';
     }
     this.paintSelection();
+    this.markCaret();
+  }
+
+  // The caret's line is the listbox's active option, and each row says
+  // whether it lies in the selection.
+  markCaret() {
+    const selected = this.orderedSelection();
+    for (const [line, row] of this.rows) {
+      const inSelection = !!selected && line >= selected[0].line && line <= selected[1].line;
+      row.setAttribute('aria-selected', inSelection || line === this.caret.line ? 'true' : 'false');
+      row.classList.toggle('caret', line === this.caret.line);
+    }
+    const active = this.rows.get(this.caret.line);
+    if (active) this.pane.setAttribute('aria-activedescendant', active.id);
+    else this.pane.removeAttribute('aria-activedescendant');
+  }
+
+  // How many whole lines the view shows.
+  linesInView() {
+    return Math.max(1, Math.floor(this.pane.clientHeight / this.rowHeight) - 1);
+  }
+
+  // Scrolls so that `line` lies in the view, moving as little as it can.
+  scrollToLine(line) {
+    const top = this.topLine();
+    const shown = this.linesInView();
+    let wanted = top;
+    if (line < top) wanted = line;
+    else if (line > top + shown - 1) wanted = line - shown + 1;
+    if (wanted === top) return;
+    const pane = this.pane;
+    const scrollRange = this.extent.offsetHeight - pane.clientHeight;
+    const lineRange = this.lineCount - pane.clientHeight / this.rowHeight;
+    if (this.lineCount * this.rowHeight <= this.maximumExtent || scrollRange <= 0 || lineRange <= 0)
+      pane.scrollTop = wanted * this.rowHeight;
+    else pane.scrollTop = Math.round((wanted / lineRange) * scrollRange);
+    this.render();
   }
 
   // The report position under a mouse event: its line from the height, its
@@ -124,10 +171,11 @@ class ReportView {
     event.preventDefault();
     this.pane.focus({ preventScroll: true });
     const at = this.positionAt(event);
-    if (event.shiftKey && this.selection) this.selection.focus = at;
+    if (event.shiftKey) this.selection = { anchor: this.selection ? this.selection.anchor : this.caret, focus: at };
     else this.selection = { anchor: at, focus: at };
+    this.caret = at;
     this.dragging = true;
-    this.paintSelection();
+    this.render();
   }
 
   mouseMove(event) {
@@ -137,14 +185,61 @@ class ReportView {
     if (event.clientY < bounds.top) this.pane.scrollTop -= bounds.top - event.clientY;
     else if (event.clientY > bounds.bottom) this.pane.scrollTop += event.clientY - bounds.bottom;
     this.selection.focus = this.positionAt(event);
+    this.caret = this.selection.focus;
     this.render();
   }
 
+  lineLength(line) {
+    return this.report.ends[line] - this.report.lineStart(line);
+  }
+
+  // Where a key moves the caret: by character, line, page, to the line's ends
+  // or, with Ctrl, the report's; null for a key that does not move it.
+  motion(event) {
+    const last = this.lineCount - 1;
+    let { line, column } = this.caret;
+    column = Math.min(column, this.lineLength(line));
+    const ctrl = event.ctrlKey || event.metaKey;
+    switch (event.key) {
+      case 'ArrowUp':
+        return { line: Math.max(0, line - 1), column };
+      case 'ArrowDown':
+        return { line: Math.min(last, line + 1), column };
+      case 'PageUp':
+        return { line: Math.max(0, line - this.linesInView()), column };
+      case 'PageDown':
+        return { line: Math.min(last, line + this.linesInView()), column };
+      case 'ArrowLeft':
+        if (column > 0) return { line, column: column - 1 };
+        return line > 0 ? { line: line - 1, column: this.lineLength(line - 1) } : { line, column };
+      case 'ArrowRight':
+        if (column < this.lineLength(line)) return { line, column: column + 1 };
+        return line < last ? { line: line + 1, column: 0 } : { line, column };
+      case 'Home':
+        return ctrl ? { line: 0, column: 0 } : { line, column: 0 };
+      case 'End':
+        return ctrl ? { line: last, column: this.lineLength(last) } : { line, column: this.lineLength(line) };
+      default:
+        return null;
+    }
+  }
+
   keyDown(event) {
-    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && this.report) {
+    if (!this.report || this.lineCount === 0) return;
+    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
       event.preventDefault();
       this.selectAll();
+      return;
     }
+    const to = this.motion(event);
+    if (!to) return;
+    event.preventDefault();
+    // With Shift the selection grows from where it was anchored; without, it goes.
+    if (event.shiftKey) this.selection = { anchor: this.selection ? this.selection.anchor : this.caret, focus: to };
+    else this.selection = null;
+    this.caret = to;
+    this.scrollToLine(to.line);
+    this.render();
   }
 
   selectAll() {
@@ -155,6 +250,7 @@ class ReportView {
       focus: { line: last, column: this.report.ends[last] - this.report.lineStart(last) },
     };
     this.paintSelection();
+    this.markCaret();
   }
 
   // The selection with its start before its end, or null when it is empty.

@@ -6,16 +6,13 @@
 
   const isNode = typeof process === 'object' && process.versions && process.versions.node;
 
-  // The settings in the binding's order, with the engine's start values
-  // (start_values.js, written from the engine when the page is built).
-  const settingNames = [
-    'edit2', 'edit3', 'edit6', 'edit7', 'edit18', 'edit19', 'edit20',
-    'checkBox1', 'checkBox3', 'checkBox5', 'checkBox7', 'checkBox10', 'checkBox11', 'checkBox12',
-  ];
+  // The settings by name in the binding's order, with the engine's start
+  // values (start_values.js, written from the engine when the page is built).
   const startValues = isNode ? require(require('path').join(__dirname, 'start_values.js')) : root.TvimeStartValues;
-  if (!Array.isArray(startValues) || startValues.length !== settingNames.length)
-    throw new Error('start_values.js is missing or does not match the settings');
-  const startSettings = Object.freeze(Object.fromEntries(settingNames.map((name, index) => [name, startValues[index]])));
+  if (!startValues || typeof startValues !== 'object' || Object.keys(startValues).length === 0)
+    throw new Error('start_values.js is missing');
+  const settingNames = Object.freeze(Object.keys(startValues));
+  const startSettings = Object.freeze(Object.assign({}, startValues));
 
   const utf16 = new TextDecoder('utf-16le');
 

@@ -3,9 +3,9 @@
 // or a stop (out of memory or another fault), after which this Worker is done.
 'use strict';
 
-// Opened with ?memory-limit=N (megabytes), the engine gets no more memory
-// than that, as on a device that is short of it.
-const memoryLimit = Number(new URLSearchParams(self.location.search).get('memory-limit'));
+// Named "memory-limit=N" (megabytes), the engine gets no more memory than
+// that, as on a device that is short of it.
+const memoryLimit = Number(new URLSearchParams(self.name).get('memory-limit'));
 if (memoryLimit > 0) {
   const grow = WebAssembly.Memory.prototype.grow;
   WebAssembly.Memory.prototype.grow = function (pages) {

@@ -49,6 +49,26 @@ function firstDifference(a, b) {
 
 let passed = 0;
 let failed = 0;
+
+// The engine built for the page starts every setting where the window
+// description's control shows it.
+{
+  const form = require(path.resolve(site, 'form.js'));
+  const engine = require(path.resolve(site, 'tvime.js')).startSettings;
+  const differing = form.controls
+    .filter((c) => c.setting)
+    .filter((c) => engine[c.setting] !== (c.kind === 'checkBox' ? (c.checked ? '1' : '0') : c.caption))
+    .map((c) => `${c.name}: engine ${JSON.stringify(engine[c.setting])}`);
+  const settings = form.controls.filter((c) => c.setting).length;
+  if (differing.length === 0 && Object.keys(engine).length === settings) {
+    passed++;
+    console.log(`ok    start values of the ${settings} settings as the window description shows them`);
+  } else {
+    failed++;
+    console.log(`FAIL  start values: ${differing.join('; ') || `${Object.keys(engine).length} settings, not ${settings}`}`);
+  }
+}
+
 for (const run of runs) {
   const args = [...run.flags, '--batch', '--reports'];
   const options = { input: run.input, maxBuffer: 1 << 30 };
