@@ -94,12 +94,9 @@ step "Tvime.exe driven by window messages"
 program=$(winepath -w "$bin/Tvime.exe")
 wine "$bin/test_window.exe" "$program" || fail "the window test"
 
-cases=tests/behaviour/cases.txt
-if [ -f "$cases" ]; then
-    step "Tvime.exe plays the behaviour table, with input through the system's queue"
-    wine "$bin/test_window.exe" --cases "$(winepath -w "$cases")" "$program" ||
-        fail "the behaviour table in Tvime.exe"
-fi
+step "Tvime.exe plays the behaviour table, with input through the system's queue"
+wine "$bin/test_window.exe" --cases "$(winepath -w tests/behaviour/cases.txt)" "$program" ||
+    fail "the behaviour table in Tvime.exe"
 
 # The screens schools have: each on an Xvfb of its own, with a Wine server that sees it.
 wine_stop

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "platform/context_menus.h"
 #include "win32/accessible.h"
 #include "win32/control_ids.h"
 #include "win32/wide_text.h"

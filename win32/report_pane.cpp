@@ -10,7 +10,6 @@
 #include <oleacc.h>
 
 #include "form/window.h"
-#include "platform/context_menus.h"
 #include "win32/accessible.h"
 #include "win32/control_ids.h"
 #include "win32/controls.h"
@@ -170,7 +169,7 @@ LRESULT ReportPane::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ReportPane::fill(LineList&& lines) {
     lines_ = std::move(lines);
-    anchor_ = caret_ = Place{};
+    selection_.reset();
     top_ = 0;
     left_ = 0;
     measureAll();
@@ -181,8 +180,7 @@ void ReportPane::fill(LineList&& lines) {
 Text ReportPane::selectedText(TextView lineBreak) const {
     if (!hasSelection())
         return {};
-    const Place from = std::min(anchor_, caret_);
-    const Place to = std::max(anchor_, caret_);
+    const auto [from, to] = selection_.ordered();
     Text text;
     for (std::size_t index = from.line; index <= to.line; ++index) {
         const TextView line = lines_[index];
@@ -196,8 +194,7 @@ Text ReportPane::selectedText(TextView lineBreak) const {
 }
 
 void ReportPane::selectAll() {
-    anchor_ = Place{};
-    caret_ = lastPlace();
+    selection_.selectAll();
     InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -232,17 +229,17 @@ void ReportPane::paint() {
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
 
-    const Place from = std::min(anchor_, caret_);
-    const Place to = std::max(anchor_, caret_);
+    const auto [from, to] = selection_.ordered();
+    const Place caret = selection_.caret();
     int top = textMargin;
     for (std::size_t index = top_; index < lines_.size() && top < client.bottom;
          ++index, top += lineHeight_)
         paintLine(dc, index, top, from, to);
 
-    if (GetFocus() == window_ && caret_.line >= top_ && caret_.line < top_ + visibleLineCount() &&
+    if (GetFocus() == window_ && caret.line >= top_ && caret.line < top_ + visibleLineCount() &&
         !lines_.empty()) {
-        const int x = textMargin - left_ + widthOf(lines_[caret_.line], caret_.column);
-        const int y = textMargin + static_cast<int>(caret_.line - top_) * lineHeight_;
+        const int x = textMargin - left_ + widthOf(lines_[caret.line], caret.column);
+        const int y = textMargin + static_cast<int>(caret.line - top_) * lineHeight_;
         PatBlt(dc, x, y, 1, lineHeight_, DSTINVERT);
     }
 
@@ -417,12 +414,13 @@ void ReportPane::onScroll(int bar, WPARAM request) {
 
 void ReportPane::keepCaretInView() {
     const std::size_t visible = static_cast<std::size_t>(visibleLineCount());
-    if (caret_.line < top_)
-        top_ = caret_.line;
-    else if (caret_.line >= top_ + visible)
-        top_ = caret_.line - visible + 1;
+    const Place caret = selection_.caret();
+    if (caret.line < top_)
+        top_ = caret.line;
+    else if (caret.line >= top_ + visible)
+        top_ = caret.line - visible + 1;
     if (!lines_.empty()) {
-        const int x = widthOf(lines_[caret_.line], caret_.column);
+        const int x = widthOf(lines_[caret.line], caret.column);
         const int room = std::max(1, clientWidth(window_) - 2 * textMargin);
         if (x < left_)
             left_ = x;
@@ -442,81 +440,77 @@ ReportPane::Place ReportPane::placeAt(int x, int y) const {
         (y < textMargin ? -1 + (y - textMargin + 1) / lineHeight_ : (y - textMargin) / lineHeight_);
     const std::size_t index =
         static_cast<std::size_t>(std::clamp<long long>(row, 0, lines_.size() - 1));
-    const TextView line = lines_[index];
-    const long long target = static_cast<long long>(x) - textMargin + left_;
+    return {index, columnNearest(lines_[index], static_cast<long long>(x) - textMargin + left_)};
+}
+
+// The column of a line nearest to a distance from its start; past the middle of a character
+// the column is after it.
+std::size_t ReportPane::columnNearest(TextView line, long long x) const {
     long long reached = 0;
     std::size_t column = 0;
     for (; column < line.size(); ++column) {
         const int advance = advanceOf(line[column]);
-        if (reached + advance / 2 >= target)
+        if (reached + advance / 2 >= x)
             break;
         reached += advance;
     }
-    return {index, column};
+    return column;
 }
 
-ReportPane::Place ReportPane::lastPlace() const {
-    if (lines_.empty())
-        return {};
-    return {lines_.size() - 1, lines_[lines_.size() - 1].size()};
-}
+// Distances from a line's start in the pane's font, so Up and Down keep the caret's place.
+class ReportPane::Measure final : public form::PaneMeasure {
+  public:
+    explicit Measure(const ReportPane& pane) : pane_(pane) {}
+    int xOf(std::size_t line, std::size_t column) const override {
+        return pane_.widthOf(pane_.lines_[line], column);
+    }
+    std::size_t columnAt(std::size_t line, int x) const override {
+        return pane_.columnNearest(pane_.lines_[line], x);
+    }
 
-void ReportPane::moveCaret(Place to, bool extend) {
-    caret_ = to;
-    if (!extend)
-        anchor_ = caret_;
-    keepCaretInView();
-}
+  private:
+    const ReportPane& pane_;
+};
 
-// The arrow keys, Home, End and the page keys move the caret; with Shift held
-// they stretch the selection from where it began.
+// The arrow keys (with Ctrl: by words), Home, End (with Ctrl: the whole report) and the page
+// keys move the caret; with Shift held they stretch the selection from where it began.
 void ReportPane::onKeyDown(WPARAM key) {
     if (lines_.empty())
         return;
-    const bool extend = keyDown(VK_SHIFT);
+    using form::PaneMotion;
     const bool control = keyDown(VK_CONTROL);
-    Place to = caret_;
-    const auto lengthOf = [this](std::size_t line) { return lines_[line].size(); };
-    const auto lineMoved = [&](long long lines) {
-        const auto line = static_cast<std::size_t>(std::clamp<long long>(
-            static_cast<long long>(caret_.line) + lines, 0, lines_.size() - 1));
-        return Place{line, std::min(caret_.column, lengthOf(line))};
-    };
+    PaneMotion motion{};
     switch (key) {
     case VK_LEFT:
-        if (to.column > 0)
-            --to.column;
-        else if (to.line > 0)
-            to = {to.line - 1, lengthOf(to.line - 1)};
+        motion = control ? PaneMotion::previousWord : PaneMotion::previousCharacter;
         break;
     case VK_RIGHT:
-        if (to.column < lengthOf(to.line))
-            ++to.column;
-        else if (to.line + 1 < lines_.size())
-            to = {to.line + 1, 0};
+        motion = control ? PaneMotion::nextWord : PaneMotion::nextCharacter;
         break;
     case VK_UP:
-        to = lineMoved(-1);
+        motion = PaneMotion::previousLine;
         break;
     case VK_DOWN:
-        to = lineMoved(1);
+        motion = PaneMotion::nextLine;
         break;
     case VK_PRIOR:
-        to = lineMoved(-visibleLineCount());
+        motion = PaneMotion::previousPage;
         break;
     case VK_NEXT:
-        to = lineMoved(visibleLineCount());
+        motion = PaneMotion::nextPage;
         break;
     case VK_HOME:
-        to = control ? Place{} : Place{to.line, 0};
+        motion = control ? PaneMotion::startOfDocument : PaneMotion::startOfLine;
         break;
     case VK_END:
-        to = control ? lastPlace() : Place{to.line, lengthOf(to.line)};
+        motion = control ? PaneMotion::endOfDocument : PaneMotion::endOfLine;
         break;
     default:
         return;
     }
-    moveCaret(to, extend);
+    selection_.move(motion, keyDown(VK_SHIFT), static_cast<std::size_t>(visibleLineCount()),
+                    Measure(*this));
+    keepCaretInView();
 }
 
 // Ctrl+A and Ctrl+C arrive as the control characters 1 and 3.
@@ -532,13 +526,15 @@ void ReportPane::onMouse(UINT message, WPARAM flags, LPARAM point) {
     const int y = GET_Y_LPARAM(point);
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
         SetFocus(window_);
         SetCapture(window_);
         selecting_ = true;
-        caret_ = placeAt(x, y);
-        if ((flags & MK_SHIFT) == 0)
-            anchor_ = caret_;
+        selection_.press(placeAt(x, y), (flags & MK_SHIFT) != 0);
+        break;
+    case WM_LBUTTONDBLCLK:
+        // A double-click selects the word under the pointer.
+        SetFocus(window_);
+        selection_.selectWordAt(placeAt(x, y));
         break;
     case WM_MOUSEMOVE:
         if (!selecting_)
@@ -552,12 +548,12 @@ void ReportPane::onMouse(UINT message, WPARAM flags, LPARAM point) {
             scrollHorizontally(-advanceOf(u'0') * 2);
         else if (x > clientWidth(window_))
             scrollHorizontally(advanceOf(u'0') * 2);
-        caret_ = placeAt(x, y);
+        selection_.dragTo(placeAt(x, y));
         break;
     case WM_LBUTTONUP:
         if (!selecting_)
             return;
-        caret_ = placeAt(x, y);
+        selection_.dragTo(placeAt(x, y));
         selecting_ = false;
         ReleaseCapture();
         break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "form/pane_selection.h"
 #include "notation/line_list.h"
 #include "notation/text.h"
 
@@ -33,7 +34,7 @@ class ReportPane {
 
     /// Shows exactly `lines`, replacing everything, scrolled to the top with nothing selected.
     void fill(LineList&& lines);
-    bool hasSelection() const { return anchor_ != caret_; }
+    bool hasSelection() const { return selection_.hasSelection(); }
     /// The selected text, its lines joined by `lineBreak`.
     Text selectedText(TextView lineBreak) const;
     void selectAll();
@@ -46,11 +47,8 @@ class ReportPane {
     ~ReportPane();
 
   private:
-    struct Place {
-        std::size_t line = 0;
-        std::size_t column = 0;
-        auto operator<=>(const Place&) const = default;
-    };
+    using Place = form::PanePlace;
+    class Measure;
 
     ReportPane(HWND window, HFONT font);
     ReportPane(const ReportPane&) = delete;
@@ -74,8 +72,7 @@ class ReportPane {
     void keepCaretInView();
 
     Place placeAt(int x, int y) const;
-    Place lastPlace() const;
-    void moveCaret(Place to, bool extend);
+    std::size_t columnNearest(TextView line, long long x) const;
     void onKeyDown(WPARAM key);
     void onChar(WPARAM character);
     void onMouse(UINT message, WPARAM flags, LPARAM point);
@@ -94,8 +91,8 @@ class ReportPane {
     int contentWidth_ = 0;
     // Advance of each UTF-16 code unit in the pane's font, measured on first use.
     mutable std::vector<int> advances_;
-    Place anchor_;
-    Place caret_;
+    // Where the caret and the anchor are, and how keys and clicks move them; it reads lines_.
+    form::PaneSelection selection_{lines_};
     bool selecting_ = false;
     std::wstring accessibleName_;
 };

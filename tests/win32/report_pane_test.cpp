@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "form/window.h"
 #include "notation/line_list.h"
 #include "support/case_name.h"
 #include "win32/control_ids.h"
@@ -116,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"shift_home_stretches_back_from_the_caret",
                 {plain(VK_DOWN), plain(VK_END), shift(VK_HOME)},
                 u"x+2=5"},
+        KeyCase{"control_shift_right_takes_a_word",
+                {plain(VK_DOWN), plain(VK_DOWN), plain(VK_DOWN), shiftControl(VK_RIGHT)},
+                u"Utfall"},
+        KeyCase{"control_shift_left_takes_the_number_before_the_caret",
+                {plain(VK_NEXT), plain(VK_END), shiftControl(VK_LEFT)},
+                u"3.000"},
         KeyCase{
             "plain_moves_then_shift_selects_from_there",
             {plain(VK_DOWN), plain(VK_RIGHT), plain(VK_RIGHT), shift(VK_RIGHT), shift(VK_RIGHT)},
@@ -133,6 +140,38 @@ TEST_F(ReportPaneTest, ControlAAndControlCCopyTheWholeReportWithWindowsLineEnds)
     GlobalUnlock(data);
     CloseClipboard();
     EXPECT_EQ(copied, L"Tvime:\r\nx+2=5\r\n\r\nUtfall:\r\nx=3.000");
+}
+
+// Up and Down keep the caret as far from the left edge as it was, not at the same column.
+TEST_F(ReportPaneTest, DownKeepsTheDistanceFromTheLeftEdge) {
+    LineList lines;
+    lines.append(u"WWWW");
+    lines.append(u"iiiiiiiiiiiiiiii");
+    pane_->fill(std::move(lines));
+    press(plain(VK_RIGHT));
+    press(plain(VK_RIGHT));
+    press(shift(VK_DOWN));
+    const std::u16string selected = pane_->selectedText(u"\n");
+    ASSERT_EQ(selected.substr(0, 3), u"WW\n");
+    EXPECT_GT(selected.size() - 3, 2U) << "the caret kept the column instead of the distance";
+    press(shift(VK_UP));
+    EXPECT_EQ(pane_->selectedText(u"\n"), u"") << "and Up comes back to where it was";
+}
+
+TEST_F(ReportPaneTest, ADoubleClickSelectsTheNumberUnderThePointer) {
+    const HDC dc = GetDC(pane_->window());
+    const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE before{};
+    GetTextExtentPoint32W(dc, L"x=", 2, &before);
+    SelectObject(dc, old);
+    ReleaseDC(pane_->window(), dc);
+    const int x = ReportPane::textMargin + before.cx + 2;
+    const int y = ReportPane::textMargin + 4 * form::paneLinePitch + form::paneLinePitch / 2;
+    SendMessageW(pane_->window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(pane_->window(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageW(pane_->window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(pane_->window(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_EQ(pane_->selectedText(u"\n"), u"3.000");
 }
 
 TEST_F(ReportPaneTest, FillingAgainStartsAtTheTopWithNothingSelected) {

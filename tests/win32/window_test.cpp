@@ -17,7 +17,6 @@
 
 #include "form/window.h"
 #include "notation/messages.h"
-#include "platform/context_menus.h"
 #include "solver/solve.h"
 #include "win32/driver.h"
 #include "win32/report_pane.h"
