@@ -70,8 +70,9 @@ bool waitUntilWritable(int fd) {
 
 } // namespace
 
-FileOutputBuffer::FileOutputBuffer(int fd) : fd_(fd), buffer_(bufferSize) {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+// The buffers are not cleared first: only what was read or written is ever looked at.
+FileOutputBuffer::FileOutputBuffer(int fd) : fd_(fd), buffer_(new char[bufferSize]) {
+    setp(buffer_.get(), buffer_.get() + bufferSize);
 }
 
 // What is left is written by the program's own flush, which checks it; this one only
@@ -103,8 +104,8 @@ bool FileOutputBuffer::writeOut(const char* bytes, std::size_t count) {
 
 bool FileOutputBuffer::drain() {
     const std::size_t used = static_cast<std::size_t>(pptr() - pbase());
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return writeOut(buffer_.data(), used);
+    setp(buffer_.get(), buffer_.get() + bufferSize);
+    return writeOut(buffer_.get(), used);
 }
 
 FileOutputBuffer::int_type FileOutputBuffer::overflow(int_type c) {
@@ -128,7 +129,7 @@ std::streamsize FileOutputBuffer::xsputn(const char* s, std::streamsize n) {
     }
     if (!drain())
         return 0;
-    if (count < buffer_.size()) {
+    if (count < bufferSize) {
         traits_type::copy(pptr(), s, count);
         pbump(static_cast<int>(count));
         return n;
@@ -140,8 +141,8 @@ int FileOutputBuffer::sync() {
     return drain() ? 0 : -1;
 }
 
-FileInputBuffer::FileInputBuffer(int fd) : fd_(fd), buffer_(bufferSize) {
-    setg(buffer_.data(), buffer_.data(), buffer_.data());
+FileInputBuffer::FileInputBuffer(int fd) : fd_(fd), buffer_(new char[bufferSize]) {
+    setg(buffer_.get(), buffer_.get(), buffer_.get());
 }
 
 FileInputBuffer::int_type FileInputBuffer::underflow() {
@@ -150,9 +151,9 @@ FileInputBuffer::int_type FileInputBuffer::underflow() {
     if (failure_ != 0)
         return traits_type::eof();
     for (;;) {
-        const long got = readSome(fd_, buffer_.data(), buffer_.size());
+        const long got = readSome(fd_, buffer_.get(), bufferSize);
         if (got > 0) {
-            setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+            setg(buffer_.get(), buffer_.get(), buffer_.get() + got);
             return traits_type::to_int_type(*gptr());
         }
         if (got == 0)

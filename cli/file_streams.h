@@ -4,9 +4,9 @@
 // went wrong instead of ending as if all was well.
 
 #include <cstddef>
+#include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 namespace tvime::cli {
 
@@ -40,7 +40,7 @@ class FileOutputBuffer final : public FileBuffer {
     bool drain();
 
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
 };
 
 /// Reads from a file descriptor, a piece at a time, and tells `readsome` whether a read
@@ -56,7 +56,7 @@ class FileInputBuffer final : public FileBuffer {
 
   private:
     int fd_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
 };
 
 /// Why a read or write failed, in Nynorsk, for the error code `code`.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <string>
@@ -200,21 +201,32 @@ class LineReader {
     bool next(std::string& line, LineState& state) {
         line.clear();
         state = LineState::text;
+        // A line too short to be refused for its length is not counted.
         BytesFloor floor;
+        std::size_t bytes = 0;
+        bool counting = false;
         bool any = false;
         for (;;) {
-            if (at_ == chunk_.size() && !fill())
+            if (at_ == size_ && !fill())
                 break;
             any = true;
-            const char* begin = chunk_.data() + at_;
-            const std::size_t available = chunk_.size() - at_;
+            const char* begin = chunk_.get() + at_;
+            const std::size_t available = size_ - at_;
             const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
             const std::size_t count =
                 lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - begin) : available;
             at_ += count + (lineEnd != nullptr ? 1 : 0);
             if (state == LineState::text) {
-                floor.add(begin, count);
-                if (floor.decidesRefusal())
+                bytes += count;
+                if (!counting && bytes > FormLengthFloor::longestNeverRefused()) {
+                    counting = true;
+                    for (const std::string& piece : parts_)
+                        floor.add(piece.data(), piece.size());
+                    floor.add(line.data(), line.size());
+                }
+                if (counting)
+                    floor.add(begin, count);
+                if (counting && floor.decidesRefusal())
                     state = LineState::tooLong;
                 else
                     keep(line, begin, count, state);
@@ -282,29 +294,30 @@ class LineReader {
     // waits for one character. False at the end of the input. A stream that cannot tell
     // what is there answers nothing to `readsome` and is read one character at a time.
     bool fill() {
-        chunk_.clear();
+        size_ = 0;
         at_ = 0;
         if (!in_.good())
             return false;
-        chunk_.resize(1 << 16);
-        const std::streamsize got = in_.readsome(chunk_.data(), 1 << 16);
+        const std::streamsize got = in_.readsome(chunk_.get(), chunkSize);
         if (got > 0) {
-            chunk_.resize(static_cast<std::size_t>(got));
+            size_ = static_cast<std::size_t>(got);
             return true;
         }
         out_.flush();
         const std::istream::int_type c = in_.get();
-        if (c == std::istream::traits_type::eof()) {
-            chunk_.clear();
+        if (c == std::istream::traits_type::eof())
             return false;
-        }
-        chunk_.assign(1, std::istream::traits_type::to_char_type(c));
+        chunk_[0] = std::istream::traits_type::to_char_type(c);
+        size_ = 1;
         return true;
     }
 
     std::istream& in_;
     std::ostream& out_;
-    std::string chunk_;              // what was read and not yet taken
+    static constexpr std::size_t chunkSize = std::size_t{1} << 16;
+    // What was read and not yet taken: `size_` bytes, left unset beyond them.
+    std::unique_ptr<char[]> chunk_{new char[chunkSize]};
+    std::size_t size_ = 0;
     std::size_t at_ = 0;             // where the rest of `chunk_` begins
     std::vector<std::string> parts_; // the first megabytes of a long line
 };

@@ -167,6 +167,16 @@ constexpr std::array<std::array<Step, kindCount>, kindCount> stepTable() {
 
 constexpr auto steps = stepTable();
 
+constexpr unsigned mostGrowth() {
+    unsigned most = 0;
+    for (const auto& row : steps)
+        for (const Step step : row)
+            most = std::max<unsigned>(most, step.growth);
+    return most;
+}
+
+static_assert(mostGrowth() == 4);
+
 } // namespace
 
 // A block without blanks has each character's predecessor beside it, so its steps do not
@@ -210,7 +220,13 @@ bool FormLengthFloor::decidesRefusal() const {
     return floor_ > maxCreationCharacters;
 }
 
+std::size_t FormLengthFloor::longestNeverRefused() {
+    return maxCreationCharacters / mostGrowth();
+}
+
 bool tooLongForItsForms(TextView equation) {
+    if (equation.size() <= FormLengthFloor::longestNeverRefused())
+        return false;
     // In pieces, so that an equation decided early is not read to its end.
     constexpr std::size_t piece = 1 << 16;
     FormLengthFloor floor;

@@ -55,6 +55,9 @@ class FormLengthFloor {
     std::size_t floor() const { return floor_; }
     /// True when the text counted so far is refused for its length, whatever follows it.
     bool decidesRefusal() const;
+    /// No text of at most this many characters (or UTF-8 bytes) is refused for its length:
+    /// no character adds more than four to the floor.
+    static std::size_t longestNeverRefused();
 
   private:
     std::size_t floor_ = 0;
