@@ -11,9 +11,12 @@ packages=(
   emscripten chromium chromium-driver
   g++-mingw-w64-x86-64-posix wine wine64
   openbox xdotool x11-utils dbus python3-pyatspi at-spi2-core
-  webkit2gtk-driver npm poppler-utils
+  webkit2gtk-driver poppler-utils
   lintian desktop-file-utils help2man librsvg2-bin appstream msitools wixl dpkg-dev file
 )
+# npm fetches axe-core for the browser test. A Node.js that brings its own npm
+# (as this machine's does) conflicts with Debian's npm package.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
