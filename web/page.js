@@ -45,8 +45,10 @@
       Form1.style.removeProperty('--shrink');
       Form1.style.removeProperty('height');
       Form1.style.removeProperty('width');
+      // Unfolded, the pane keeps its least height so the panel comes close below it.
       const paneTop = report.pane.getBoundingClientRect().top + window.scrollY;
-      const height = Math.max(paneMinimum, Math.floor(window.innerHeight - paneTop - 12));
+      const left = Math.floor(window.innerHeight - paneTop - 12);
+      const height = unfolded ? paneMinimum : Math.max(paneMinimum, left);
       Form1.style.setProperty('--pane-height', height + 'px');
     } else {
       const wanted = unfolded ? form.unfoldedHeight : form.foldedHeight;

@@ -171,7 +171,8 @@ class Browser {
     fs.mkdirSync(shots, { recursive: true });
     fs.writeFileSync(path.join(shots, this.engine === 'chromium' ? name : `webkit-${name}`), Buffer.from(png, 'base64'));
   }
-  // The viewport (the page's inner size) set to width × height CSS pixels.
+  // The viewport (the page's inner size) set to width × height CSS pixels; in
+  // WebKit as near as MiniBrowser's window allows (see probeFrame).
   async viewport(width, height) {
     if (this.engine === 'chromium') {
       await this.cdp('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
@@ -241,18 +242,61 @@ class Browser {
       return rows;`);
   }
   // Each control's place relative to the window and whether it is shown.
+  // In the page, or in the probe frame when one is open (see probeFrame).
   places() {
     return this.script(`
-      const f = document.getElementById('Form1').getBoundingClientRect();
+      const probe = document.getElementById('Probe');
+      const w = probe ? probe.contentWindow : window;
+      const doc = w.document;
+      const f = doc.getElementById('Form1').getBoundingClientRect();
       const out = {};
-      for (const el of document.querySelectorAll('#Form1 > .placed')) {
+      for (const el of doc.querySelectorAll('#Form1 > .placed')) {
         const r = el.getBoundingClientRect();
         out[el.id] = { left: r.left - f.left, top: r.top - f.top, width: r.width, height: r.height,
-                       right: r.right, bottom: r.bottom, shown: getComputedStyle(el).display !== 'none' };
+                       right: r.right, bottom: r.bottom, shown: w.getComputedStyle(el).display !== 'none' };
       }
       return { form: { width: f.width, height: f.height }, controls: out,
-               viewport: [window.innerWidth, window.innerHeight],
-               scrollWidth: document.documentElement.scrollWidth };`);
+               viewport: [w.innerWidth, w.innerHeight],
+               scrollWidth: doc.documentElement.scrollWidth };`);
+  }
+  // MiniBrowser's window cannot be sized to every viewport (it has a least
+  // width wider than a phone): the page is opened in a frame of the size
+  // instead, laid out as it would be there.
+  async probeFrame(width, height) {
+    await this.script(`
+      let frame = document.getElementById('Probe');
+      if (!frame) {
+        const backdrop = document.createElement('div');
+        backdrop.id = 'ProbeBackdrop';
+        backdrop.style.cssText = 'position:fixed;inset:0;z-index:98;background:#fff';
+        document.body.append(backdrop);
+        frame = document.createElement('iframe');
+        frame.id = 'Probe';
+        frame.title = 'Tvime';
+        frame.style.cssText = 'position:fixed;left:0;top:0;border:0;z-index:99;background:#fff';
+        frame.src = location.href;
+        document.body.append(frame);
+      }
+      frame.style.width = arguments[0] + 'px';
+      frame.style.height = arguments[1] + 'px';`, width, height);
+    await until('the page in the frame', 30, () => this.script(`const f = document.getElementById('Probe');
+      return !!(f && f.contentWindow.TvimePage && f.contentDocument.readyState === 'complete');`));
+    await this.script("document.getElementById('Probe').contentWindow.TvimePage.fitToViewport();");
+  }
+  closeProbe() {
+    return this.script("for (const id of ['Probe', 'ProbeBackdrop']) { const e = document.getElementById(id); if (e) e.remove(); }");
+  }
+  // Runs `source` with `w` the page's window, or the probe frame's.
+  scoped(source, ...args) {
+    return this.script(`const probe = document.getElementById('Probe');
+      const w = probe ? probe.contentWindow : window;
+      ${source}`, ...args);
+  }
+  // The window with the probe frame at its top left on white (an element
+  // screenshot of a frame leaves parts of it unpainted in WebKitGTK).
+  async shotOfProbe(name) {
+    await this.scoped('w.scrollTo(0, 0);');
+    await this.screenshot(name);
   }
   async axe(state) {
     if (!axeSource) throw new Error('TVIME_AXE is not set');
@@ -536,10 +580,18 @@ const cases = [
       const least = form.paneMinimumLines * form.paneLinePitch;
       const sizes = [[1366, 677, true, 'web-1366x768'], [768, 1024, false, 'web-768x1024'], [390, 844, false, 'web-390x844'], [320, 640, false, null]];
       for (const [width, height, fits, shot] of sizes) {
-        await b.viewport(width, height);
+        const framed = b.engine === 'webkit';
+        if (framed) {
+          await b.viewport(1500, 1100);
+          await b.probeFrame(width, height);
+          await b.scoped(`w.document.getElementById('Edit1').value = 'x+2=5'; w.document.getElementById('Button1').click();`);
+          await until('the solve in the frame', 60, () => b.scoped("return w.document.getElementById('Form1').getAttribute('aria-busy') === 'false' && !!w.document.querySelector('#RichEdit1 .row');"));
+        } else {
+          await b.viewport(width, height);
+        }
         for (const unfolded of [false, true]) {
-          const fold = await b.script("return document.querySelector('#CheckBox13 input').checked;");
-          if (fold !== unfolded) await b.click('#CheckBox13 input');
+          const fold = await b.scoped("return w.document.querySelector('#CheckBox13 input').checked;");
+          if (fold !== unfolded) await b.scoped("w.document.querySelector('#CheckBox13 input').click();");
           const places = await b.places();
           checkInside(places, unfolded, fits);
           const pane = places.controls.RichEdit1;
@@ -549,9 +601,12 @@ const cases = [
               const key = places.controls[c.name];
               check(key.width >= 44 && key.height >= 44, `${width} wide: ${c.name} is ${key.width} x ${key.height}`);
             }
-          if (shot) await b.screenshot(`${shot}-${unfolded ? 'unfolded' : 'folded'}.png`);
+          const name = shot && `${shot}-${unfolded ? 'unfolded' : 'folded'}.png`;
+          if (name && framed) await b.shotOfProbe(name);
+          else if (name) await b.screenshot(name);
         }
-        await b.click('#CheckBox13 input');
+        if (framed) await b.closeProbe();
+        else await b.scoped("w.document.querySelector('#CheckBox13 input').click();");
       }
       await b.viewport(1000, 1000);
     },
@@ -719,7 +774,10 @@ const cases = [
   {
     name: 'axe-core finds nothing at 1366 x 768 and 390 x 844: folded, unfolded, with a report, with "Feilmelding", with About',
     async run(b) {
-      for (const [width, height] of [[1366, 677], [390, 844]]) {
+      // MiniBrowser's window cannot be as narrow as a phone (the layout there is
+      // checked in a frame above); axe runs at the phone's size in Chromium.
+      const sizes = b.engine === 'webkit' ? [[1366, 677]] : [[1366, 677], [390, 844]];
+      for (const [width, height] of sizes) {
         await b.reset();
         await b.viewport(width, height);
         const at = `${width} x ${height}`;
