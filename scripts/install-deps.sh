@@ -12,7 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   openbox xdotool x11-utils dbus python3-pyatspi at-spi2-core
   webkit2gtk-driver poppler-utils
-  lintian desktop-file-utils help2man librsvg2-bin appstream msitools wixl dpkg-dev file
+  lintian desktop-file-utils help2man librsvg2-bin appstream msitools wixl dpkg-dev file zip unzip
 )
 # npm fetches axe-core for the browser test. A Node.js that brings its own npm
 # (as this machine's does) conflicts with Debian's npm package.

@@ -44,9 +44,11 @@ if [ ! -f "$web/CMakeCache.txt" ]; then
 fi
 NODE_PATH=/usr/share/nodejs cmake --build "$web"
 
-rm -rf "$dist"
+# Only the packages of earlier runs are removed, whatever folder dist is.
 mkdir -p "$dist"
 dist=$(realpath "$dist")
+rm -f "$dist"/tvime_*_amd64.deb "$dist"/Tvime-*.msi "$dist"/Tvime-*-windows.zip "$dist"/tvime-web-*.zip \
+    "$dist"/SHA256SUMS
 
 step "tvime_${version}_amd64.deb"
 rm -rf "$linux/packages"
