@@ -100,8 +100,11 @@ function nativeRefusal(equation) {
 // The page server, restartable on the same port so the origin (and its
 // service worker) stays the same when the network comes back.
 class PageServer {
+  constructor(folder = site) {
+    this.folder = folder;
+  }
   async start(port) {
-    this.child = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), site, String(port || 0), basePath], {
+    this.child = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), this.folder, String(port || 0), basePath], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     this.address = await new Promise((resolve, reject) => {
@@ -838,6 +841,14 @@ const cases = [
       const captions = described.filter((c) => c.kind === 'button' || c.kind === 'checkBox').map((c) => c.caption);
       for (const caption of [...captions, ...form.labels.map((l) => l.text)])
         check(!printed.includes(caption), `"${caption}" printed`);
+      // A report past the bound prints one line saying so, not a part of it.
+      await b.script(`
+        const count = 30000, ends = new Uint32Array(count), text = new Uint16Array(count);
+        for (let i = 0; i < count; i++) { text[i] = 48 + (i % 10); ends[i] = i + 1; }
+        window.TvimePage.reportView.show(new Tvime.Report(text, ends));`);
+      const long = await b.cdp('Page.printToPDF', { printBackground: false });
+      const longText = spawnSync('pdftotext', ['-', '-'], { input: Buffer.from(long.data, 'base64'), encoding: 'utf8' }).stdout;
+      check(/for lang til å skrivast ut/.test(longText) && longText.length < 1000, `a long report printed ${longText.length} characters`);
     },
   },
   {
@@ -847,6 +858,39 @@ const cases = [
       await until('the service worker', 60, () => b.script('return !!navigator.serviceWorker.controller;'));
       const errors = await b.cdp('Page.getInstallabilityErrors', {});
       check(errors.installabilityErrors.length === 0, `installability: ${JSON.stringify(errors.installabilityErrors)}`);
+    },
+  },
+  {
+    name: 'a new build of the site replaces the old cache: the next load is served from the new one alone',
+    async run(b, server) {
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tvime-site-'));
+      const other = new PageServer(copy);
+      try {
+        fs.cpSync(site, copy, { recursive: true });
+        await other.start(0);
+        await b.open(other.address);
+        await until('the service worker', 60, () => b.script('return !!navigator.serviceWorker.controller;'));
+        const cacheNames = () => b.asyncScript('const done = arguments[0]; caches.keys().then(done);');
+        const before = await cacheNames();
+        check(before.length === 1, `caches ${before}`);
+        // A new build names its cache anew (the version and a hash of the files).
+        const worker = path.join(copy, 'sw.js');
+        fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/"tvime-[^"]*"/, (name) => name.slice(0, -1) + '-next"'));
+        await b.open(other.address);
+        const after = await until('the new cache alone', 60, async () => {
+          const names = await cacheNames();
+          return names.length === 1 && names[0] !== before[0] && names;
+        });
+        check(after[0].includes('-next'), `cache ${after}`);
+        await b.open(other.address);
+        await b.solve('x+2=5');
+        const problem = sameLines(await b.rows(), nativeReport([], 'x+2=5'));
+        check(!problem, `after the update: ${problem}`);
+      } finally {
+        await other.stop();
+        fs.rmSync(copy, { recursive: true, force: true });
+        await b.open(server.address);
+      }
     },
   },
   {
