@@ -26,8 +26,8 @@
 #include "event_loop.h"
 #include "notation/messages.h"
 #include "platform/program_font.h"
-#include "platform/report_lines.h"
 #include "platform/refusal_box.h"
+#include "platform/report_lines.h"
 
 namespace {
 
