@@ -10,6 +10,7 @@
 #include "notation/refusal.h"
 #include "notation/text.h"
 #include "notation/working_lines.h"
+#include "notation/working_tidier.h"
 
 namespace tvime {
 

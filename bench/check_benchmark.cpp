@@ -5,7 +5,7 @@
 
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
-#include "solver/display_cleanup.h"
+#include "notation/display_cleanup.h"
 
 namespace tvime {
 namespace {

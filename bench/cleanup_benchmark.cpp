@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "corpus_equations.h"
-#include "solver/display_cleanup.h"
+#include "notation/display_cleanup.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 

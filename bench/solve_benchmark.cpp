@@ -11,8 +11,8 @@
 
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
+#include "notation/display_cleanup.h"
 #include "solver/analysis.h"
-#include "solver/display_cleanup.h"
 #include "solver/evaluation.h"
 #include "solver/isolation.h"
 #include "solver/report.h"

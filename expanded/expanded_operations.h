@@ -6,6 +6,7 @@
 
 #include "notation/text.h"
 #include "notation/working_lines.h"
+#include "notation/working_tidier.h"
 
 namespace tvime {
 

@@ -1,4 +1,4 @@
-#include "solver/display_cleanup.h"
+#include "notation/display_cleanup.h"
 
 #include <algorithm>
 #include <array>
@@ -6,57 +6,17 @@
 #include <cstdint>
 #include <utility>
 
-#include "notation/character_sets.h"
+#include "notation/display_rules.h"
 
 namespace tvime {
 
 namespace {
 
-// Operations of the clean-up; ">" and "<" never occur in this system's texts.
-constexpr TextView cleanupOperations = u"+-·:/\\=><";
-// Their order matters when closings after items are removed.
-constexpr TextView itemCharacters = sets::shownItems;
+using display::flagsOf;
+using display::isOperation;
+using display::rankOf;
 
-// One table answers for every code unit what it is to the passes, so reading
-// a character costs one look-up and no test of its range.
-constexpr std::uint8_t readByPlusSigns = 1; // "(", "+" and "="
-constexpr std::uint8_t parenthesis = 2;
-constexpr std::uint8_t operation = 4;
-// The bits above give an item character's place in the item order plus
-// one, its rank; any other character has rank 0.
-constexpr int rankShift = 3;
-
-struct CharacterTable {
-    std::array<std::uint8_t, 0x10000> flags{};
-};
-
-constexpr CharacterTable makeCharacterTable() {
-    static_assert(itemCharacters.size() < (1u << (8 - rankShift)));
-    CharacterTable table;
-    for (const char16_t c : cleanupOperations)
-        table.flags[c] |= operation;
-    for (std::size_t k = 0; k < itemCharacters.size(); ++k)
-        table.flags[itemCharacters[k]] |= static_cast<std::uint8_t>((k + 1) << rankShift);
-    for (const char16_t c : {u'(', u'+', u'='})
-        table.flags[c] |= readByPlusSigns;
-    for (const char16_t c : {u'(', u')'})
-        table.flags[c] |= parenthesis;
-    return table;
-}
-
-constexpr CharacterTable characterTable = makeCharacterTable();
-
-inline unsigned flagsOf(char16_t c) {
-    return characterTable.flags[c];
-}
-
-inline bool isOperation(char16_t c) {
-    return (flagsOf(c) & operation) != 0;
-}
-
-inline int rankOf(unsigned flags) {
-    return static_cast<int>(flags >> rankShift);
-}
+constexpr TextView itemCharacters = display::items;
 
 constexpr std::size_t none = TextView::npos;
 
@@ -115,94 +75,116 @@ struct WithoutPlusSigns {
     std::size_t firstEquals = none;
 };
 
-// The plus signs of `text` followed by `more`, read as one text. The leading
-// plus signs at positions 3, 2 and 1 are deleted in that order, each after the
-// deletion before, so a plus sign behind a leading "(" or sign goes as well.
-// The rest is written into a stack: every rule deletes only at or just under
-// its top. The rules before an opening act only when "(" has a plus sign one
-// or two places under it; a plus sign one character behind an operation (an
-// opening parenthesis between them) or directly behind it adds nothing.
-WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage) {
-    char16_t* const bottom = stackBottom(storage, text.size() + more.size());
-    char16_t* top = bottom;
+// The first pass's output as a stack: every rule deletes only at or just under its top.
+// The rules before an opening act only when "(" has a plus sign one or two places under
+// it; a plus sign one character behind an operation (an opening parenthesis between them)
+// or directly behind it adds nothing.
+struct PlusSignStack {
+    char16_t* bottom;
+    char16_t* top;
     std::size_t firstEquals = none;
-    const auto read = [&](const char16_t* from, const char16_t* end) {
+
+    void read(const char16_t* from, const char16_t* end) {
         for (; from != end; ++from) {
             const char16_t c = *from;
             *top++ = c;
-            if ((flagsOf(c) & readByPlusSigns) == 0)
+            if ((flagsOf(c) & display::readByPlusSigns) == 0)
                 continue;
-            if (c == u'(') {
-                if (top[-2] == u'+' || top[-3] == u'+') {
-                    top = dropSignsBeforeOpening(top);
-                    const auto opening = static_cast<std::size_t>(top - 1 - bottom);
-                    if (firstEquals != none && firstEquals >= opening)
-                        firstEquals = none;
-                }
-            } else if (c == u'+') {
-                // Unless the first rule deleted it, the "+" is still on top.
-                if (isOperation(top[-3])) {
-                    --top;
-                    if (top[-1] == u'+' && isOperation(top[-2]))
-                        --top;
-                } else if (isOperation(top[-2])) {
-                    --top;
-                }
-            } else if (firstEquals == none) {
+            if (c == u'(')
+                readOpening();
+            else if (c == u'+')
+                readPlusSign();
+            else if (firstEquals == none)
                 firstEquals = static_cast<std::size_t>(top - 1 - bottom);
-            }
         }
-    };
-    // Deleting one of the first three characters moves none of those before
-    // it, so they simply lose their plus signs.
-    std::array<char16_t, 3> lead{};
-    std::size_t leadSize = 0;
-    if (text.size() >= lead.size()) {
-        for (std::size_t k = 0; k < lead.size(); ++k) {
-            lead[leadSize] = text[k];
-            leadSize += text[k] != u'+' ? 1 : 0;
-        }
-        text.remove_prefix(lead.size());
-    } else {
-        std::size_t leading = lead.size();
-        for (TextView* part : {&text, &more})
-            for (; leading > 0 && !part->empty(); --leading) {
-                lead[leadSize] = part->front();
-                leadSize += part->front() != u'+' ? 1 : 0;
-                part->remove_prefix(1);
-            }
     }
-    read(lead.data(), lead.data() + leadSize);
-    read(text.data(), text.data() + text.size());
-    read(more.data(), more.data() + more.size());
-    return {TextView(bottom, static_cast<std::size_t>(top - bottom)), firstEquals};
+
+    void readOpening() {
+        if (top[-2] != u'+' && top[-3] != u'+')
+            return;
+        top = dropSignsBeforeOpening(top);
+        const auto opening = static_cast<std::size_t>(top - 1 - bottom);
+        if (firstEquals != none && firstEquals >= opening)
+            firstEquals = none;
+    }
+
+    // Unless the first rule deleted it, the "+" is still on top.
+    void readPlusSign() {
+        if (isOperation(top[-3])) {
+            --top;
+            if (top[-1] == u'+' && isOperation(top[-2]))
+                --top;
+        } else if (isOperation(top[-2])) {
+            --top;
+        }
+    }
+};
+
+// The first three characters of `text` followed by `more`, taken off the front of them,
+// less their plus signs. Deleting one of the first three characters moves none of those
+// before it, so they simply lose their plus signs.
+struct Lead {
+    std::array<char16_t, 3> characters{};
+    std::size_t size = 0;
+
+    void take(char16_t c) {
+        characters[size] = c;
+        size += c != u'+' ? 1 : 0;
+    }
+};
+
+Lead takeLead(TextView& text, TextView& more) {
+    Lead lead;
+    if (text.size() >= lead.characters.size()) {
+        for (std::size_t k = 0; k < lead.characters.size(); ++k)
+            lead.take(text[k]);
+        text.remove_prefix(lead.characters.size());
+        return lead;
+    }
+    std::size_t leading = lead.characters.size();
+    for (TextView* part : {&text, &more})
+        for (; leading > 0 && !part->empty(); --leading) {
+            lead.take(part->front());
+            part->remove_prefix(1);
+        }
+    return lead;
 }
 
-// The second pass, given the index of the first "=" (`none` without one).
-// The parentheses around each side go, unless a minus sign stands before the
-// side's group: at most four characters at places found from the first "="
-// and the first "(" alone. Then, in one reading, a "(" directly before an
-// item goes (unless the item is the last character), and a ")" directly
-// after an item goes; the character that moves up behind the item is passed
-// over, though the item characters not yet tried at that place are still
-// tried on it: only an item later in their fixed order loses its ")" there.
-TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage) {
-    const std::size_t n = text.size();
-    if (n == 0)
-        return TextView();
-    const std::size_t opening = text.find(u'(');
+// The plus signs of `text` followed by `more`, read as one text. The leading plus signs at
+// positions 3, 2 and 1 are deleted in that order, each after the deletion before, so a plus
+// sign behind a leading "(" or sign goes as well; the rest goes through the stack.
+WithoutPlusSigns removePlusSignsInto(TextView text, TextView more, Text& storage) {
+    char16_t* const bottom = stackBottom(storage, text.size() + more.size());
+    PlusSignStack stack{bottom, bottom};
+    const Lead lead = takeLead(text, more);
+    stack.read(lead.characters.data(), lead.characters.data() + lead.size);
+    stack.read(text.data(), text.data() + text.size());
+    stack.read(more.data(), more.data() + more.size());
+    return {TextView(bottom, static_cast<std::size_t>(stack.top - bottom)), stack.firstEquals};
+}
 
-    // The side rules, each on the text the ones before left: `gone` holds
-    // the indices they delete, in no particular order, `none` for a rule
-    // that does not act; a fifth `none` ends the list once it is sorted.
-    const bool minusBeforeOpening = opening != none && opening >= 1 && text[opening - 1] == u'-';
+// The side rules of the second pass, each on the text the ones before left: `gone` holds
+// the indices they delete, sorted, `none` for a rule that does not act (a fifth `none`
+// ends the list), and `lastLeft` the index of the last character left, which never loses
+// its "(" (it wraps past the start when every character goes). The parentheses around
+// each side go unless a minus sign stands before the side's group: at most four
+// characters, at places found from the first "=" and the first "(" alone.
+struct SideDeletions {
     std::array<std::size_t, 5> gone{none, none, none, none, none};
+    std::size_t lastLeft = none;
+};
+
+SideDeletions findSideDeletions(TextView text, std::size_t equals) {
+    const std::size_t n = text.size();
+    const std::size_t opening = text.find(u'(');
+    const bool minusBeforeOpening = opening != none && opening >= 1 && text[opening - 1] == u'-';
+    SideDeletions side;
+    std::array<std::size_t, 5>& gone = side.gone;
     if (equals != none && equals >= 1 && text[equals - 1] == u')' && !minusBeforeOpening)
         gone[0] = equals - 1;
     if (opening != none && !minusBeforeOpening)
         gone[1] = opening;
-    // The last character left, and the one after the "=" (the first character
-    // without one).
+    // The last character left, and the one after the "=" (the first character without one).
     const std::size_t last = n - 1 - (gone[1] == n - 1 ? 1 : 0);
     std::size_t afterEquals = equals == none ? 0 : equals + 1;
     if (afterEquals == gone[1])
@@ -226,77 +208,107 @@ TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage)
     order(0, 2);
     order(1, 3);
     order(1, 2);
-    // The index of the last character left: it never loses its "(".
-    std::size_t lastLeft = n - 1;
+    side.lastLeft = n - 1;
     for (auto g = gone.rbegin(); g != gone.rend(); ++g)
-        if (*g == lastLeft)
-            --lastLeft;
+        if (*g == side.lastLeft)
+            --side.lastLeft;
+    return side;
+}
 
-    char16_t* const out = stackBottom(storage, n);
-    char16_t* top = out;
-    // The rank of the character written last when a ")" behind it goes,
-    // else 0, and the lowest rank still tried on the next item. A "(" is
-    // written, and the item read next takes its place; so "(" is written last
-    // exactly when it was read last (noChar lies under the output). A "("
-    // leaves the lowest rank as it is, for the item that may replace it.
+// The item rules of the second pass, in one reading: a "(" directly before an item goes
+// (unless the item is the last character), and a ")" directly after an item goes; the
+// character that moves up behind the item is passed over, though the item characters not
+// yet tried at that place are still tried on it: only an item later in their fixed order
+// loses its ")" there.
+struct ItemParentheses {
+    char16_t* top;
+    // The rank of the character written last when a ")" behind it goes, else 0, and the
+    // lowest rank still tried on the next item. A "(" is written, and the item read next
+    // takes its place; so "(" is written last exactly when it was read last (noChar lies
+    // under the output). A "(" leaves the lowest rank as it is, for the item that may
+    // replace it.
     int closes = 0;
     int lowestTried = 1;
-    // The text is read in the stretches between the deleted characters; the
-    // last character left is read on its own, since it never replaces a "(".
-    // With every character deleted, `lastLeft` has wrapped past the start.
-    const std::size_t stopAt = lastLeft < n ? lastLeft : 0;
-    const char16_t* const begin = text.data();
-    std::size_t from = 0;
-    for (const std::size_t* nextGone = gone.data(); from < stopAt; ++nextGone) {
-        const char16_t* const to = begin + std::min(*nextGone, stopAt);
-        for (const char16_t* read = begin + from; read != to; ++read) {
+
+    // Reads the characters from `read` to `to`, none of them deleted by the side rules.
+    void readStretch(const char16_t* read, const char16_t* const to) {
+        for (; read != to; ++read) {
             const char16_t c = *read;
             const unsigned flags = flagsOf(c);
-            if (flags & parenthesis) {
-                if (c == u'(') {
-                    // A "(" before this one stays, so the next item follows it.
-                    if (top[-1] == u'(')
-                        lowestTried = 1;
-                    const char16_t* const next = read + 1;
-                    const unsigned nextFlags = next != to ? flagsOf(*next) : 0;
-                    if (rankOf(nextFlags) == 0) {
-                        *top++ = c;
-                        closes = 0;
-                        continue;
-                    }
-                    // The item behind takes the place of the "(" at once, and
-                    // a ")" right behind the item goes with it when it may.
-                    read = next;
-                    *top++ = *read;
-                    const int rank = rankOf(nextFlags);
-                    closes = rank >= lowestTried ? rank : 0;
-                    lowestTried = 1;
-                    if (closes != 0 && read + 1 != to && read[1] == u')') {
-                        ++read;
-                        lowestTried = closes + 1;
-                        closes = 0;
-                    }
-                } else if (closes != 0) {
-                    lowestTried = closes + 1;
-                    closes = 0;
-                } else {
-                    *top++ = c;
-                    lowestTried = 1;
-                }
-                continue;
-            }
-            const int rank = rankOf(flags);
-            if (rank != 0 && top[-1] == u'(')
-                --top;
+            if ((flags & display::parenthesis) == 0)
+                readOther(c, rankOf(flags));
+            else if (c == u'(')
+                read = readOpening(read, to);
+            else
+                readClosing(c);
+        }
+    }
+
+    void readOther(char16_t c, int rank) {
+        if (rank != 0 && top[-1] == u'(')
+            --top;
+        *top++ = c;
+        closes = rank >= lowestTried ? rank : 0;
+        lowestTried = 1;
+    }
+
+    // The item behind a "(" takes its place at once, and a ")" right behind the item goes
+    // with it when it may. Gives the last character read.
+    const char16_t* readOpening(const char16_t* read, const char16_t* const to) {
+        // A "(" before this one stays, so the next item follows it.
+        if (top[-1] == u'(')
+            lowestTried = 1;
+        const char16_t* const next = read + 1;
+        const int rank = next != to ? rankOf(flagsOf(*next)) : 0;
+        if (rank == 0) {
+            *top++ = *read;
+            closes = 0;
+            return read;
+        }
+        read = next;
+        *top++ = *read;
+        closes = rank >= lowestTried ? rank : 0;
+        lowestTried = 1;
+        if (closes != 0 && read + 1 != to && read[1] == u')') {
+            ++read;
+            lowestTried = closes + 1;
+            closes = 0;
+        }
+        return read;
+    }
+
+    void readClosing(char16_t c) {
+        if (closes != 0) {
+            lowestTried = closes + 1;
+            closes = 0;
+        } else {
             *top++ = c;
-            closes = rank >= lowestTried ? rank : 0;
             lowestTried = 1;
         }
+    }
+};
+
+// The second pass, given the index of the first "=" (`none` without one): the side rules,
+// then the item rules. The text is read in the stretches between the characters the side
+// rules delete; the last character left is read on its own, since it never replaces a "(".
+TextView removeParenthesesInto(TextView text, std::size_t equals, Text& storage) {
+    const std::size_t n = text.size();
+    if (n == 0)
+        return TextView();
+    const SideDeletions side = findSideDeletions(text, equals);
+    char16_t* const out = stackBottom(storage, n);
+    ItemParentheses items{out};
+    const std::size_t stopAt = side.lastLeft < n ? side.lastLeft : 0;
+    const char16_t* const begin = text.data();
+    std::size_t from = 0;
+    for (const std::size_t* nextGone = side.gone.data(); from < stopAt; ++nextGone) {
+        const char16_t* const to = begin + std::min(*nextGone, stopAt);
+        items.readStretch(begin + from, to);
         from = static_cast<std::size_t>(to - begin) + 1;
     }
-    if (lastLeft < n && !(text[lastLeft] == u')' && closes != 0))
-        *top++ = text[lastLeft];
-    return TextView(out, static_cast<std::size_t>(top - out));
+    if (side.lastLeft < n && !(text[side.lastLeft] == u')' && items.closes != 0))
+        *items.top++ = text[side.lastLeft];
+    return TextView(out, static_cast<std::size_t>(items.top - out));
 }
 
 } // namespace
@@ -338,12 +350,8 @@ namespace {
 bool signedZeroSide(TextView text, std::size_t minus) {
     if (minus > 0 && text[minus - 1] != u'=')
         return false;
-    std::size_t k = minus + 1;
-    if (k >= text.size() || text[k] != u'0')
-        return false;
-    while (k < text.size() && (text[k] == u'0' || text[k] == u'.'))
-        ++k;
-    return k == text.size() || text[k] == u'=';
+    const std::size_t end = display::endOfZero(text, minus + 1);
+    return end == text.size() || (end != none && text[end] == u'=');
 }
 
 } // namespace

@@ -36,11 +36,9 @@ void DisplayEncoder::dropMinusOfZeroSide(Text& out) {
         const std::size_t lastEnd = TextView(out).rfind(lineEnd);
         sideStart_ = lastEnd == npos ? 0 : lastEnd + 1;
     }
-    if (sideStart_ + 1 >= out.size() || out[sideStart_] != u'-' || out[sideStart_ + 1] != u'0')
+    if (sideStart_ >= out.size() || out[sideStart_] != u'-' ||
+        display::endOfZero(out, sideStart_ + 1) != out.size())
         return;
-    for (std::size_t k = sideStart_ + 2; k < out.size(); ++k)
-        if (out[k] != u'0' && out[k] != u'.')
-            return;
     out.erase(sideStart_, 1);
     ++removed_;
 }

@@ -4,13 +4,14 @@
 // characters as they come and leaves out the plus signs that are signs, the parentheses
 // around single items and the outer parentheses of a side without a minus sign before it:
 // what the display clean-up makes of a line in which every item stands in parentheses of
-// its own, as every working line does.
+// its own, as every working line does. Which characters are items, and when a zero side
+// loses its minus, it takes from the rules the clean-up follows (display_rules.h).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "notation/character_sets.h"
+#include "notation/display_rules.h"
 #include "notation/text.h"
 
 namespace tvime {
@@ -97,13 +98,7 @@ class DisplayEncoder {
     std::size_t removed() const { return removed_; }
 
   private:
-    static constexpr std::array<bool, 128> itemTable = [] {
-        std::array<bool, 128> table{};
-        for (const char16_t c : sets::shownItems)
-            table[c] = true;
-        return table;
-    }();
-    static bool isItem(char16_t c) { return c < itemTable.size() && itemTable[c]; }
+    static bool isItem(char16_t c) { return display::isItem(c); }
 
     void keep(bool shown, char16_t c, Text& out) {
         if (shown)

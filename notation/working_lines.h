@@ -65,22 +65,4 @@ struct LineStretch {
     std::size_t end = 0;
 };
 
-/// Rewrites finished lines of a working, in place, into the notation they will be shown
-/// in, so a long working is never held whole in its longer canonical form. The bounds of
-/// the working still count the characters taken out.
-class WorkingTidier {
-  public:
-    /// Tidies the "#"-ended lines of `working` from `from` to its end that it has not
-    /// tidied yet.
-    virtual void tidyLines(Text& working, std::size_t from) = 0;
-    /// Lines written already tidied, at the end of what it has tidied so far: they stand for
-    /// canonical lines `removed` characters longer.
-    virtual void addTidied(LineStretch lines, std::size_t removed) = 0;
-    /// The characters taken out so far.
-    virtual std::size_t removed() const = 0;
-
-  protected:
-    ~WorkingTidier() = default;
-};
-
 } // namespace tvime

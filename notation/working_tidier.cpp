@@ -1,4 +1,4 @@
-#include "solver/calculation_tidier.h"
+#include "notation/working_tidier.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 namespace tvime {
 
 // Tidying only deletes characters, so each line is written at or before where it was read.
-void CalculationTidier::tidyLines(Text& working, std::size_t from) {
+void WorkingTidier::tidyLines(Text& working, std::size_t from) {
     if (!stretches_.empty())
         from = std::max(from, stretches_.back().end);
     std::size_t read = from;
@@ -28,12 +28,12 @@ void CalculationTidier::tidyLines(Text& working, std::size_t from) {
     addStretch({from, written});
 }
 
-void CalculationTidier::addTidied(LineStretch lines, std::size_t removed) {
+void WorkingTidier::addTidied(LineStretch lines, std::size_t removed) {
     removed_ += removed;
     addStretch(lines);
 }
 
-void CalculationTidier::addStretch(LineStretch lines) {
+void WorkingTidier::addStretch(LineStretch lines) {
     if (!stretches_.empty() && stretches_.back().end == lines.begin)
         stretches_.back().end = lines.end;
     else if (lines.end > lines.begin)

@@ -9,6 +9,7 @@
 #include "notation/refusal.h"
 #include "notation/text.h"
 #include "notation/working_lines.h"
+#include "notation/working_tidier.h"
 #include "solver/solve_options.h"
 
 namespace tvime {

@@ -11,8 +11,8 @@
 #include "notation/messages.h"
 #include "notation/scanning.h"
 #include "notation/working_lines.h"
+#include "notation/working_tidier.h"
 #include "solver/calculation.h"
-#include "solver/calculation_tidier.h"
 #include "solver/group_items.h"
 #include "solver/limits.h"
 
@@ -58,7 +58,7 @@ struct EvaluationState {
     // when the group ends; until then the other side is this much longer than `other`.
     std::ptrdiff_t pendingGrowth = 0;
     // Set when the report shows the list tidied: working is then tidied as it is written.
-    std::optional<CalculationTidier> tidier;
+    std::optional<WorkingTidier> tidier;
     // For a result only, working nobody sees is left unwritten where an upper bound of it
     // fits; the list counts the bound. A bound crossed while such bounds are counted cannot
     // be decided, and the evaluation is done again writing that working.

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "solver/display_cleanup.h"
+#include "notation/display_cleanup.h"
 
 namespace tvime {
 

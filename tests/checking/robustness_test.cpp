@@ -11,8 +11,8 @@
 #include "checking/double_parenthesis.h"
 #include "equation_generator.h"
 #include "notation/character_sets.h"
+#include "notation/display_cleanup.h"
 #include "notation/messages.h"
-#include "solver/display_cleanup.h"
 #include "support/test_text.h"
 
 namespace tvime {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "expanded_test_support.h"
-#include "solver/calculation_tidier.h"
+#include "notation/working_tidier.h"
 
 namespace tvime {
 namespace {
@@ -30,7 +30,7 @@ WrittenWorking writeWorking(char16_t operation, const std::string& first, const 
     const Text a = T(first);
     const Text b = T(second);
     const Text list = buildPositionalList(a, b, u"A");
-    CalculationTidier tidier;
+    WorkingTidier tidier;
     ExpandedCall call{a, b, resultSign, list, switches, base, shown ? &tidier : nullptr};
     WrittenWorking out;
     // A line before, tidied already, as the calculations before leave the list.

@@ -11,7 +11,7 @@
 #include "arithmetic/digit_values.h"
 
 #include "expanded_test_support.h"
-#include "solver/display_cleanup.h"
+#include "notation/display_cleanup.h"
 
 namespace tvime {
 namespace {

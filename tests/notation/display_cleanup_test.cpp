@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "notation/display_cleanup.h"
 #include "reference/previous_display_cleanup.h"
-#include "solver/display_cleanup.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
 #include "support/table_test.h"

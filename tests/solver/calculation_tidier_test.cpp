@@ -1,7 +1,7 @@
 // Working tidied while it is written: the report it gives is the one the clean-up makes of
 // the canonical list, and the bounds still count the canonical working.
 
-#include "solver/calculation_tidier.h"
+#include "notation/working_tidier.h"
 
 #include <optional>
 #include <random>
@@ -159,7 +159,7 @@ TEST(TidiedWhileWritten, DivisionStopsAtTheSameLimit) {
             Text plain;
             const bool plainRefused = static_cast<bool>(
                 divideByApproximation(u"+10", u"+7", u'+', settings, 0, plain).refusal);
-            CalculationTidier tidier;
+            WorkingTidier tidier;
             settings.tidier = &tidier;
             Text tidied;
             const bool tidiedRefused = static_cast<bool>(
