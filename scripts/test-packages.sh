@@ -66,7 +66,7 @@ trap clean_up EXIT
 
 step "dist/"
 check "dist holds the four packages of version $version and SHA256SUMS" \
-    [ "$(ls "$dist" | tr '\n' ' ')" = "SHA256SUMS $(basename "$windows_zip") $(basename "$msi") tvime-web-$version.zip tvime_${version}_amd64.deb " ]
+    [ "$(LC_ALL=C ls "$dist" | tr '\n' ' ')" = "SHA256SUMS $(basename "$windows_zip") $(basename "$msi") tvime-web-$version.zip tvime_${version}_amd64.deb " ]
 check "SHA256SUMS holds the packages' sums" bash -c "cd '$dist' && sha256sum --quiet -c SHA256SUMS"
 
 # A window named Tvime is shown on the display within half a minute.
