@@ -6,6 +6,37 @@
 // whole report; the caret's line is the active one.
 'use strict';
 
+// Letters and digits make words, and so does a point between two digits (3.000
+// is one word); a run of the same other character (tally marks, blanks) is one
+// word too.
+function isWordCharacter(text, index) {
+  const c = text.charCodeAt(index);
+  const digit = (k) => k >= 48 && k <= 57;
+  if (digit(c) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122)) return true;
+  if (c >= 0xc0 && c <= 0x24f && c !== 0xd7 && c !== 0xf7) return true;
+  return text[index] === '.' && index > 0 && index + 1 < text.length &&
+    digit(text.charCodeAt(index - 1)) && digit(text.charCodeAt(index + 1));
+}
+
+function sameWord(text, a, b) {
+  const aInWord = isWordCharacter(text, a);
+  const bInWord = isWordCharacter(text, b);
+  if (aInWord || bInWord) return aInWord && bInWord;
+  return text[a] === text[b];
+}
+
+const isBlank = (c) => c === ' ' || c === '\t';
+
+/** The word that holds the character at `column` (the last one past the end): {begin, end}. */
+function wordAround(text, column) {
+  if (text.length === 0) return { begin: 0, end: 0 };
+  const at = Math.min(column, text.length - 1);
+  const word = { begin: at, end: at + 1 };
+  while (word.begin > 0 && sameWord(text, word.begin - 1, at)) word.begin--;
+  while (word.end < text.length && sameWord(text, word.end, at)) word.end++;
+  return word;
+}
+
 class ReportView {
   constructor(pane) {
     this.pane = pane;
@@ -26,6 +57,9 @@ class ReportView {
 
     pane.addEventListener('scroll', () => this.render());
     pane.addEventListener('mousedown', (event) => this.mouseDown(event));
+    pane.addEventListener('dblclick', (event) => {
+      if (this.report && event.target !== pane) this.selectWordAt(this.positionAt(event));
+    });
     document.addEventListener('mousemove', (event) => this.mouseMove(event));
     document.addEventListener('mouseup', () => {
       this.dragging = false;
@@ -193,35 +227,88 @@ class ReportView {
     return this.report.ends[line] - this.report.lineStart(line);
   }
 
-  // Where a key moves the caret: by character, line, page, to the line's ends
-  // or, with Ctrl, the report's; null for a key that does not move it.
+  // Where a key moves the caret, as in the desktop windows' pane: by character
+  // (onto the selection's end when one is collapsed), by word with Ctrl, by line
+  // and page at the same distance from the left edge, to the line's ends or,
+  // with Ctrl, the report's; null for a key that does not move it.
   motion(event) {
     const last = this.lineCount - 1;
-    let { line, column } = this.caret;
-    column = Math.min(column, this.lineLength(line));
+    const caret = { line: this.caret.line, column: Math.min(this.caret.column, this.lineLength(this.caret.line)) };
     const ctrl = event.ctrlKey || event.metaKey;
+    const ordered = this.orderedSelection();
+    const collapse = !event.shiftKey && ordered;
+    const endOfDocument = { line: last, column: this.lineLength(last) };
     switch (event.key) {
-      case 'ArrowUp':
-        return { line: Math.max(0, line - 1), column };
-      case 'ArrowDown':
-        return { line: Math.min(last, line + 1), column };
-      case 'PageUp':
-        return { line: Math.max(0, line - this.linesInView()), column };
-      case 'PageDown':
-        return { line: Math.min(last, line + this.linesInView()), column };
-      case 'ArrowLeft':
-        if (column > 0) return { line, column: column - 1 };
-        return line > 0 ? { line: line - 1, column: this.lineLength(line - 1) } : { line, column };
       case 'ArrowRight':
-        if (column < this.lineLength(line)) return { line, column: column + 1 };
-        return line < last ? { line: line + 1, column: 0 } : { line, column };
+        if (ctrl) return this.nextWord(caret);
+        if (collapse) return ordered[1];
+        if (caret.column < this.lineLength(caret.line)) return { line: caret.line, column: caret.column + 1 };
+        return caret.line < last ? { line: caret.line + 1, column: 0 } : caret;
+      case 'ArrowLeft':
+        if (ctrl) return this.previousWord(caret);
+        if (collapse) return ordered[0];
+        if (caret.column > 0) return { line: caret.line, column: caret.column - 1 };
+        return caret.line > 0 ? { line: caret.line - 1, column: this.lineLength(caret.line - 1) } : caret;
+      case 'ArrowUp':
+        return caret.line === 0 ? { line: 0, column: 0 } : this.sameDistance(caret, Math.max(0, caret.line - 1));
+      case 'ArrowDown':
+        return caret.line === last ? endOfDocument : this.sameDistance(caret, caret.line + 1);
+      case 'PageUp':
+        return caret.line === 0 ? { line: 0, column: 0 } : this.sameDistance(caret, Math.max(0, caret.line - this.linesInView()));
+      case 'PageDown':
+        return caret.line === last ? endOfDocument : this.sameDistance(caret, Math.min(last, caret.line + this.linesInView()));
       case 'Home':
-        return ctrl ? { line: 0, column: 0 } : { line, column: 0 };
+        return ctrl ? { line: 0, column: 0 } : { line: caret.line, column: 0 };
       case 'End':
-        return ctrl ? { line: last, column: this.lineLength(last) } : { line, column: this.lineLength(line) };
+        return ctrl ? endOfDocument : { line: caret.line, column: this.lineLength(caret.line) };
       default:
         return null;
     }
+  }
+
+  // The column of `line` drawn nearest to where the caret's column is drawn.
+  sameDistance(caret, line) {
+    this.measure.font = getComputedStyle(this.pane).font;
+    const width = (text) => this.measure.measureText(text).width;
+    const x = width(this.report.line(caret.line).slice(0, caret.column));
+    const text = this.report.line(line);
+    let low = 0;
+    let high = text.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (width(text.slice(0, middle + 1)) <= x) low = middle + 1;
+      else high = middle;
+    }
+    const after = low < text.length && width(text.slice(0, low + 1)) - x < x - width(text.slice(0, low));
+    return { line, column: after ? low + 1 : low };
+  }
+
+  // The start of the next word, or the next line's start from a line's end.
+  nextWord(caret) {
+    const text = this.report.line(caret.line);
+    if (caret.column >= text.length)
+      return caret.line < this.lineCount - 1 ? { line: caret.line + 1, column: 0 } : caret;
+    let column = wordAround(text, caret.column).end;
+    while (column < text.length && isBlank(text[column])) column++;
+    return { line: caret.line, column };
+  }
+
+  // The start of this word or the one before, or the previous line's end from a line's start.
+  previousWord(caret) {
+    if (caret.column === 0)
+      return caret.line > 0 ? { line: caret.line - 1, column: this.lineLength(caret.line - 1) } : caret;
+    const text = this.report.line(caret.line);
+    let column = Math.min(caret.column, text.length) - 1;
+    while (column > 0 && isBlank(text[column])) column--;
+    return { line: caret.line, column: wordAround(text, column).begin };
+  }
+
+  // A double-click selects the word under the pointer.
+  selectWordAt(at) {
+    const word = wordAround(this.report.line(at.line), at.column);
+    this.selection = { anchor: { line: at.line, column: word.begin }, focus: { line: at.line, column: word.end } };
+    this.caret = this.selection.focus;
+    this.render();
   }
 
   keyDown(event) {

@@ -736,6 +736,50 @@ const cases = [
     },
   },
   {
+    name: 'the pane\'s caret moves as in the desktop windows: words, collapsing a selection, the ends, a double-click\'s word',
+    async run(b) {
+      await b.solve('x+2=5');
+      const lines = nativeReport([], 'x+2=5');
+      const result = lines.indexOf('x=3.000');
+      const last = lines.length - 1;
+      const end = { line: last, column: lines[last].length };
+      // From a caret (or a selection), keys pressed → the caret and the selected text.
+      const motions = [
+        { name: 'ctrl_right_skips_a_number', at: [result, 2], keys: ['\uE014'], chord: [keys.control], caret: [result, 7], text: '' },
+        { name: 'ctrl_left_goes_to_the_number_start', at: [result, 7], keys: ['\uE012'], chord: [keys.control], caret: [result, 2], text: '' },
+        { name: 'shift_end_selects_the_rest_of_the_line', at: [1, 0], keys: ['\uE010'], chord: [keys.shift], caret: [1, lines[1].length], text: lines[1] },
+        { name: 'left_collapses_a_selection_to_its_start', at: [1, 3], from: [1, 1], keys: ['\uE012'], chord: [], caret: [1, 1], text: '' },
+        { name: 'right_collapses_a_selection_to_its_end', at: [1, 1], from: [1, 3], keys: ['\uE014'], chord: [], caret: [1, 3], text: '' },
+        { name: 'up_from_the_first_line_goes_to_its_start', at: [0, 3], keys: ['\uE013'], chord: [], caret: [0, 0], text: '' },
+        { name: 'down_from_the_last_line_goes_to_the_end', at: [last, 0], keys: [keys.down], chord: [], caret: [end.line, end.column], text: '' },
+        { name: 'ctrl_shift_home_selects_to_the_start', at: [2, 3], keys: ['\uE011'], chord: [keys.control, keys.shift], caret: [0, 0], text: [lines[0], lines[1], lines[2].slice(0, 3)].join('\n') },
+      ];
+      const wrong = [];
+      for (const m of motions) {
+        await b.script(`const view = window.TvimePage.reportView;
+          const at = { line: arguments[0][0], column: arguments[0][1] };
+          view.caret = at;
+          view.selection = arguments[1] ? { anchor: { line: arguments[1][0], column: arguments[1][1] }, focus: at } : null;
+          view.render();
+          document.getElementById('RichEdit1').focus();`, m.at, m.from || null);
+        await b.press(m.keys, m.chord);
+        const got = await b.script('const v = window.TvimePage.reportView; return { caret: [v.caret.line, v.caret.column], text: v.selectedText() };');
+        if (JSON.stringify(got.caret) !== JSON.stringify(m.caret) || got.text !== m.text)
+          wrong.push(`${m.name}: caret ${got.caret}, text ${JSON.stringify(got.text)}`);
+      }
+      check(wrong.length === 0, wrong.join('; '));
+      const row = await b.element(`#RichEdit1 .row[data-line="${result}"]`);
+      const width = await b.script(`return document.querySelector('#RichEdit1 .row[data-line="${result}"]').getBoundingClientRect().width;`);
+      await b.call('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+        { type: 'pointerMove', origin: { [elementKey]: row }, x: -Math.floor(width / 2) + 28, y: 0 },
+        { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 },
+        { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] });
+      await b.call('DELETE', '/actions');
+      const word = await b.script('return window.TvimePage.reportView.selectedText();');
+      check(word === '3.000', `a double-click on "${lines[result]}" selected ${JSON.stringify(word)}`);
+    },
+  },
+  {
     name: 'dragging the mouse over rows selects them and Ctrl+C copies them from the report',
     async run(b) {
       await b.solve('x+2=5');
