@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "canonical_writer.h"
 #include "notation/display_cleanup.h"
 #include "reference/previous_display_cleanup.h"
 #include "solver/solve.h"
@@ -266,52 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         RandomTexts{"other_characters", u"+-(=)\u0000<>a#\u2212\u0128x(+"sv, 30, 10000}),
     test::caseName);
 
-// Random equations written the canonical way: a sign before every number and
-// group, every number in parentheses, signs doubled here and there.
-class CanonicalWriter {
-  public:
-    explicit CanonicalWriter(unsigned seed) : random_(seed) {}
-
-    Text equation() {
-        Text text;
-        side(text, 0);
-        text.push_back(u'=');
-        if (upTo(4) != 0)
-            side(text, 0);
-        return text;
-    }
-
-  private:
-    void side(Text& text, int depth) {
-        for (int extra = upTo(3) == 0 ? upTo(3) : 0; extra > 0; --extra)
-            text.push_back(u'+');
-        text.push_back(upTo(4) == 0 ? u'-' : u'+');
-        text.push_back(u'(');
-        if (depth > 3 || upTo(3) == 0) {
-            item(text);
-        } else {
-            side(text, depth + 1);
-            for (int more = 1 + upTo(2); more > 0; --more) {
-                text.push_back(TextView(u"+-·:/\\")[static_cast<std::size_t>(upTo(6))]);
-                side(text, depth + 1);
-            }
-        }
-        text.push_back(u')');
-    }
-
-    void item(Text& text) {
-        const TextView items = u"x0123456789IIIIAm.";
-        for (int length = 1 + upTo(4); length > 0; --length)
-            text.push_back(items[static_cast<std::size_t>(upTo(static_cast<int>(items.size())))]);
-    }
-
-    int upTo(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
-
-    std::mt19937 random_;
-};
-
 TEST(DisplayCleanup, AgreesWithTheReferenceOnCanonicalEquations) {
-    CanonicalWriter writer(11u);
+    test::CanonicalWriter writer(11u);
     DisplayCleaner cleaner;
     for (int k = 0; k < 5000; ++k) {
         const Text text = writer.equation();

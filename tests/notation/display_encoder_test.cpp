@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <random>
-#include <string_view>
-
+#include "canonical_writer.h"
 #include "notation/character_sets.h"
 #include "notation/display_cleanup.h"
 #include "support/test_text.h"
@@ -76,65 +73,14 @@ TEST(DisplayEncoder, TakesShownGroupsAndBeginsEachLineAfresh) {
     EXPECT_EQ(encoder.removed(), canonicalSize - out.size());
 }
 
-// Random working lines, each item in parentheses of its own: every item character and
-// every operation, groups nested in groups, one or two signs before each.
-class WorkingLineMaker {
-  public:
-    explicit WorkingLineMaker(unsigned seed) : random_(seed) {}
-
-    Text line() {
-        Text out;
-        operand(out, 3);
-        out.push_back(u'=');
-        return out;
-    }
-
-  private:
-    std::size_t pick(std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
-    }
-
-    void signs(Text& out) {
-        constexpr std::u16string_view sign = u"+-";
-        out.push_back(sign[pick(2)]);
-        if (pick(4) == 0)
-            out.push_back(sign[pick(2)]);
-    }
-
-    void item(Text& out) {
-        constexpr TextView items = sets::shownItems;
-        out.push_back(u'(');
-        for (std::size_t k = 1 + pick(3); k > 0; --k)
-            out.push_back(items[pick(items.size())]);
-        out.push_back(u')');
-    }
-
-    void operand(Text& out, int depth) {
-        signs(out);
-        if (depth == 0 || pick(2) == 0) {
-            item(out);
-            return;
-        }
-        constexpr std::u16string_view operations = u"+-·:/\\";
-        out.push_back(u'(');
-        operand(out, depth - 1);
-        for (std::size_t k = 1 + pick(2); k > 0; --k) {
-            out.push_back(operations[pick(operations.size())]);
-            operand(out, depth - 1);
-        }
-        out.push_back(u')');
-    }
-
-    std::mt19937 random_;
-};
-
-// The encoder and the clean-up follow one set of rules: on every item character and every
-// operation, at any depth, the encoder writes what the clean-up makes of the line.
+// The encoder and the clean-up follow one set of rules: on random working lines of every
+// item character and every operation, nested, with signs doubled here and there, the
+// encoder writes what the clean-up makes of the line.
 TEST(DisplayEncoder, AgreesWithTheCleanUpOnRandomWorkingLines) {
-    WorkingLineMaker maker(2027);
+    test::CanonicalWriter writer(2027u, sets::shownItems, true);
     DisplayCleaner cleaner;
     for (int n = 0; n < 20000; ++n) {
-        const Text canonical = maker.line();
+        const Text canonical = writer.workingLine();
         DisplayEncoder encoder;
         Text shown;
         encoder.put(canonical, shown);
