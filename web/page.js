@@ -100,7 +100,7 @@
 
   // Where the focus goes back to when a box or an About window closes.
   function focusBack(control) {
-    const usable = control && control !== document.body && control.isConnected && !control.closest('dialog');
+    const usable = control && control !== document.body && control.isConnected && !control.closest('dialog:not([open])');
     (usable ? control : Edit1).focus();
   }
 
