@@ -577,11 +577,13 @@ const cases = [
     },
   },
   {
-    name: 'the page fits its viewport: 1366 x 768 folded and unfolded, 768, 390 and 320 wide with no sideways scrolling',
+    name: 'the page fits its viewport: 1366 x 768 folded and unfolded, 768, 390 and 320 wide and zoomed to 200 % with no sideways scrolling',
     async run(b) {
       await b.solve('x+2=5');
       const least = form.paneMinimumLines * form.paneLinePitch;
-      const sizes = [[1366, 677, true, 'web-1366x768'], [768, 1024, false, 'web-768x1024'], [390, 844, false, 'web-390x844'], [320, 640, false, null]];
+      // 683 x 338 is 1366 x 677 zoomed to 200 %.
+      const sizes = [[1366, 677, true, 'web-1366x768'], [768, 1024, false, 'web-768x1024'], [390, 844, false, 'web-390x844'],
+        [320, 640, false, null], [683, 338, false, null]];
       for (const [width, height, fits, shot] of sizes) {
         const framed = b.engine === 'webkit';
         if (framed) {
