@@ -627,8 +627,12 @@ const cases = [
         const text = await b.script("return document.querySelector('dialog.about').textContent.replace(/\\s+/g, ' ').trim();");
         check(text === `${form.about.label.text} ${form.about.close.caption}`, `About box reads ${text}`);
         check((await b.focused()) === 'AboutClose', 'the About box does not hold the focus');
-        if (close) await b.press(close);
-        else await b.click('#AboutClose');
+        if (close) {
+          await b.press(close);
+        } else {
+          await b.screenshot('web-about.png');
+          await b.click('#AboutClose');
+        }
         check((await open()) === 0, `${close ? JSON.stringify(close) : 'Lukk'} did not close the About box`);
         check((await b.focused()) === 'Button20', `focus went to ${await b.focused()}`);
       }
