@@ -507,6 +507,12 @@ const cases = [
       check(!problem, problem);
       const spoken = await b.script("return document.getElementById('Announce').textContent;");
       check(spoken === resultLine(expected), `announced ${JSON.stringify(spoken)}`);
+      // The text keeps clear of the pane's border.
+      const gap = await b.script(`
+        const pane = document.getElementById('RichEdit1'), p = pane.getBoundingClientRect();
+        const row = pane.querySelector('.row[data-line="0"]'), r = row.getBoundingClientRect();
+        return { top: r.top - (p.top + pane.clientTop), left: r.left + parseFloat(getComputedStyle(row).paddingLeft) - (p.left + pane.clientLeft) };`);
+      check(gap.top >= 2 && gap.left >= 2, `the first line is ${gap.left} px from the border's left and ${gap.top} px below its top`);
       await b.screenshot('web-report.png');
     },
   },
@@ -643,9 +649,18 @@ const cases = [
     async run(b) {
       const expected = nativeReport([], longEquation);
       check(expected.length > 100000, `only ${expected.length} lines`);
+      await b.solve('x+2=5');
       await b.script("document.getElementById('Edit1').value = arguments[0];", longEquation);
       await b.click('#Button1');
       check(await b.busy(), 'the page does not show that it works');
+      // "Reknar …" shows inside the pane, clear of its first line and its border.
+      const working = await b.script(`
+        const w = document.getElementById('Working').getBoundingClientRect();
+        const p = document.getElementById('RichEdit1').getBoundingClientRect();
+        const first = document.querySelector('#RichEdit1 .row[data-line="0"]').getBoundingClientRect();
+        return { shown: w.width > 0, inside: w.left > p.left && w.right < p.right && w.top > p.top && w.bottom < p.bottom,
+                 clear: w.top >= first.bottom };`);
+      check(working.shown && working.inside && working.clear, `"Reknar …" at ${JSON.stringify(working)}`);
       await b.script("document.getElementById('Edit1').value = '';");
       await b.type('#Edit1', 'x+1=2');
       await b.click('#Button1');
