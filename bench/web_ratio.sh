@@ -33,7 +33,7 @@ best() {
 }
 
 native=$(best "$cli")
-wasm=$(TVIME_SITE_DIR="$site" best node web/tvime-batch.js)
+wasm=$(TVIME_SITE_DIR="$site" best node tools/web/tvime-batch.js)
 lines=$(wc -l <"$input")
 printf 'corpus: %d equations (%d rounds), best of %d\n' "$lines" "$rounds" "$runs"
 printf 'native tvime-cli: %.3f s\n' "$native"

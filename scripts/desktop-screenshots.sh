@@ -8,5 +8,5 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 out=${2:-build/desktop-screenshots}
 for size in 1366x768 1280x720 1600x1200; do
-    tests/app/under-window-manager.sh "$size" "$build/app/tvime-screenshots" --desktop "$out/$size"
+    tests/app/under-window-manager.sh "$size" "$build/tools/tvime-screenshots" --desktop "$out/$size"
 done

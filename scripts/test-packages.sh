@@ -99,7 +99,7 @@ check "the metainfo launches the menu entry" grep -q "<launchable type=\"desktop
 pictures=$(sed -n 's|.*<image>.*/\([^/<]*\)</image>.*|\1|p' "$unpacked"/usr/share/metainfo/*.metainfo.xml)
 check "the metainfo names screenshots" [ -n "$pictures" ]
 for picture in $pictures; do
-    check "the screenshot $picture is the screenshot tool's" grep -q "\"$picture\"" app/screenshots.cpp
+    check "the screenshot $picture is the screenshot tool's" grep -q "\"$picture\"" tools/app/screenshots.cpp
 done
 
 step "The .deb: installed with dpkg -i, run, purged"

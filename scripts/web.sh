@@ -14,4 +14,4 @@ cmake --build "$build" --target tvime_site
 url="http://127.0.0.1:$port/"
 if command -v xdg-open >/dev/null; then (sleep 1; xdg-open "$url" >/dev/null 2>&1 || true) & fi
 echo "Tvime in the browser: $url"
-exec node web/serve.js "$build/site" "$port"
+exec node tools/web/serve.js "$build/site" "$port"

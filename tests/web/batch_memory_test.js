@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// web/tvime-batch.js under a memory limit: the line that needs more memory than
+// tools/web/tvime-batch.js under a memory limit: the line that needs more memory than
 // the engine may take gets the out-of-memory message, and the lines before and
 // after it get the answers the native tvime-cli gives them.
 // Usage: node tests/web/batch_memory_test.js SITE_DIR TVIME_CLI
@@ -13,7 +13,7 @@ if (!site || !cli) {
   console.error('usage: batch_memory_test.js SITE_DIR TVIME_CLI');
   process.exit(2);
 }
-const batch = path.join(__dirname, '..', '..', 'web', 'tvime-batch.js');
+const batch = path.join(__dirname, '..', '..', 'tools', 'web', 'tvime-batch.js');
 
 // A product of two 20-digit numbers with all working: a report of 33.8 MB.
 const product = 'x=99999999999999999999·99999999999999999999';

@@ -104,7 +104,7 @@ class PageServer {
     this.folder = folder;
   }
   async start(port) {
-    this.child = spawn(process.execPath, [path.join(__dirname, '..', '..', 'web', 'serve.js'), this.folder, String(port || 0), basePath], {
+    this.child = spawn(process.execPath, [path.join(__dirname, '..', '..', 'tools', 'web', 'serve.js'), this.folder, String(port || 0), basePath], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     this.address = await new Promise((resolve, reject) => {

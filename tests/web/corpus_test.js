@@ -16,7 +16,7 @@ if (!site || !cli) {
   process.exit(2);
 }
 const root = path.join(__dirname, '..', '..');
-const batch = path.join(root, 'web', 'tvime-batch.js');
+const batch = path.join(root, 'tools', 'web', 'tvime-batch.js');
 
 // A golden file's input line: flags, then "--" and the equation (or the last word).
 function goldenInput(file) {

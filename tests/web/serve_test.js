@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Checks web/serve.js as a browser and a school's copy of the site meet it:
+// Checks tools/web/serve.js as a browser and a school's copy of the site meet it:
 // the site under a sub-path with the right types and caching, bad paths
 // refused without stopping the server, and a port that is taken.
 // Usage: node tests/web/serve_test.js SITE_DIR
@@ -15,7 +15,7 @@ if (!site) {
   console.error('usage: serve_test.js SITE_DIR');
   process.exit(2);
 }
-const serveJs = path.join(__dirname, '..', '..', 'web', 'serve.js');
+const serveJs = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.js');
 const base = '/skule/tvime/';
 
 function startServer(port) {

@@ -18,7 +18,7 @@
 #include "form/window.h"
 #include "notation/messages.h"
 #include "solver/solve.h"
-#include "win32/driver.h"
+#include "tools/win32/driver.h"
 #include "win32/report_pane.h"
 #include "win32/wide_text.h"
 

@@ -11,7 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 
-const site = process.env.TVIME_SITE_DIR || __dirname;
+const site = process.env.TVIME_SITE_DIR || path.join(__dirname, '..', '..', 'build', 'web', 'site');
 const Tvime = require(path.resolve(site, 'tvime.js'));
 
 const memoryLimit = Number(process.env.TVIME_MEMORY_LIMIT);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/driver.h"
+#include "tools/win32/driver.h"
 
 using namespace tvime::win32;
 

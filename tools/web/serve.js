@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // A tiny static web server for the built page, on 127.0.0.1 only.
-// Usage: node web/serve.js SITE_DIR [PORT] [BASE]
+// Usage: node tools/web/serve.js SITE_DIR [PORT] [BASE]
 //   PORT: the port (or the PORT environment variable, else 8000); 0 picks a
 //   free one, and so does a port that is taken, saying so on standard error.
 //   BASE: the path the site is served under, e.g. /skule/tvime/ (default /).
@@ -11,7 +11,7 @@ const http = require('http');
 const fs = require('fs');
 const path = require('path');
 
-const root = path.resolve(process.argv[2] || path.join(__dirname, '..', 'build', 'web', 'site'));
+const root = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'build', 'web', 'site'));
 const port = Number(process.argv[3] || process.env.PORT || 8000);
 const base = ('/' + (process.argv[4] || '/').replace(/^\/+|\/+$/g, '') + '/').replace(/^\/\/$/, '/');
 
