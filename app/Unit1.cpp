@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include "app/Unit2.h"
 #include "app/program_icon.h"
 #include "form/window.h"
+#include "notation/messages.h"
 #include "platform/application.h"
 #include "platform/context_menus.h"
 #include "platform/qt_text.h"
@@ -222,6 +224,7 @@ void TForm1::paintButtonFace() {
 void TForm1::useNynorskMenus() {
     for (QLineEdit* field : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
         tvime::useNynorskMenu(*field);
+    tvime::guardEquationPastes(*Edit1);
 }
 
 // Folded away, the panel's controls are hidden: they take no focus, so Tab
@@ -265,26 +268,43 @@ void TForm1::previewKeys() {
         control->installEventFilter(this);
 }
 
-// The settings are read now, on this thread, and the solve works on that copy.
-// The window stays live meanwhile, showing that it works; only a second solve
-// is ignored until this one has shown its outcome.
+// The settings are read now, on this thread, and the solve works on that copy and on the
+// entry line's text, shared rather than copied, so that a text refused for its length is
+// refused before any copy of it is made. The window stays live meanwhile, showing that it
+// works; only a second solve is ignored until this one has shown its outcome. Running out
+// of memory on the way in is shown as the solve's refusal.
 void TForm1::Button1Click() {
-    const bool started =
-        solver_.start(fieldText(Edit1), currentOptions(),
-                      [this](tvime::SolveOutcome outcome) { showOutcome(std::move(outcome)); });
+    const auto done = [this](tvime::SolveOutcome outcome) { showOutcome(std::move(outcome)); };
+    bool started = false;
+    try {
+        try {
+            started = solver_.start(Edit1->text(), currentOptions(), done);
+        } catch (const std::bad_alloc&) {
+            started = solver_.refuse(tvime::messages::outOfMemory, done);
+        }
+    } catch (const std::bad_alloc&) {
+        tvime::showRefusal(this, tvime::messages::outOfMemory);
+        return;
+    }
     if (!started)
         return;
     setCursor(Qt::BusyCursor);
     emit solveStarted();
 }
 
-// A refusal leaves the entry line and the report pane as they were.
+// A refusal leaves the entry line and the report pane as they were; so does a report the
+// pane has no memory for, which is let go and shown as the out-of-memory refusal.
 void TForm1::showOutcome(tvime::SolveOutcome outcome) {
     unsetCursor();
-    if (outcome.refused())
-        tvime::showRefusal(this, outcome.refusal.message());
-    else
-        RichEdit1->fill(std::move(outcome.report));
+    try {
+        if (outcome.refused())
+            tvime::showRefusal(this, outcome.refusal.message());
+        else
+            RichEdit1->fill(std::move(outcome.report));
+    } catch (const std::bad_alloc&) {
+        outcome = tvime::SolveOutcome();
+        tvime::showRefusal(this, tvime::messages::outOfMemory);
+    }
     emit solveFinished();
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <QObject>
+#include <QString>
 
 #include "notation/text.h"
 #include "solver/solve.h"
@@ -33,10 +34,19 @@ class BackgroundSolve : public QObject {
     bool busy() const { return busy_; }
 
     /// Solves `equation` with a copy of the settings on a worker thread and
-    /// calls `done` through the event loop. Refuses (false) while busy.
-    bool start(Text equation, const OptionTable& options, Done done);
+    /// calls `done` through the event loop. Refuses (false) while busy. A solve that
+    /// runs out of memory (std::bad_alloc), in the engine or on the way back, is done with
+    /// the refusal `messages::outOfMemory`; a start that runs out throws std::bad_alloc and
+    /// leaves nothing started.
+    bool start(QString equation, const OptionTable& options, Done done);
+
+    /// Hands `done` a refusal with `message` through the event loop, as a solve's outcome
+    /// comes, without running one. Refuses (false) while busy; out of memory it throws
+    /// std::bad_alloc and changes nothing.
+    bool refuse(TextView message, Done done);
 
   private:
+    void post(std::shared_ptr<SolveOutcome> outcome, std::shared_ptr<SolveOutcome> fallback);
     void finish(const std::shared_ptr<SolveOutcome>& outcome);
 
     SolveFunction solve_;

@@ -1,14 +1,26 @@
 #include "platform/context_menus.h"
 
+#include <algorithm>
+#include <new>
+
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QClipboard>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
+#include <QStringDecoder>
+#include <QStringView>
 
+#include "notation/messages.h"
 #include "platform/qt_text.h"
+#include "platform/refusal_box.h"
+#include "solver/solve.h"
 
 namespace tvime {
 
@@ -31,7 +43,82 @@ bool clipboardHasText() {
     return clipboard != nullptr && !clipboard->text().isEmpty();
 }
 
+// Marks an entry line whose pastes go through pasteEquation.
+constexpr char guardedPaste[] = "tvimeGuardedPaste";
+
+TextView viewOf(QStringView text) {
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// Ctrl+V and Shift+Insert (the keys of QKeySequence::Paste) reach the field only through
+// pasteEquation.
+class PasteKeys : public QObject {
+  public:
+    explicit PasteKeys(QLineEdit& field) : QObject(&field), field_(field) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &field_ && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            if (!field_.isReadOnly())
+                pasteEquation(field_);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QLineEdit& field_;
+};
+
 } // namespace
+
+// The clipboard's text is read as UTF-8 bytes and decoded a piece at a time as the floor
+// counts it, so a text refused for its length is never converted whole. Its byte count is
+// at least its count of UTF-16 units: a paste within the length that is never refused is
+// let through without reading it.
+bool pasteIsTooLong(const QLineEdit& field) {
+    const QClipboard* clipboard = QApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data == nullptr || !data->hasText())
+        return false;
+    const QString& current = field.text();
+    const QByteArray bytes = data->data(QStringLiteral("text/plain"));
+    if (static_cast<std::size_t>(bytes.size()) + static_cast<std::size_t>(current.size()) <=
+        FormLengthFloor::longestNeverRefused())
+        return false;
+    const qsizetype from =
+        field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
+    const qsizetype to = from + (field.hasSelectedText() ? field.selectionLength() : 0);
+    FormLengthFloor floor;
+    floor.add(viewOf(QStringView(current).left(from)));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    constexpr qsizetype piece = qsizetype{1} << 16;
+    for (qsizetype at = 0; at < bytes.size() && !floor.decidesRefusal(); at += piece) {
+        const QString decoded = decoder.decode(
+            QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at)));
+        floor.add(viewOf(decoded));
+    }
+    floor.add(viewOf(QStringView(current).mid(to)));
+    return floor.decidesRefusal();
+}
+
+void pasteEquation(QLineEdit& field) {
+    try {
+        if (pasteIsTooLong(field)) {
+            showRefusal(field.window(), messages::equationTooLong);
+            return;
+        }
+        field.paste();
+    } catch (const std::bad_alloc&) {
+        showRefusal(field.window(), messages::outOfMemory);
+    }
+}
+
+void guardEquationPastes(QLineEdit& field) {
+    field.setProperty(guardedPaste, true);
+    field.installEventFilter(new PasteKeys(field));
+}
 
 QMenu* makeLineEditMenu(QLineEdit& field) {
     auto* menu = new QMenu(&field);
@@ -48,8 +135,12 @@ QMenu* makeLineEditMenu(QLineEdit& field) {
              &QLineEdit::cut);
     addEntry(*menu, menuTexts::copy, QKeySequence::Copy, selected && visibleText, field,
              &QLineEdit::copy);
-    addEntry(*menu, menuTexts::paste, QKeySequence::Paste, editable && clipboardHasText(), field,
-             &QLineEdit::paste);
+    if (field.property(guardedPaste).toBool())
+        addEntry(*menu, menuTexts::paste, QKeySequence::Paste, editable && clipboardHasText(),
+                 field, [&field] { pasteEquation(field); });
+    else
+        addEntry(*menu, menuTexts::paste, QKeySequence::Paste, editable && clipboardHasText(),
+                 field, &QLineEdit::paste);
     addEntry(*menu, menuTexts::remove, QKeySequence::Delete, editable && selected, field,
              [&field] { field.del(); });
     menu->addSeparator();

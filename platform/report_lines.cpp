@@ -140,11 +140,14 @@ void ReportLines::copy() const {
         QApplication::clipboard()->setText(selectedText());
 }
 
-// Every change of the whole content starts again at the top with nothing selected.
+// Every change of the whole content starts again at the top with nothing selected. The new
+// lines are measured before they replace the old, so a pane that runs out of memory on the
+// way (std::bad_alloc) still shows the lines it had.
 void ReportLines::replaceAll(LineList&& lines) {
+    const int width = widestOf(lines);
     lines_ = std::move(lines);
+    contentWidth_ = width;
     selection_.reset();
-    measureAll();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
@@ -167,10 +170,9 @@ void ReportLines::rebuildWithout(std::size_t skipped, const TextView* replacemen
 
 // The scrolled width follows the widest line, summed from cached character
 // advances so that a million lines are measured without laying them out.
-void ReportLines::widenFor(TextView line) {
+int ReportLines::widthOf(TextView line, const QFontMetricsF& metrics) const {
     if (advances_.empty())
         advances_.assign(0x10000, -1.0F);
-    const QFontMetricsF metrics(font());
     double width = 0;
     for (char16_t c : line) {
         float& advance = advances_[c];
@@ -178,13 +180,23 @@ void ReportLines::widenFor(TextView line) {
             advance = static_cast<float>(metrics.horizontalAdvance(QChar(c)));
         width += advance;
     }
-    contentWidth_ = std::max(contentWidth_, static_cast<int>(std::ceil(width)) + 3 * textMargin);
+    return static_cast<int>(std::ceil(width)) + 3 * textMargin;
+}
+
+int ReportLines::widestOf(const LineList& lines) const {
+    const QFontMetricsF metrics(font());
+    int widest = 0;
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        widest = std::max(widest, widthOf(lines[index], metrics));
+    return widest;
+}
+
+void ReportLines::widenFor(TextView line) {
+    contentWidth_ = std::max(contentWidth_, widthOf(line, QFontMetricsF(font())));
 }
 
 void ReportLines::measureAll() {
-    contentWidth_ = 0;
-    for (std::size_t index = 0; index < lines_.size(); ++index)
-        widenFor(lines_[index]);
+    contentWidth_ = widestOf(lines_);
 }
 
 void ReportLines::updateScrollBars() {

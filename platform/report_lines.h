@@ -16,6 +16,7 @@
 #include "notation/line_list.h"
 #include "notation/text.h"
 
+class QFontMetricsF;
 class QMenu;
 
 namespace tvime {
@@ -39,7 +40,8 @@ class ReportLines : public QAbstractScrollArea {
     /// Deletes line `index`; beyond the last line nothing changes.
     void deleteLine(std::size_t index);
 
-    /// Shows exactly `lines`, replacing everything, in one go.
+    /// Shows exactly `lines`, replacing everything, in one go. Out of memory, it throws
+    /// std::bad_alloc and the pane keeps the lines it showed.
     void fill(const LineList& lines);
     void fill(LineList&& lines);
     /// Every line shown, in order.
@@ -86,6 +88,8 @@ class ReportLines : public QAbstractScrollArea {
 
     void replaceAll(LineList&& lines);
     void rebuildWithout(std::size_t skipped, const TextView* replacement);
+    int widthOf(TextView line, const QFontMetricsF& metrics) const;
+    int widestOf(const LineList& lines) const;
     void widenFor(TextView line);
     void measureAll();
     void updateScrollBars();

@@ -11,6 +11,7 @@ int runPlatformTests(int argc, char** argv);
 int runMainWindowTests(int argc, char** argv);
 int runAboutWindowTests(int argc, char** argv);
 int runAccessibilityTests(int argc, char** argv);
+int runEntryLimitsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     // A screen larger than the window, so that every place is the designed one.
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     failures += runMainWindowTests(argc, argv);
     failures += runAboutWindowTests(argc, argv);
     failures += runAccessibilityTests(argc, argv);
+    failures += runEntryLimitsTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
