@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "about_windows.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/program_icon.h"
@@ -30,14 +31,6 @@
 #include "platform/report_lines.h"
 
 namespace {
-
-QList<TForm2*> openAboutWindows() {
-    QList<TForm2*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* about = qobject_cast<TForm2*>(window); about != nullptr && about->isVisible())
-            windows.append(about);
-    return windows;
-}
 
 QList<QWidget*> visibleWindows() {
     QList<QWidget*> windows;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "about_windows.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/startup.h"
@@ -75,14 +76,6 @@ bool stackedAbove(const QWidget& upper, const QWidget& lower) {
         return order.indexOf(widget.windowHandle()->winId());
     };
     return find(upper) > find(lower) && find(lower) >= 0;
-}
-
-QList<TForm2*> openAboutWindows() {
-    QList<TForm2*> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* about = qobject_cast<TForm2*>(window); about != nullptr && about->isVisible())
-            windows.append(about);
-    return windows;
 }
 
 // openbox now and then refuses an activation; asking again settles it.

@@ -13,15 +13,8 @@
 
 #include "golden/golden_file.h"
 #include "support/data_file.h"
+#include "support/sanitizers.h"
 #include "support/table_test.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TVIME_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TVIME_UNDER_ASAN 1
-#endif
-#endif
 
 namespace tvime {
 namespace {

@@ -13,15 +13,8 @@
 #include "solver/limits.h"
 #include "solver/solve.h"
 #include "solver/solve_options.h"
+#include "support/sanitizers.h"
 #include "support/table_test.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TVIME_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TVIME_UNDER_ASAN 1
-#endif
-#endif
 
 // A memory limit is set in a child process of the test, on Linux only, and not under
 // AddressSanitizer, which reserves more address space than any limit leaves.
