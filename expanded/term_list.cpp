@@ -7,6 +7,7 @@
 #include "arithmetic/digit_values.h"
 #include "notation/character_sets.h"
 #include "notation/display_encoder.h"
+#include "notation/display_rules.h"
 #include "notation/keyed_list.h"
 
 namespace tvime::expanded {
@@ -348,24 +349,30 @@ bool isShownItem(char16_t c) {
 } // namespace
 
 // "(" d "·(" b "/" m "))": every item loses its parentheses and every sign "+" goes, and a
-// negative order keeps its "-" before its digits, as the order text has it. Only a digit,
-// base and order made of items take that shape.
-bool shownTermBody(const Term& term, char16_t base, DigitStyle style, ShortText& out) {
-    const TextView order = term.orderText;
-    const TextView orderDigits = !order.empty() && order.front() == u'-' ? order.substr(1) : order;
+// negative order keeps its "-" before its digits, as the order text has it; an order of
+// zero shows no minus ("-0" of a negative side whose orders summed to zero). Only a digit,
+// base and order made of items take that shape. Of "(+(d)·+(+(b)/+(m)))" go the "+(" and
+// ")" around d, b and m and the "+" before the base's group, and the sign of m unless it
+// is a "-" shown.
+std::size_t shownTermBody(const Term& term, char16_t base, DigitStyle style, ShortText& out) {
+    const bool negative = !term.orderText.empty() && term.orderText.front() == u'-';
+    const TextView orderDigits = TextView(term.orderText).substr(negative ? 1 : 0);
     if (term.digit < 0 || orderDigits.empty() || !isShownItem(base))
-        return false;
+        return 0;
     for (const char16_t c : orderDigits)
         if (!isShownItem(c))
-            return false;
+            return 0;
+    const bool minusShown = negative && display::endOfZero(orderDigits, 0) != orderDigits.size();
     out.put(u'(');
     out.putDigit(term.digit, style);
     out.put(u"·(");
     out.put(base);
     out.put(u'/');
-    out.put(order);
+    if (minusShown)
+        out.put(u'-');
+    out.put(orderDigits);
     out.put(u"))");
-    return true;
+    return minusShown ? 9 : 10;
 }
 
 TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
@@ -379,11 +386,9 @@ TextView TermList::body(Id id, char16_t base, DigitStyle style) const {
         ShortText text;
         if (form_ == BodyForm::Canonical) {
             termBody(term, base, style).appendTo(bodies_);
-        } else if (shownTermBody(term, base, style, text)) {
+        } else if (const std::size_t removed = shownTermBody(term, base, style, text)) {
             text.appendTo(bodies_);
-            // Of "(+(d)·+(+(b)/+(m)))" go the "+(" and ")" around d, b and m and the "+"
-            // before the base's group; a negative order keeps its "-".
-            span.removed = term.orderText.front() == u'-' ? 9 : 10;
+            span.removed = static_cast<std::uint32_t>(removed);
         } else {
             DisplayEncoder encoder = DisplayEncoder::afterSign();
             encoder.put(termBody(term, base, style).view(), bodies_);

@@ -5,6 +5,7 @@
 // list are in expanded/term_lines.h, the steps that rewrite it in
 // expanded/term_steps.h.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -194,9 +195,9 @@ inline void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyl
 }
 
 /// The term text as the report shows it after a sign, "(" d "·(" b "/" m "))", written
-/// straight when the digit, base and order are made of items; false and nothing written
-/// otherwise.
-bool shownTermBody(const Term& term, char16_t base, DigitStyle style, ShortText& out);
+/// straight when the digit, base and order are made of items: gives how many characters
+/// it leaves out of the canonical text. Otherwise 0, and nothing is written.
+std::size_t shownTermBody(const Term& term, char16_t base, DigitStyle style, ShortText& out);
 
 /// A digit as the list writes it: a lone character by its digit value, else decimal.
 std::int64_t readDigitText(TextView text);

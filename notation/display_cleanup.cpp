@@ -342,30 +342,30 @@ TextView DisplayCleaner::tidyLine(TextView line) {
     return withoutSignedZeros(tidied);
 }
 
-namespace {
-
-// A side of a line that is a zero with a minus sign: "-" at the start or after "=", then a
-// numeral of zeros only, up to the end or the next "=". Such a side is the state of the other
-// side before its signs merge, or a typed zero under a sign the isolation moved.
-bool signedZeroSide(TextView text, std::size_t minus) {
-    if (minus > 0 && text[minus - 1] != u'=')
-        return false;
-    const std::size_t end = display::endOfZero(text, minus + 1);
-    return end == text.size() || (end != none && text[end] == u'=');
-}
-
-} // namespace
-
+// The text is read once: each run of "-" is looked at where it ends, and the minus signs a
+// zero after it does not show are left out of the copy. A line without any stays as it is.
 TextView DisplayCleaner::withoutSignedZeros(TextView tidied) {
-    std::size_t minus = tidied.find(u'-');
-    while (minus != none && !signedZeroSide(tidied, minus))
-        minus = tidied.find(u'-', minus + 1);
-    if (minus == none)
+    std::size_t copied = 0;
+    bool changed = false;
+    for (std::size_t minus = tidied.find(u'-'); minus != none;) {
+        std::size_t zero = minus + 1;
+        while (zero < tidied.size() && tidied[zero] == u'-')
+            ++zero;
+        const std::size_t from = display::endOfZero(tidied, zero) == none
+                                     ? zero
+                                     : display::firstMinusLeftOut(tidied, minus);
+        if (from < zero) {
+            if (!changed)
+                zeros_.clear();
+            changed = true;
+            zeros_.append(tidied.substr(copied, from - copied));
+            copied = zero;
+        }
+        minus = tidied.find(u'-', zero);
+    }
+    if (!changed)
         return tidied;
-    zeros_.assign(tidied.substr(0, minus));
-    for (std::size_t k = minus; k < tidied.size(); ++k)
-        if (tidied[k] != u'-' || !signedZeroSide(tidied, k))
-            zeros_.push_back(tidied[k]);
+    zeros_.append(tidied.substr(copied));
     return zeros_;
 }
 

@@ -20,9 +20,9 @@ class DisplayCleaner {
     /// given back as it is. The view is valid until the next call.
     TextView tidyLine(TextView line);
 
-    /// A tidied report line whose sides that are a zero lose their minus sign: "-0.000="
-    /// gives "0.000=", "x=-0" gives "x=0"; "5-0" stays. The view is `tidied` itself or valid
-    /// until the next call.
+    /// A tidied report line whose zeros lose the minus signs before them: "-0.000=" gives
+    /// "0.000=", "x=-0" gives "x=0", "(0·(A/-0))" gives "(0·(A/0))"; the operation of "5-0"
+    /// stays. The view is `tidied` itself or valid until the next call.
     TextView withoutSignedZeros(TextView tidied);
 
     /// The first pass alone; the view is valid until the next call.

@@ -24,23 +24,24 @@ void DisplayEncoder::putEquals(Text& out) {
         out.pop_back();
         ++removed_;
     }
-    dropMinusOfZeroSide(out);
     out.push_back(u'=');
-    sideStart_ = out.size();
 }
 
-// A side that is a zero shows no minus sign: "-0.000" is shown as "0.000". The first side this
-// encoder writes begins where the line does.
-void DisplayEncoder::dropMinusOfZeroSide(Text& out) {
-    if (sideStart_ == npos) {
-        const std::size_t lastEnd = TextView(out).rfind(lineEnd);
-        sideStart_ = lastEnd == npos ? 0 : lastEnd + 1;
-    }
-    if (sideStart_ >= out.size() || out[sideStart_] != u'-' ||
-        display::endOfZero(out, sideStart_ + 1) != out.size())
+// The numeral at the end of `out` is whole: a zero loses the minus signs before it, as
+// display::firstMinusLeftOut tells. Every line begins after a "#" or at the start of `out`;
+// an encoder placed after a sign writes groups, which begin with "(".
+void DisplayEncoder::dropMinusOfZero(Text& out) {
+    std::size_t zero = out.size();
+    while (zero > 0 && (out[zero - 1] == u'0' || out[zero - 1] == u'.'))
+        --zero;
+    if (zero == 0 || out[zero - 1] != u'-' || display::endOfZero(out, zero) != out.size())
         return;
-    out.erase(sideStart_, 1);
-    ++removed_;
+    std::size_t run = zero - 1;
+    while (run > 0 && out[run - 1] == u'-')
+        --run;
+    const std::size_t from = display::firstMinusLeftOut(out, run);
+    out.erase(from, zero - from);
+    removed_ += zero - from;
 }
 
 void DisplayEncoder::putLines(TextView canonicalLines, Text& out) {
@@ -53,9 +54,7 @@ void DisplayEncoder::putLines(TextView canonicalLines, Text& out) {
 }
 
 void DisplayEncoder::endLine(Text& out) {
-    dropMinusOfZeroSide(out);
     out.push_back(lineEnd);
-    sideStart_ = out.size();
     previous_ = noChar;
     openingWaits_ = false;
     sideFound_ = false;

@@ -4,8 +4,8 @@
 // characters as they come and leaves out the plus signs that are signs, the parentheses
 // around single items and the outer parentheses of a side without a minus sign before it:
 // what the display clean-up makes of a line in which every item stands in parentheses of
-// its own, as every working line does. Which characters are items, and when a zero side
-// loses its minus, it takes from the rules the clean-up follows (display_rules.h).
+// its own, as every working line does. Which characters are items, and which minus signs
+// a zero does not show, it takes from the rules the clean-up follows (display_rules.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +45,10 @@ class DisplayEncoder {
             keep(previous_ == u')' || isItem(previous_), c, out);
             break;
         case u')':
+            // Every numeral stands in a group of its own, so its ")" shows it whole.
             closingShown_ = !isItem(previous_);
+            if (previous_ == u'0' || previous_ == u'.')
+                dropMinusOfZero(out);
             keep(closingShown_, c, out);
             break;
         case u'=':
@@ -75,7 +78,6 @@ class DisplayEncoder {
     void putShownLines(TextView shown, std::size_t removed, Text& out) {
         out.append(shown);
         removed_ += removed;
-        sideStart_ = out.size();
     }
 
     /// Appends a group already in shown notation that stands for a canonical group
@@ -108,7 +110,7 @@ class DisplayEncoder {
     }
     void putOpening();
     void putEquals(Text& out);
-    void dropMinusOfZeroSide(Text& out);
+    void dropMinusOfZero(Text& out);
 
     char16_t previous_ = noChar;   ///< the canonical character read last; none at a line's start
     bool openingWaits_ = false;    ///< a "(" that stays unless an item follows it
@@ -116,10 +118,7 @@ class DisplayEncoder {
     bool minusBeforeSide_ = false; ///< a "-" stands before that "("
     bool sideDropped_ = false;     ///< the side's "(" was left out, so its ")" goes too
     bool closingShown_ = false;    ///< the ")" read last was written
-    std::size_t sideStart_ = npos; ///< where the side being written begins in `out`, once known
     std::size_t removed_ = 0;
-
-    static constexpr std::size_t npos = TextView::npos;
 };
 
 } // namespace tvime

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the shown notation that the display clean-up and the display encoder both
 // follow: which characters are operations, which are items (and in which order the
-// clean-up tries them), and when a side is a zero whose minus sign is not shown.
+// clean-up tries them), and which minus signs before a zero are not shown.
 
 #include <array>
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "notation/character_sets.h"
 #include "notation/text.h"
+#include "notation/working_lines.h"
 
 namespace tvime::display {
 
@@ -50,16 +51,31 @@ inline bool isItem(char16_t c) {
     return rankOf(flagsOf(c)) != 0;
 }
 
-/// Where a numeral that is a zero ("0", then zeros and points) beginning at `from` ends;
-/// `TextView::npos` when none begins there. A side made of "-" and such a numeral is
-/// shown without its minus sign.
+/// Where a numeral that is a zero beginning at `from` ends: "0", then zeros and points, up to
+/// the end of `text` or a character that is no item; `TextView::npos` when none begins there.
 inline std::size_t endOfZero(TextView text, std::size_t from) {
     if (from >= text.size() || text[from] != u'0')
         return TextView::npos;
     std::size_t k = from + 1;
     while (k < text.size() && (text[k] == u'0' || text[k] == u'.'))
         ++k;
-    return k;
+    return k == text.size() || !isItem(text[k]) ? k : TextView::npos;
+}
+
+/// True when a "-" after `before` is a sign and not an operation: `before` is "(", an
+/// operation ("=" among them) or the end of the line before. A "-" that begins the text is
+/// a sign too.
+inline bool signFollows(char16_t before) {
+    return before == u'(' || before == lineEnd || isOperation(before);
+}
+
+/// A zero is shown without a minus sign: of a run of "-" that begins at `run` and ends just
+/// before a zero, every one that is a sign goes. All but the first follow a "-", so they are
+/// signs; the first is one at the start and where `signFollows` says so ("(A/-0)", "1+-0",
+/// "-0-1", "x=-0.000" lose it) and else an operation ("5-0" stays, "5--0" shows "5-0").
+/// Gives where the minus signs that go begin: `run`, or `run + 1` when the first stays.
+inline std::size_t firstMinusLeftOut(TextView text, std::size_t run) {
+    return run == 0 || signFollows(text[run - 1]) ? run : run + 1;
 }
 
 } // namespace tvime::display

@@ -203,20 +203,30 @@ void expectAsReference(DisplayCleaner& cleaner, const Text& text) {
     expectAsPrevious(cleaner, previous, text);
 }
 
-// A report line's side that is a zero loses its minus sign, and only such a side: a minus
-// that is an operation, or before a group or a number that is not zero, stays.
-TEST(DisplayCleanup, ASideThatIsAZeroShowsNoMinusSign) {
+// A zero of a report line loses the minus signs before it, wherever it stands, and only a
+// zero: a minus that is an operation, or before a group or a number that is not zero, stays.
+TEST(DisplayCleanup, AZeroShowsNoMinusSign) {
     const std::pair<const char*, const char*> lines[] = {
-        {"+-(0.000)=", "0.000="},
+        {"+-(0.000)=", "0.000="}, // whole sides
         {"-(0)=", "0="},
         {"+(x)=-(0)", "x=0"},
         {"-(0.00)", "0.00"},
         {"+(x)=-(0.000)=", "x=0.000="},
-        {"+(+(5)-+(0))=", "5-0="},
+        {"+(+(0)·-(0))=", "0·0="}, // after an operation
+        {"+(+(0)·+(+(A)/-(0)))=", "0·(A/0)="},
+        {"+(+(1)+-(0))=", "1+0="},
+        {"+(+(5)·-(0.000))=", "5·0.000="},
+        {"+(+(-(0)-+(1))·+(+(A)/-(3)))=", "(0-1)·(A/-3)="}, // after "(" and at the start
+        {"-(0)-+(1)=", "0-1="},
+        {"+(+(5)--(0))=", "5-0="}, // of two minus signs the operation stays
+        {"--(0)=", "0="},
+        {"+(+(5)-+(0))=", "5-0="}, // operations and numbers that are not zero stay
         {"+(x)=-(+(0)++(1))", "x=-(0+1)"},
         {"-(0.5)=", "-0.5="},
         {"-(10)=", "-10="},
-        {"+(+(0)·-(0))=", "0·-0="},
+        {"+(+(A)/-(0.01))=", "A/-0.01="},
+        {"-(0A)=", "-0A="},
+        {"+(-(0)·+(2))=", "0·2="},
     };
     DisplayCleaner cleaner;
     for (const auto& [line, shown] : lines)

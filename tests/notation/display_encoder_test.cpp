@@ -35,7 +35,13 @@ TEST(DisplayEncoder, WritesEachLineAsTheCleanUpShowsIt) {
         "-(0)=",
         "+(x)=-(0.00)=",
         "+(+(5)-+(0))=", // a minus that is an operation stays
-        "+(+(0)·-(0))=",
+        "+(+(0)·-(0))=", // a zero shows no minus sign wherever it stands
+        "+(+(+(0)·+(+(A)/-(0)))++(+(1)·+(+(A)/+(+(1)+-(0)))))=",
+        "+(+(+(-(0)-+(1))·+(+(A)/-(3))))=",
+        "-(+(-(0)-+(1))·+(+(A)/-(3)))=",
+        "+(+(5)--(0.00))=",
+        "--(0)=",
+        "+(+(A)/-(0.01))=",
     };
     DisplayCleaner cleaner;
     for (const char* line : lines) {
@@ -73,21 +79,43 @@ TEST(DisplayEncoder, TakesShownGroupsAndBeginsEachLineAfresh) {
     EXPECT_EQ(encoder.removed(), canonicalSize - out.size());
 }
 
+// A "-" that is a sign (at the start, after "(" or an operation) before a whole numeral of
+// zeros: what no shown line has.
+bool showsSignedZero(TextView line) {
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        if (line[k] != u'-' ||
+            (k > 0 && TextView(u"(+-·:/\\=").find(line[k - 1]) == TextView::npos))
+            continue;
+        std::size_t end = k + 1;
+        if (end == line.size() || line[end] != u'0')
+            continue;
+        while (end < line.size() && (line[end] == u'0' || line[end] == u'.'))
+            ++end;
+        if (end == line.size() || sets::shownItems.find(line[end]) == TextView::npos)
+            return true;
+    }
+    return false;
+}
+
 // The encoder and the clean-up follow one set of rules: on random working lines of every
 // item character and every operation, nested, with signs doubled here and there, the
-// encoder writes what the clean-up makes of the line.
+// encoder writes what the clean-up makes of the line, and neither shows a zero with a
+// minus sign. The second writer's items are mostly zeros.
 TEST(DisplayEncoder, AgreesWithTheCleanUpOnRandomWorkingLines) {
-    test::CanonicalWriter writer(2027u, sets::shownItems, true);
+    test::CanonicalWriter writers[] = {test::CanonicalWriter(2027u, sets::shownItems, true),
+                                       test::CanonicalWriter(23u, u"000.5A", true)};
     DisplayCleaner cleaner;
-    for (int n = 0; n < 20000; ++n) {
-        const Text canonical = writer.workingLine();
-        DisplayEncoder encoder;
-        Text shown;
-        encoder.put(canonical, shown);
-        const Text expected(cleaner.tidyLine(canonical));
-        ASSERT_EQ(U8(shown), U8(expected)) << U8(canonical);
-        ASSERT_EQ(encoder.removed(), canonical.size() - expected.size()) << U8(canonical);
-    }
+    for (test::CanonicalWriter& writer : writers)
+        for (int n = 0; n < 20000; ++n) {
+            const Text canonical = writer.workingLine();
+            DisplayEncoder encoder;
+            Text shown;
+            encoder.put(canonical, shown);
+            const Text expected(cleaner.tidyLine(canonical));
+            ASSERT_EQ(U8(shown), U8(expected)) << U8(canonical);
+            ASSERT_EQ(encoder.removed(), canonical.size() - expected.size()) << U8(canonical);
+            ASSERT_FALSE(showsSignedZero(shown)) << U8(canonical);
+        }
 }
 
 } // namespace

@@ -348,37 +348,42 @@ class Cleaner {
         if (!canonical)
             return line;
         if (line.back() != u'=')
-            return withoutSignedZeroSides(cleanUp(line));
+            return withoutSignedZeros(cleanUp(line));
         withRightSide_.assign(line);
         withRightSide_.append(u"+(0)");
         TextView tidied = cleanUp(withRightSide_);
         if (!tidied.empty())
             tidied.remove_suffix(1);
-        return withoutSignedZeroSides(tidied);
+        return withoutSignedZeros(tidied);
     }
 
   private:
-    // Each side of the tidied line, between the "=", that is "-" and a numeral of zeros
-    // loses its minus.
-    TextView withoutSignedZeroSides(TextView tidied) {
-        zeroSides_.clear();
-        std::size_t begin = 0;
-        while (begin <= tidied.size()) {
-            const std::size_t end = std::min(tidied.find(u'=', begin), tidied.size());
-            TextView side = tidied.substr(begin, end - begin);
-            const bool zero = side.size() >= 2 && side[0] == u'-' && side[1] == u'0' &&
-                              side.find_first_not_of(u"0.", 1) == TextView::npos;
-            if (zero)
-                side.remove_prefix(1);
-            zeroSides_.append(side);
-            if (end < tidied.size())
-                zeroSides_.push_back(u'=');
-            begin = end + 1;
+    // A zero of the tidied line shows no minus sign: a "-" at the start, or after "(", "#"
+    // or an operation, directly before "0" and then zeros and points up to the end or a
+    // character that is no item, is deleted, over and over until none is left.
+    TextView withoutSignedZeros(TextView tidied) {
+        signedZeros_.assign(tidied);
+        for (std::size_t k = 0; k < signedZeros_.size();) {
+            const bool sign = signedZeros_[k] == u'-' &&
+                              (k == 0 || signedZeros_[k - 1] == u'(' ||
+                               signedZeros_[k - 1] == u'#' || isOperation(signedZeros_[k - 1]));
+            std::size_t end = k + 1;
+            if (sign && end < signedZeros_.size() && signedZeros_[end] == u'0') {
+                while (end < signedZeros_.size() &&
+                       (signedZeros_[end] == u'0' || signedZeros_[end] == u'.'))
+                    ++end;
+                if (end == signedZeros_.size() || !isItem(signedZeros_[end])) {
+                    signedZeros_.erase(k, 1);
+                    k = 0;
+                    continue;
+                }
+            }
+            ++k;
         }
-        return zeroSides_;
+        return signedZeros_;
     }
 
-    Text zeroSides_;
+    Text signedZeros_;
     Text withoutPlusSigns_;
     Text withoutOpenings_;
     Text cleaned_;

@@ -87,24 +87,47 @@ struct Verdict {
     }
 };
 
-// What a tidied line keeps of its canonical line: the clean-up deletes plus signs and
-// parentheses, and the minus of a side that is a zero.
+// A "-" at `k` of a line without parentheses and plus signs that is a sign: at the start or
+// after an operation.
+bool isSignAt(TextView text, std::size_t k) {
+    return text[k] == u'-' &&
+           (k == 0 || TextView(u"(-·:/\\=+").find(text[k - 1]) != TextView::npos);
+}
+
+// Where the numeral of zeros beginning at `k` ends, or npos: "0", then zeros and points, up to
+// the end or a character that belongs to no numeral, letter or tally.
+std::size_t zeroEnd(TextView text, std::size_t k) {
+    if (k >= text.size() || text[k] != u'0')
+        return TextView::npos;
+    const std::size_t end = std::min(text.find_first_not_of(u"0.", k), text.size());
+    const bool whole = end == text.size() ||
+                       TextView(u"0123456789ABCDEFGHK.mnopqxyzI").find(text[end]) == TextView::npos;
+    return whole ? end : TextView::npos;
+}
+
+// A tidied line shows no zero with a minus sign before it.
+bool showsSignedZero(TextView line) {
+    for (std::size_t k = 0; k < line.size(); ++k)
+        if (isSignAt(line, k) && zeroEnd(line, k + 1) != TextView::npos)
+            return true;
+    return false;
+}
+
+// What a tidied line keeps of its canonical line, and a little less: the clean-up deletes
+// plus signs and parentheses, and the minus signs of a zero. Which minus before a zero is a
+// sign is not looked at: every "-" goes that stands before a zero, past "(" and signs.
 Text keyOf(TextView line) {
     Text key;
-    for (const char16_t c : line)
-        if (c != u'+' && c != u'(' && c != u')')
-            key.push_back(c);
-    Text out;
-    for (std::size_t k = 0; k < key.size(); ++k) {
-        const bool sideStart = k == 0 || key[k - 1] == u'=';
-        if (key[k] == u'-' && sideStart && k + 1 < key.size() && key[k + 1] == u'0') {
-            const std::size_t end = std::min(key.find(u'=', k), key.size());
-            if (key.find_first_not_of(u"0.", k + 1) >= end)
-                continue;
-        }
-        out.push_back(key[k]);
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char16_t c = line[k];
+        if (c == u'+' || c == u'(' || c == u')')
+            continue;
+        if (c == u'-' && zeroEnd(line, std::min(line.find_first_not_of(u"(+-", k + 1),
+                                                line.size())) != TextView::npos)
+            continue;
+        key.push_back(c);
     }
-    return out;
+    return key;
 }
 
 // A report line read once: its sides, their exact values where they have one, its key.
@@ -172,6 +195,8 @@ void judgeTidied(const std::vector<ReadLine>& canonical, const std::vector<ReadL
             return;
         }
         next = from + 1;
+        if (showsSignedZero(line.text))
+            verdict.fault("zero shown with a minus sign", line.text, u"");
         const ReadLine& written = canonical[from];
         if (line.values.size() != written.values.size()) {
             verdict.fault("tidied line with other sides", line.text, written.text);
@@ -359,9 +384,21 @@ TEST(ReportTruth, TheJudgeFindsFalseLines) {
     EXPECT_EQ(faultsIn({u"1.25·1.25=", u"1.563"}), 0u); // rounded
     EXPECT_EQ(faultsIn({u"1.25·1.25=", u"1.572"}), 1u);
 
-    Verdict tidied;
-    judgeTidied(readTexts({u"+(+(+-(3.000)·+(2))++(1))="}), readTexts({u"(3.000·2)+1="}), tidied);
-    EXPECT_EQ(tidied.faults.size(), 1u);
+    const auto tidiedFaults = [](const std::vector<Text>& canonical,
+                                 const std::vector<Text>& tidied) {
+        Verdict verdict;
+        judgeTidied(readTexts(canonical), readTexts(tidied), verdict);
+        return verdict.faults.size();
+    };
+    EXPECT_EQ(tidiedFaults({u"+(+(+-(3.000)·+(2))++(1))="}, {u"(3.000·2)+1="}), 1u);
+    EXPECT_EQ(tidiedFaults({u"+(+(+-(3.000)·+(2))++(1))="}, {u"(-3.000·2)+1="}), 0u);
+    // A zero shows no minus sign, wherever it stands; a minus that is an operation stays.
+    EXPECT_EQ(tidiedFaults({u"+(+(0)·+(+(A)/-(0)))="}, {u"0·(A/-0)="}), 1u);
+    EXPECT_EQ(tidiedFaults({u"+(+(0)·+(+(A)/-(0)))="}, {u"0·(A/0)="}), 0u);
+    EXPECT_EQ(tidiedFaults({u"+(+(-(0)-+(1))·+(2))="}, {u"(-0.0-1)·2="}), 1u);
+    EXPECT_EQ(tidiedFaults({u"+(+(-(0)-+(1))·+(2))="}, {u"(0-1)·2="}), 0u);
+    EXPECT_EQ(tidiedFaults({u"+(+(5)--(0))="}, {u"5-0="}), 0u);
+    EXPECT_EQ(tidiedFaults({u"+(+(5)-+(0.5))="}, {u"5-0.5="}), 0u);
 }
 
 } // namespace
