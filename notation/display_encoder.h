@@ -28,8 +28,9 @@ class DisplayEncoder {
     }
 
     /// Appends what the shown line has of `c`, the next character of the canonical line:
-    /// the character itself or nothing.
-    void put(char16_t c, Text& out) {
+    /// the character itself or nothing. A long working is written through it character by
+    /// character, so it is kept inline in its callers.
+    [[gnu::always_inline]] void put(char16_t c, Text& out) {
         if (openingWaits_) {
             openingWaits_ = false;
             if (isItem(c))

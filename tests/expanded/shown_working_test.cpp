@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "expanded_test_support.h"
+#include "notation/character_sets.h"
 #include "notation/working_tidier.h"
 
 namespace tvime {
@@ -43,6 +44,24 @@ WrittenWorking writeWorking(char16_t operation, const std::string& first, const 
     return out;
 }
 
+// A "-" that is a sign (at a line's start, after "(" or an operation) before a whole
+// numeral of zeros: what no shown line has.
+bool showsSignedZero(TextView working) {
+    for (std::size_t k = 0; k < working.size(); ++k) {
+        if (working[k] != u'-' ||
+            (k > 0 && TextView(u"#(+-·:/\\=").find(working[k - 1]) == TextView::npos))
+            continue;
+        std::size_t end = k + 1;
+        if (end == working.size() || working[end] != u'0')
+            continue;
+        while (end < working.size() && (working[end] == u'0' || working[end] == u'.'))
+            ++end;
+        if (end == working.size() || sets::shownItems.find(working[end]) == TextView::npos)
+            return true;
+    }
+    return false;
+}
+
 struct ShownCase {
     const char* name;
     char16_t operation;
@@ -76,6 +95,7 @@ TEST_P(ShownWorking, IsTheTidiedCanonicalWorking) {
         for (std::size_t line = 0; line < shownLines.size(); ++line)
             ASSERT_EQ(shownLines[line], canonicalLines[line]) << "line " << line;
         ASSERT_EQ(shown.removed, canonical.removed);
+        ASSERT_FALSE(showsSignedZero(shown.working));
         // The whole working is one tidied stretch: no line is left for the report to tidy.
         ASSERT_EQ(shown.stretches.size(), 1u);
         EXPECT_EQ(shown.stretches[0].begin, 0u);
