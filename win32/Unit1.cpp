@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -30,6 +31,27 @@ std::wstring windowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// An edit control's text read straight into the engine's text (both are UTF-16).
+Text entryText(HWND edit) {
+    Text text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(
+        edit, reinterpret_cast<wchar_t*>(text.data()), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Posts the worker's outcome to the window, which owns it from then on. A full message
+// queue is waited out: the window waits for this one outcome and must hear of it. Only a
+// window that is gone leaves the outcome to be freed here.
+void deliver(HWND window, std::unique_ptr<SolveOutcome> outcome) {
+    while (IsWindow(window)) {
+        if (PostMessageW(window, solvedMessage, 0, reinterpret_cast<LPARAM>(outcome.get()))) {
+            outcome.release();
+            return;
+        }
+        Sleep(10);
+    }
 }
 
 RECT rectOf(const form::Rect& place) {
@@ -190,6 +212,9 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return solving_ ? 1 : 0;
     case solveCountQueryMessage:
         return static_cast<LRESULT>(solvesStarted_);
+    case failNextSolveMessage:
+        failNextSolve_ = true;
+        return 0;
     case markerMessage:
         lastMarker_ = wParam;
         return 0;
@@ -360,18 +385,42 @@ void TForm1::onCommand(int id, HWND control) {
         padButtonClick(control);
 }
 
+// The entry line's text is read once, straight into the engine's text; one whose length
+// alone decides its refusal is refused at once, before any further copy. Everything the
+// worker needs to report running out of memory is made before it starts, so that it always
+// hands back an outcome; running out on the way in is shown as the same refusal.
 void TForm1::Button1Click() {
     if (solving_)
         return;
+    try {
+        Text equation = entryText(Edit1);
+        if (tooLongForItsForms(equation)) {
+            equation = Text();
+            showRefusal(messages::equationTooLong);
+            return;
+        }
+        auto fallback = std::make_unique<SolveOutcome>();
+        fallback->refusal = messages::outOfMemory;
+        std::thread([window = handle_, equation = std::move(equation), options = readOptions(),
+                     fallback = std::move(fallback),
+                     fail = std::exchange(failNextSolve_, false)]() mutable {
+            std::unique_ptr<SolveOutcome> outcome;
+            try {
+                if (fail)
+                    throw std::bad_alloc();
+                outcome = std::make_unique<SolveOutcome>(solve(equation, options));
+            } catch (const std::bad_alloc&) {
+                outcome = std::move(fallback);
+            }
+            deliver(window, std::move(outcome));
+        }).detach();
+    } catch (const std::bad_alloc&) {
+        showRefusal(messages::outOfMemory);
+        return;
+    }
     solving_ = true;
     ++solvesStarted_;
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    // The window keeps painting while the worker solves; the outcome comes back as a message.
-    std::thread([window = handle_, equation = toText(windowText(Edit1)), options = readOptions()] {
-        auto outcome = std::make_unique<SolveOutcome>(solve(equation, options));
-        if (PostMessageW(window, solvedMessage, 0, reinterpret_cast<LPARAM>(outcome.get())))
-            outcome.release();
-    }).detach();
 }
 
 // A refusal leaves the entry line and the report as they were.
@@ -384,11 +433,20 @@ void TForm1::showOutcome(SolveOutcome* delivered) {
     GetCursorPos(&cursor);
     SetCursorPos(cursor.x, cursor.y);
     if (outcome->refused()) {
-        MessageBoxW(handle_, toWide(outcome->refusal.message()).c_str(),
-                    toWide(messages::refusalTitle).c_str(), MB_OK);
+        showRefusal(outcome->refusal.message());
         return;
     }
     RichEdit1->fill(std::move(outcome->report));
+}
+
+void TForm1::showRefusal(TextView message) {
+    try {
+        MessageBoxW(handle_, toWide(message).c_str(), toWide(messages::refusalTitle).c_str(),
+                    MB_OK);
+    } catch (const std::bad_alloc&) {
+        // Not even the message's copy fits: the box shows what the system can.
+        MessageBoxW(handle_, nullptr, nullptr, MB_OK | MB_ICONERROR);
+    }
 }
 
 // The caret goes to the end and the line scrolls to show it.

@@ -77,6 +77,8 @@ class TForm1 {
     void onActivate(bool active);
     OptionTable readOptions() const;
     void showOutcome(SolveOutcome* outcome);
+    /// Shows `message` in the box titled "Feilmelding".
+    void showRefusal(TextView message);
     void onCommand(int id, HWND control);
 
     HWND handle_;
@@ -84,6 +86,8 @@ class TForm1 {
     HFONT paneFont_ = nullptr;
     bool solving_ = false;
     std::size_t solvesStarted_ = 0;
+    // Set by failNextSolveMessage: the next solve runs out of memory.
+    bool failNextSolve_ = false;
     WPARAM lastMarker_ = 0;
     std::vector<PanelPart> panel_;
     // The pixels the pane gave up when unfolding found too little room, given back on folding.

@@ -85,5 +85,8 @@ inline constexpr UINT menuSendEntriesMessage = WM_APP + 6;
 inline constexpr LPARAM openMenuEntries = 3;
 /// How many solves the main window has started (sent to the main window).
 inline constexpr UINT solveCountQueryMessage = WM_APP + 7;
+/// Makes the main window's next solve run out of memory (std::bad_alloc in place of the
+/// engine's solve), so that a test sees how the window takes it (sent to the main window).
+inline constexpr UINT failNextSolveMessage = WM_APP + 8;
 
 } // namespace tvime::win32

@@ -5,9 +5,12 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <new>
 
 #include <string>
 
+#include "notation/messages.h"
+#include "solver/solve.h"
 #include "win32/accessible.h"
 #include "win32/control_ids.h"
 #include "win32/wide_text.h"
@@ -28,6 +31,71 @@ UINT enabledIf(bool enabled) {
 
 void addEntry(HMENU menu, UINT command, TextView text, bool enabled) {
     AppendMenuW(menu, enabledIf(enabled), command, toWide(text).c_str());
+}
+
+// The text of the clipboard, up to its first line break (a single-line edit takes no more),
+// read where it lies: GlobalSize bounds it, so no terminating NUL is relied upon.
+TextView firstLineOf(const char16_t* text, std::size_t units) {
+    const TextView whole(text, units);
+    return whole.substr(0, std::min({whole.find(u'\0'), whole.find(u'\r'), whole.find(u'\n')}));
+}
+
+// True when pasting the clipboard's text into the entry line `edit` over its selection would
+// give a text whose length alone decides that its solve is refused; the clipboard's text is
+// counted in place, never copied. A text within the length that is never refused is let
+// through without reading it.
+bool pasteIsTooLong(HWND edit) {
+    if (!OpenClipboard(edit))
+        return false;
+    bool tooLong = false;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        const std::size_t units = GlobalSize(data) / sizeof(wchar_t);
+        const auto length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
+        if (units + length > FormLengthFloor::longestNeverRefused()) {
+            if (const auto* text = static_cast<const char16_t*>(GlobalLock(data))) {
+                DWORD from = 0;
+                DWORD to = 0;
+                SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                             reinterpret_cast<LPARAM>(&to));
+                Text typed;
+                if (length > 0) {
+                    typed.assign(length + 1, u'\0');
+                    typed.resize(static_cast<std::size_t>(
+                        GetWindowTextW(edit, reinterpret_cast<wchar_t*>(typed.data()),
+                                       static_cast<int>(typed.size()))));
+                }
+                const TextView kept(typed);
+                FormLengthFloor floor;
+                floor.add(kept.substr(0, std::min<std::size_t>(from, kept.size())));
+                floor.add(firstLineOf(text, units));
+                floor.add(kept.substr(std::min<std::size_t>(to, kept.size())));
+                tooLong = floor.decidesRefusal();
+                GlobalUnlock(data);
+            }
+        }
+    }
+    CloseClipboard();
+    return tooLong;
+}
+
+// A paste into the entry line whose length alone decides the refusal shows that refusal
+// instead and leaves the line as it was; so does one that runs out of memory.
+bool refusePaste(HWND edit) {
+    TextView message;
+    try {
+        if (!pasteIsTooLong(edit))
+            return false;
+        message = messages::equationTooLong;
+    } catch (const std::bad_alloc&) {
+        message = messages::outOfMemory;
+    }
+    MessageBoxW(GetAncestor(edit, GA_ROOT), toWide(message).c_str(),
+                toWide(messages::refusalTitle).c_str(), MB_OK);
+    return true;
+}
+
+bool editable(HWND edit) {
+    return (GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) == 0;
 }
 
 LRESULT CALLBACK behaviourProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -74,6 +142,25 @@ LRESULT CALLBACK behaviourProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             SendMessageW(window, EM_SETSEL, 0, -1);
             return 0;
         }
+        // Ctrl+V (the character 22) pastes through WM_PASTE, where the entry line checks it.
+        if (description.name == "Edit1" && wParam == 22) {
+            if (editable(window))
+                SendMessageW(window, WM_PASTE, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        // So does Shift+Insert, which the edit control would otherwise paste by itself.
+        if (description.name == "Edit1" && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
+            GetKeyState(VK_CONTROL) >= 0) {
+            if (editable(window))
+                SendMessageW(window, WM_PASTE, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+        if (description.name == "Edit1" && refusePaste(window))
+            return 0;
         break;
     case WM_KILLFOCUS:
         // The window is no dialog, so no dialog manager takes the default border back.

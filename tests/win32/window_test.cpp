@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +345,31 @@ const RefusalCase refusalCases[] = {
     {"two equals signs", L"x=1=2", true, tvime::messages::oneEqualsSign},
 };
 
+// Waits for the box titled "Feilmelding" that the main window owns, checks that it shows
+// `message` with one OK button, and answers it.
+void answerRefusal(const RunningTvime& tvime, tvime::TextView message, const std::string& name) {
+    HWND box = nullptr;
+    check(driver::waitFor([&] { return (box = tvime.messageBox(L"Feilmelding")) != nullptr; }),
+          name + ": a box titled \"Feilmelding\" owned by the main window");
+    if (box == nullptr)
+        return;
+    std::vector<std::wstring> texts;
+    std::vector<HWND> buttons;
+    for (HWND child : driver::childrenOf(box)) {
+        if (lstrcmpiW(driver::classOf(child).c_str(), L"Button") == 0 && IsWindowVisible(child))
+            buttons.push_back(child);
+        else if (!driver::textOf(child).empty())
+            texts.push_back(driver::textOf(child));
+    }
+    check(texts.size() == 1 && texts.front() == toWide(message), name + ": the message",
+          texts.empty() ? "none" : toUtf8(texts.front()));
+    check(buttons.size() == 1 && driver::textOf(buttons.front()) == L"OK",
+          name + ": one OK button");
+    PostMessageW(buttons.empty() ? box : buttons.front(), BM_CLICK, 0, 0);
+    check(driver::waitFor([&] { return !IsWindow(box); }), name + ": OK closes the box");
+    tvime.settle();
+}
+
 void checkRefusals(const RunningTvime& tvime, driver::TextReceiver& receiver) {
     const HWND edit = tvime.control(idOf("Edit1"));
     const std::wstring before = receiver.ask(tvime.pane(), paneAllLines);
@@ -356,26 +382,7 @@ void checkRefusals(const RunningTvime& tvime, driver::TextReceiver& receiver) {
             tvime.pressEnter();
         else
             PostMessageW(tvime.control(idOf("Button1")), BM_CLICK, 0, 0);
-        HWND box = nullptr;
-        check(driver::waitFor([&] { return (box = tvime.messageBox(L"Feilmelding")) != nullptr; }),
-              name + ": a box titled \"Feilmelding\" owned by the main window");
-        if (box == nullptr)
-            continue;
-        std::vector<std::wstring> texts;
-        std::vector<HWND> buttons;
-        for (HWND child : driver::childrenOf(box)) {
-            if (lstrcmpiW(driver::classOf(child).c_str(), L"Button") == 0 && IsWindowVisible(child))
-                buttons.push_back(child);
-            else if (!driver::textOf(child).empty())
-                texts.push_back(driver::textOf(child));
-        }
-        check(texts.size() == 1 && texts.front() == toWide(row.message), name + ": the message",
-              texts.empty() ? "none" : toUtf8(texts.front()));
-        check(buttons.size() == 1 && driver::textOf(buttons.front()) == L"OK",
-              name + ": one OK button");
-        PostMessageW(buttons.empty() ? box : buttons.front(), BM_CLICK, 0, 0);
-        check(driver::waitFor([&] { return !IsWindow(box); }), name + ": OK closes the box");
-        tvime.settle();
+        answerRefusal(tvime, row.message, name);
         checkEqual(driver::textOf(edit), std::wstring(row.equation), name + ": entry line kept");
         checkEqual(receiver.ask(tvime.pane(), paneAllLines), before,
                    name + ": previous report kept");
@@ -638,10 +645,10 @@ void checkAboutKeys(const RunningTvime& tvime) {
 
 // ---- Right-click menus in Nynorsk, and Ctrl+A in every edit.
 
-// Opens the control's right-click menu, reads its entries, and chooses its last entry with the
-// keyboard.
+// Opens the control's right-click menu, reads its entries, and chooses its last entry (or the
+// one `fromEnd` entries up from the end, separators not counted) with the keyboard.
 std::wstring chooseLastEntry(const RunningTvime& tvime, driver::TextReceiver& receiver,
-                             HWND control) {
+                             HWND control, int fromEnd = 1) {
     RECT place{};
     GetWindowRect(control, &place);
     PostMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
@@ -655,7 +662,8 @@ std::wstring chooseLastEntry(const RunningTvime& tvime, driver::TextReceiver& re
         return L"(no menu)";
     const std::wstring entries =
         receiver.ask(tvime.main(), menuSendEntriesMessage, openMenuEntries);
-    PostMessageW(menus.front(), WM_KEYDOWN, VK_UP, 1);
+    for (int up = 0; up < fromEnd; ++up)
+        PostMessageW(menus.front(), WM_KEYDOWN, VK_UP, 1);
     PostMessageW(menus.front(), WM_KEYDOWN, VK_RETURN, 1);
     driver::waitFor([&] { return !IsWindowVisible(menus.front()); });
     tvime.settle();
@@ -1308,6 +1316,113 @@ void checkClosing(RunningTvime& tvime) {
 
 // test_window [--fit | --cases FILE] [PROGRAM]: the whole test, only the fit to the screen,
 // or only the behaviour table in FILE.
+// ---- Running out of memory and over-long pastes: the "Feilmelding" box, and the entry line
+// and the report as they were.
+
+bool putOnClipboard(HWND owner, const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr)
+        return false;
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(owner)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!put)
+        GlobalFree(memory);
+    CloseClipboard();
+    return put;
+}
+
+// "1+1+…+1+x=1", long enough that its length alone decides its refusal.
+std::wstring overlongEquation() {
+    for (std::size_t terms = std::size_t{1} << 20;; terms *= 2) {
+        std::wstring equation;
+        for (std::size_t term = 0; term < terms; ++term)
+            equation += L"1+";
+        equation += L"x=1";
+        if (tvime::tooLongForItsForms(tvime::Text(equation.begin(), equation.end())))
+            return equation;
+    }
+}
+
+enum class PasteWay { ctrlV, shiftInsert, menu };
+
+const struct PasteCase {
+    const char* name;
+    PasteWay way;
+    bool overlong;
+} pasteCases[] = {
+    {"over-long paste by Ctrl+V", PasteWay::ctrlV, true},
+    {"over-long paste by Shift+Insert", PasteWay::shiftInsert, true},
+    {"over-long paste by \"Lim inn\"", PasteWay::menu, true},
+    {"short paste by Ctrl+V", PasteWay::ctrlV, false},
+    {"short paste by Shift+Insert", PasteWay::shiftInsert, false},
+    {"short paste by \"Lim inn\"", PasteWay::menu, false},
+};
+
+void checkEntryLimits(const RunningTvime& tvime, driver::TextReceiver& receiver) {
+    const HWND edit = tvime.control(idOf("Edit1"));
+    const std::wstring before = receiver.ask(tvime.pane(), paneAllLines);
+    check(!before.empty(), "a report is shown before the entry's limits are tried");
+
+    driver::setText(edit, L"x+3=7");
+    SendMessageW(tvime.main(), failNextSolveMessage, 0, 0);
+    PostMessageW(tvime.control(idOf("Button1")), BM_CLICK, 0, 0);
+    answerRefusal(tvime, tvime::messages::outOfMemory, "a solve out of memory");
+    checkEqual(driver::textOf(edit), std::wstring(L"x+3=7"),
+               "a solve out of memory: entry line kept");
+    checkEqual(receiver.ask(tvime.pane(), paneAllLines), before,
+               "a solve out of memory: previous report kept");
+    PostMessageW(tvime.control(idOf("Button1")), BM_CLICK, 0, 0);
+    tvime.settle();
+    checkEqual(receiver.ask(tvime.pane(), paneAllLines),
+               expectedReport(L"x+3=7", tvime::OptionTable{}),
+               "after a solve out of memory the next one is shown");
+
+    const std::wstring overlong = overlongEquation();
+    for (const PasteCase& row : pasteCases) {
+        const std::string name = row.name;
+        check(putOnClipboard(tvime.main(), row.overlong ? overlong : L"5"),
+              name + ": the clipboard takes the text");
+        driver::setText(edit, L"x+2=");
+        tvime.click(edit);
+        SendMessageW(edit, EM_SETSEL, 4, 4);
+        switch (row.way) {
+        case PasteWay::ctrlV:
+            // As the keyboard translates Ctrl+V: the character 22.
+            PostMessageW(edit, WM_CHAR, 22, 1);
+            break;
+        case PasteWay::shiftInsert:
+            SendInput(4,
+                      std::vector<INPUT>{keyInput(VK_SHIFT, false), keyInput(VK_INSERT, false),
+                                         keyInput(VK_INSERT, true), keyInput(VK_SHIFT, true)}
+                          .data(),
+                      sizeof(INPUT));
+            Sleep(60);
+            break;
+        case PasteWay::menu:
+            chooseLastEntry(tvime, receiver, edit, 3);
+            break;
+        }
+        if (row.overlong) {
+            answerRefusal(tvime, tvime::messages::equationTooLong, name);
+            checkEqual(driver::textOf(edit), std::wstring(L"x+2="), name + ": entry line kept");
+        } else {
+            tvime.settle();
+            check(tvime.messageBox(L"Feilmelding") == nullptr, name + ": no refusal");
+            checkEqual(driver::textOf(edit), std::wstring(L"x+2=5"), name + ": pasted");
+        }
+        checkEqual(receiver.ask(tvime.pane(), paneAllLines),
+                   expectedReport(L"x+3=7", tvime::OptionTable{}), name + ": report kept");
+    }
+    putOnClipboard(tvime.main(), L"");
+}
+
 int wmain(int argc, wchar_t** argv) {
     bool fitOnly = false;
     std::wstring cases;
@@ -1359,6 +1474,7 @@ int wmain(int argc, wchar_t** argv) {
             checkAboutKeys(tvime);
             checkAbout(tvime);
             checkLongSolve(tvime, receiver);
+            checkEntryLimits(tvime, receiver);
             checkClosing(tvime);
         }
     }
