@@ -73,31 +73,40 @@ class PasteKeys : public QObject {
 
 } // namespace
 
-// The clipboard's text is read as UTF-8 bytes and decoded a piece at a time as the floor
-// counts it, so a text refused for its length is never converted whole. Its byte count is
-// at least its count of UTF-16 units: a paste within the length that is never refused is
-// let through without reading it.
+// Text this program put on the clipboard is counted where it lies: the clipboard shares it.
+// Another program's text is read as UTF-8 bytes, as it arrives, and decoded a piece at a
+// time as the floor counts it, so a text refused for its length is never converted whole.
+// A byte count is at least the count of UTF-16 units: a paste within the length that is
+// never refused is let through without reading it.
 bool pasteIsTooLong(const QLineEdit& field) {
     const QClipboard* clipboard = QApplication::clipboard();
     const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
     if (data == nullptr || !data->hasText())
         return false;
     const QString& current = field.text();
-    const QByteArray bytes = data->data(QStringLiteral("text/plain"));
-    if (static_cast<std::size_t>(bytes.size()) + static_cast<std::size_t>(current.size()) <=
-        FormLengthFloor::longestNeverRefused())
+    const bool own = clipboard->ownsClipboard();
+    const QString ownText = own ? data->text() : QString();
+    const QByteArray bytes = own ? QByteArray() : data->data(QStringLiteral("text/plain"));
+    const auto pasted = static_cast<std::size_t>(own ? ownText.size() : bytes.size());
+    if (pasted + static_cast<std::size_t>(current.size()) <= FormLengthFloor::longestNeverRefused())
         return false;
     const qsizetype from =
         field.hasSelectedText() ? field.selectionStart() : field.cursorPosition();
     const qsizetype to = from + (field.hasSelectedText() ? field.selectionLength() : 0);
     FormLengthFloor floor;
     floor.add(viewOf(QStringView(current).left(from)));
-    QStringDecoder decoder(QStringDecoder::Utf8);
     constexpr qsizetype piece = qsizetype{1} << 16;
-    for (qsizetype at = 0; at < bytes.size() && !floor.decidesRefusal(); at += piece) {
-        const QString decoded = decoder.decode(
-            QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at)));
-        floor.add(viewOf(decoded));
+    if (own) {
+        const QStringView text(ownText);
+        for (qsizetype at = 0; at < text.size() && !floor.decidesRefusal(); at += piece)
+            floor.add(viewOf(text.mid(at, piece)));
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        for (qsizetype at = 0; at < bytes.size() && !floor.decidesRefusal(); at += piece) {
+            const QString decoded = decoder.decode(
+                QByteArrayView(bytes.constData() + at, std::min(piece, bytes.size() - at)));
+            floor.add(viewOf(decoded));
+        }
     }
     floor.add(viewOf(QStringView(current).mid(to)));
     return floor.decidesRefusal();
