@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QStringView>
@@ -64,6 +65,21 @@ class PasteKeys : public QObject {
                 pasteEquation(field_);
             return true;
         }
+        // The middle button pastes the selection where a system has one; an over-long one
+        // is refused in the same way, before the field takes it.
+        if (watched == &field_ && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+            !field_.isReadOnly() && QApplication::clipboard()->supportsSelection()) {
+            try {
+                if (pasteIsTooLong(field_, QClipboard::Selection)) {
+                    showRefusal(field_.window(), messages::equationTooLong);
+                    return true;
+                }
+            } catch (const std::bad_alloc&) {
+                showRefusal(field_.window(), messages::outOfMemory);
+                return true;
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -78,13 +94,14 @@ class PasteKeys : public QObject {
 // time as the floor counts it, so a text refused for its length is never converted whole.
 // A byte count is at least the count of UTF-16 units: a paste within the length that is
 // never refused is let through without reading it.
-bool pasteIsTooLong(const QLineEdit& field) {
+bool pasteIsTooLong(const QLineEdit& field, QClipboard::Mode mode) {
     const QClipboard* clipboard = QApplication::clipboard();
-    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData(mode) : nullptr;
     if (data == nullptr || !data->hasText())
         return false;
     const QString& current = field.text();
-    const bool own = clipboard->ownsClipboard();
+    const bool own =
+        mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     const QString ownText = own ? data->text() : QString();
     const QByteArray bytes = own ? QByteArray() : data->data(QStringLiteral("text/plain"));
     const auto pasted = static_cast<std::size_t>(own ? ownText.size() : bytes.size());
