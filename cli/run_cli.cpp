@@ -18,6 +18,7 @@
 
 #include "cli/arguments.h"
 #include "cli/file_streams.h"
+#include "cli/utf8_output.h"
 #include "notation/messages.h"
 #include "solver/solve.h"
 
@@ -36,47 +37,6 @@ Text fromUtf8(std::string_view bytes) {
     repaired.reserve(bytes.size() + 8);
     utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(repaired));
     return utf8::utf8to16(repaired);
-}
-
-// Engine text goes out as UTF-8; an unpaired surrogate (which no solve of UTF-8
-// input produces) becomes U+FFFD. Writes at `to`, which has room for three bytes a
-// unit, and returns the end. A report is mostly ASCII: four units are taken at once
-// while they are.
-char* encodeUtf8(char* to, TextView text) {
-    // The four units are read and written as one number in memory order.
-    static_assert(std::endian::native == std::endian::little);
-    const char16_t* at = text.data();
-    const char16_t* const end = at + text.size();
-    while (at < end) {
-        if (end - at >= 4) {
-            std::uint64_t block = 0;
-            std::memcpy(&block, at, sizeof block);
-            if ((block & 0xFF80FF80FF80FF80u) == 0) {
-                // The low byte of each unit, packed: 0x00dd00cc00bb00aa -> 0xddccbbaa.
-                block = (block | (block >> 8)) & 0x0000FFFF0000FFFFu;
-                block = (block | (block >> 16)) & 0x00000000FFFFFFFFu;
-                const auto four = static_cast<std::uint32_t>(block);
-                std::memcpy(to, &four, sizeof four);
-                to += 4;
-                at += 4;
-                continue;
-            }
-        }
-        char32_t c = *at++;
-        if (c < 0x80) {
-            *to++ = static_cast<char>(c);
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDBFF && at < end && *at >= 0xDC00 && *at <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (*at - 0xDC00);
-            ++at;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        // A pair of surrogates (two units) gives four bytes, within the room of two units.
-        to = utf8::unchecked::append(c, to);
-    }
-    return to;
 }
 
 void appendUtf8(std::string& out, TextView text) {
