@@ -175,13 +175,14 @@ __attribute__((target("ssse3"))) void blocksSsse3(char*& to, const char16_t*& at
 
 } // namespace
 
-char* encodeUtf8(char* to, TextView text) {
+namespace {
+
+char* encodeWith(char* to, TextView text, [[maybe_unused]] bool shuffle) {
     const char16_t* at = text.data();
     const char16_t* const end = at + text.size();
 #if defined(__SSE2__)
 #if defined(TVIME_UTF8_SSSE3)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3)
+    if (shuffle)
         blocksSsse3(to, at, end);
     else
 #endif
@@ -208,6 +209,21 @@ char* encodeUtf8(char* to, TextView text) {
     while (at < end)
         at = encodeOne(to, at, end);
     return to;
+}
+
+} // namespace
+
+char* encodeUtf8(char* to, TextView text) {
+#if defined(TVIME_UTF8_SSSE3)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return encodeWith(to, text, ssse3);
+#else
+    return encodeWith(to, text, false);
+#endif
+}
+
+char* encodeUtf8WithoutShuffle(char* to, TextView text) {
+    return encodeWith(to, text, false);
 }
 
 } // namespace tvime::cli

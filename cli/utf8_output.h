@@ -10,4 +10,8 @@ namespace tvime::cli {
 /// sixteen units at a time where the processor has SSE2.
 char* encodeUtf8(char* to, TextView text);
 
+/// The same without the shuffle of SSSE3 even where the processor has it: the way
+/// older processors take, for the tests to compare.
+char* encodeUtf8WithoutShuffle(char* to, TextView text);
+
 } // namespace tvime::cli

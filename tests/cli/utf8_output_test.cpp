@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,19 @@ std::string plainUtf8(TextView text) {
     return out;
 }
 
-std::string fastUtf8(TextView text) {
+using Encoder = char* (*)(char*, TextView);
+
+std::string fastUtf8(TextView text, Encoder encoder) {
     std::string room(3 * text.size(), '\0');
-    const char* end = encodeUtf8(room.data(), text);
+    const char* end = encoder(room.data(), text);
     return room.substr(0, static_cast<std::size_t>(end - room.data()));
 }
+
+// Both ways of the fast encoder: the one this processor takes and the one without SSSE3.
+const std::pair<const char*, Encoder> encoders[] = {
+    {"fastest here", &encodeUtf8},
+    {"without shuffle", &encodeUtf8WithoutShuffle},
+};
 
 struct Alphabet {
     const char* name;
@@ -74,7 +83,9 @@ TEST(Utf8Output, AgreesWithPlainEncoderOnRandomTexts) {
             std::u16string text(length(random), u' ');
             for (char16_t& c : text)
                 c = alphabet.characters[pick(random)];
-            ASSERT_EQ(fastUtf8(text), plainUtf8(text)) << "text of " << text.size() << " units";
+            for (const auto& [way, encoder] : encoders)
+                ASSERT_EQ(fastUtf8(text, encoder), plainUtf8(text))
+                    << way << ", text of " << text.size() << " units";
         }
     }
 }
@@ -87,7 +98,9 @@ TEST(Utf8Output, EveryWidePositionInABlock) {
             std::u16string text(34, u'7');
             text[first] = u'\u00B7';
             text[second] = u'\u00E5';
-            ASSERT_EQ(fastUtf8(text), plainUtf8(text)) << first << ' ' << second;
+            for (const auto& [way, encoder] : encoders)
+                ASSERT_EQ(fastUtf8(text, encoder), plainUtf8(text))
+                    << way << ": " << first << ' ' << second;
         }
     }
 }
