@@ -25,18 +25,7 @@ fi
 
 started=$SECONDS
 step() { echo "== $* ($((SECONDS - started)) s)"; }
-passed=0
-failed=0
-check() { # check NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
+. scripts/checks.sh
 
 if [ "${1:-}" != --no-build ]; then
     step "Building the packages"
@@ -254,5 +243,4 @@ check "tvime-cli --version from the .deb" [ "$deb_cli_version" = "tvime-cli $ver
 check "the README names the version" grep -q "^This is version $version " README.md
 
 step "Done"
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done

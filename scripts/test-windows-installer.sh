@@ -20,19 +20,7 @@ set -uo pipefail
 bin=$(realpath "$1")
 cd "$(dirname "$0")/.."
 agreement=installer/brukaravtale.txt
-passed=0
-failed=0
-
-check() { # check NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
+. scripts/checks.sh
 
 only_lines_ending_in_crlf() {
     [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ] && [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
@@ -196,5 +184,4 @@ else
     echo "installer in a read-only folder: $(cat "$readonly_folder.stderr")"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
