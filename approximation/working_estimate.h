@@ -15,13 +15,4 @@ namespace tvime {
 std::uint64_t estimatedOperationWorking(char16_t operation, std::uint64_t firstDigits,
                                         std::uint64_t secondDigits, const WorkingSwitches& shown);
 
-/// The characters of working one calculation ("+", "-" or "·") on these numerals ("+" and
-/// digits, as the calculation gets them) writes with `shown` working in `base`, counted by
-/// following its steps on the digits' values alone: every line and tally working by its
-/// length, none written. Linear in the digits for a sum or difference, in the pairs of digits
-/// for a product. Once the count passes `limit` it stops, at some value above it.
-std::uint64_t countedOperationWorking(char16_t operation, TextView first, TextView second,
-                                      const WorkingSwitches& shown, char16_t base,
-                                      std::uint64_t limit);
-
 } // namespace tvime

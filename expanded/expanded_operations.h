@@ -2,6 +2,7 @@
 // Addition, subtraction and multiplication of two non-negative numbers in
 // expanded form, digit by digit, on their positional list.
 
+#include <cstdint>
 #include <optional>
 
 #include "notation/text.h"
@@ -57,5 +58,14 @@ std::optional<Text> expandedValueOnly(char16_t operation, TextView first, TextVi
 
 /// Dispatches on '+', '-' or '·'; any other operation gives the empty text and writes nothing.
 Text calculateExpanded(char16_t operation, const ExpandedCall& call, Text& working);
+
+/// The characters of working one calculation ("+", "-" or "·") on these numerals ("+" and
+/// digits, as the calculation gets them) writes with `shown` working in `base`: the same
+/// calculation, its lines counted instead of written. Linear in the digits for a sum or
+/// difference, in the pairs of digits for a product. Once the count passes `limit` it
+/// stops, at some value above it.
+std::uint64_t countedOperationWorking(char16_t operation, TextView first, TextView second,
+                                      const WorkingSwitches& shown, char16_t base,
+                                      std::uint64_t limit);
 
 } // namespace tvime

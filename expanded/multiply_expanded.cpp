@@ -5,13 +5,9 @@
 #include "expanded/expanded_operations.h"
 #include "expanded/term_steps.h"
 
-namespace tvime {
+namespace tvime::expanded {
 
 namespace {
-
-using expanded::Term;
-using expanded::TermList;
-using expanded::Writer;
 
 constexpr std::int64_t largestDigit = 9;
 
@@ -26,13 +22,13 @@ struct Operands {
 };
 
 Operands readOperands(const ExpandedCall& call) {
-    std::vector<Term> terms = expanded::readPositionalList(call.positionalList);
-    const std::size_t split = std::min(expanded::operandDigitCount(call.first), terms.size());
+    std::vector<Term> terms = readPositionalList(call.positionalList);
+    const std::size_t split = std::min(operandDigitCount(call.first), terms.size());
     return {std::move(terms), split};
 }
 
 /// One operand as a signed group: a lone digit is its term text, more stand in brackets.
-void operandGroup(std::span<const Term> digits, Writer& w) {
+template <Output kind> void operandGroup(std::span<const Term> digits, Writer<kind>& w) {
     if (digits.size() == 1) {
         w.termText(digits.front());
         return;
@@ -47,8 +43,8 @@ void operandGroup(std::span<const Term> digits, Writer& w) {
 }
 
 /// "+(+(" di ")·+(" dj ")·+(+" Pi ")·+(+" Pj "))": one digit of each operand, not yet multiplied.
-void pairText(const Term& x, const Term& y, Writer& w) {
-    expanded::ShortText text;
+template <Output kind> void pairText(const Term& x, const Term& y, Writer<kind>& w) {
+    ShortText text;
     text.put(u"+(+(");
     text.putDigit(x.digit, w.style);
     text.put(u")·+(");
@@ -70,8 +66,10 @@ struct PairCursor {
     const Operands& operands;
     std::size_t index = 0;
     /// Every pair text, "+" between them, as the opening lines write them; each product line
-    /// begins with the pairs still waiting, which is a tail of this text.
+    /// begins with the pairs still waiting, which is a tail of this text. Only its length is
+    /// kept where the working is counted.
     Text joined;
+    std::size_t joinedLength = 0;
     std::vector<std::size_t> starts; ///< where the text of each pair begins in `joined`
     /// What the shown notation left out of `joined` before each pair, and in all.
     std::vector<std::size_t> removedBefore;
@@ -87,41 +85,49 @@ struct PairCursor {
 };
 
 // The product is distributed over every pair of digits.
-void openingLines(PairCursor& pairs, Writer& w) {
+template <Output kind> void openingLines(PairCursor& pairs, Writer<kind>& w) {
     w.open();
     operandGroup(pairs.operands.first(), w);
     w.put(u'·');
     operandGroup(pairs.operands.second(), w);
     w.close();
     w.open();
-    const std::size_t begin = w.working.size();
-    const std::size_t removedAtBegin = w.encoder.removed();
+    const std::size_t begin = w.written();
+    const std::size_t removedAtBegin = w.removed();
     pairs.starts.reserve(pairs.count());
     pairs.removedBefore.reserve(pairs.count());
     for (std::size_t k = 0; k < pairs.count(); ++k) {
         if (k != 0)
             w.put(u'+');
-        pairs.starts.push_back(w.working.size() - begin);
-        pairs.removedBefore.push_back(w.encoder.removed() - removedAtBegin);
+        pairs.starts.push_back(w.written() - begin);
+        pairs.removedBefore.push_back(w.removed() - removedAtBegin);
         pairText(pairs.firstOf(k), pairs.secondOf(k), w);
     }
-    pairs.joined.assign(w.working, begin);
-    pairs.removedInAll = w.encoder.removed() - removedAtBegin;
+    pairs.joinedLength = w.written() - begin;
+    if constexpr (kind != Output::Length)
+        pairs.joined.assign(w.writtenSince(begin));
+    pairs.removedInAll = w.removed() - removedAtBegin;
     w.close();
 }
 
 /// The pairs still to multiply and the partial products so far, as a product line begins.
-void productPrefix(const PairCursor& pairs, const TermList& products, Writer& w) {
-    if (pairs.index < pairs.count())
-        w.putWritten(TextView(pairs.joined).substr(pairs.starts[pairs.index]),
-                     pairs.removedInAll - pairs.removedBefore[pairs.index]);
+template <Output kind>
+void productPrefix(const PairCursor& pairs, const TermList& products, Writer<kind>& w) {
+    if (pairs.index < pairs.count()) {
+        const std::size_t from = pairs.starts[pairs.index];
+        if constexpr (kind == Output::Length)
+            w.putLength(pairs.joinedLength - from);
+        else
+            w.putWritten(TextView(pairs.joined).substr(from),
+                         pairs.removedInAll - pairs.removedBefore[pairs.index]);
+    }
     if (pairs.index < pairs.count() && products.size() != 0)
         w.put(u'+');
     w.termTexts(products);
 }
 
 /// "++(" s "(" p ")·": the start of a partial product in a product line.
-void productStart(const TallyResult& product, Writer& w) {
+template <Output kind> void productStart(const TallyResult& product, Writer<kind>& w) {
     w.put(u"++(");
     w.put(product.sign);
     w.put(u'(');
@@ -138,7 +144,7 @@ Text orderTextOf(const TallyResult& order) {
 }
 
 /// "+(+(" b ")/": the base raised to what follows.
-void basePower(Writer& w) {
+template <Output kind> void basePower(Writer<kind>& w) {
     w.put(u"+(+(");
     w.put(w.call.base);
     w.put(u")/");
@@ -146,11 +152,11 @@ void basePower(Writer& w) {
 
 /// The product lines of one pair: each begins with the pairs still waiting and the partial
 /// products so far, then this pair's product times its powers in one form.
-struct ProductLines {
+template <Output kind> struct ProductLines {
     const PairCursor& pairs;
     const TermList& products;
     const TallyResult& product;
-    Writer& w;
+    Writer<kind>& w;
 
     /// The two powers side by side.
     void separatePowers(const Term& x, const Term& y) const {
@@ -201,18 +207,17 @@ Term plainProduct(const Term& x, const Term& y) {
 }
 
 /// Digit times digit, worked by the tally digit operation.
-TallyResult digitProduct(const Term& x, const Term& y, Writer& w) {
+template <Output kind> TallyResult digitProduct(const Term& x, const Term& y, Writer<kind>& w) {
     return w.tally(w.signedDigit(u'+', x.digit), u"·", w.signedDigit(u'+', y.digit));
 }
 
 /// The order of a partial product: the two orders added, counted in tally marks.
-Text productOrderText(const Term& x, const Term& y, Writer& w) {
-    return orderTextOf(
-        w.tally(expanded::signedOrder(x.orderText), u"+", expanded::signedOrder(y.orderText)));
+template <Output kind> Text productOrderText(const Term& x, const Term& y, Writer<kind>& w) {
+    return orderTextOf(w.tally(signedOrder(x.orderText), u"+", signedOrder(y.orderText)));
 }
 
 // Digit times digit, and the orders added: one partial product per pair.
-void multiplyPair(PairCursor& pairs, TermList& products, Writer& w) {
+template <Output kind> void multiplyPair(PairCursor& pairs, TermList& products, Writer<kind>& w) {
     const Term& x = pairs.firstOf(pairs.index);
     const Term& y = pairs.secondOf(pairs.index);
     ++pairs.index;
@@ -221,12 +226,12 @@ void multiplyPair(PairCursor& pairs, TermList& products, Writer& w) {
         return;
     }
     const TallyResult product = digitProduct(x, y, w);
-    const ProductLines lines{pairs, products, product, w};
+    const ProductLines<kind> lines{pairs, products, product, w};
     if (w.expanded()) {
         lines.separatePowers(x, y);
         lines.addedOrders(x, y);
     }
-    Term term{std::max<std::int64_t>(expanded::readDigitText(product.value), 0), x.order + y.order,
+    Term term{std::max<std::int64_t>(readDigitText(product.value), 0), x.order + y.order,
               productOrderText(x, y, w), u'+'};
     if (w.expanded())
         lines.atOrder(term.orderText);
@@ -262,7 +267,8 @@ PlacedDigits decimalDigits(std::int64_t value) {
 enum class DigitState { Pending, Finding, Moved };
 
 /// A digit at its place within the value of order `orderText`.
-void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText, Writer& w) {
+template <Output kind>
+void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText, Writer<kind>& w) {
     w.put(u"+(+(");
     w.digit(d.digit);
     w.put(u")·+(+(");
@@ -293,8 +299,9 @@ void placedDigitText(const PlacedDigit& d, DigitState state, TextView orderText,
 // A digit being moved: the digits already moved, those still waiting, then the digit itself.
 // Two-digit values write their lines in the established form, in which the digit being moved
 // follows the one before it without a "+" in every second line.
+template <Output kind>
 void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
-                std::size_t current, bool found, Writer& w) {
+                std::size_t current, bool found, Writer<kind>& w) {
     const TextView orderText = list[id].orderText;
     w.open();
     w.termTexts(list, id, TermList::none, true);
@@ -317,8 +324,9 @@ void movingLine(TermList& list, TermList::Id id, std::span<const PlacedDigit> di
 
 // The value is first written as its decimal digits at their places times the order it
 // stood at, then the order is multiplied in.
+template <Output kind>
 void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDigit> digits,
-                Writer& w) {
+                Writer<kind>& w) {
     const TextView orderText = list[id].orderText;
     w.open();
     w.termTexts(list, id, TermList::none, true);
@@ -349,19 +357,19 @@ void splitLines(const TermList& list, TermList::Id id, std::span<const PlacedDig
 }
 
 /// The order of a digit at `place` within a value of order `order`, counted in tally marks.
-Text orderOfPlace(std::int64_t place, TextView order, Writer& w) {
+template <Output kind> Text orderOfPlace(std::int64_t place, TextView order, Writer<kind>& w) {
     Text placeText = u"+";
     appendNumber(placeText, place);
     return orderTextOf(w.tally(placeText, additionInMultiplication, order));
 }
 
 // A value above nine is taken apart into its decimal digits, each at its own order.
-void decompose(TermList& list, TermList::Id id, Writer& w) {
+template <Output kind> void decompose(TermList& list, TermList::Id id, Writer<kind>& w) {
     PlacedDigits placed = decimalDigits(list[id].digit);
     const std::span<PlacedDigit> digits = placed.all();
     if (w.expanded())
         splitLines(list, id, digits, w);
-    const Text order = expanded::signedOrder(list[id].orderText);
+    const Text order = signedOrder(list[id].orderText);
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (w.expanded())
             movingLine(list, id, digits, k, false, w);
@@ -376,16 +384,16 @@ void decompose(TermList& list, TermList::Id id, Writer& w) {
         list.append(Term{d.digit, baseOrder + d.place, std::move(d.orderText), u'+'});
 }
 
-void decomposeAll(TermList& list, Writer& w) {
-    for (TermList::Id id = list.firstFlagged(); id != TermList::none; id = list.firstFlagged())
+template <Output kind> void decomposeAll(TermList& list, Writer<kind>& w) {
+    for (TermList::Id id = list.firstFlagged(); id != TermList::none && !w.stopped();
+         id = list.firstFlagged())
         decompose(list, id, w);
 }
 
 } // namespace
 
-Text multiplyExpanded(const ExpandedCall& call, Text& working) {
-    Writer w{call, working, expanded::DigitStyle::Decimal};
-    const Operands operands = readOperands(call);
+template <Output kind> Text writeProduct(Writer<kind>& w) {
+    const Operands operands = readOperands(w.call);
     PairCursor pairs{operands};
     if (w.expanded()) {
         // Three product lines per pair and six lines per decomposed product, each about as
@@ -393,19 +401,23 @@ Text multiplyExpanded(const ExpandedCall& call, Text& working) {
         w.reserveLines(11 * pairs.count() + 2, pairs.count() + 1);
         openingLines(pairs, w);
     }
-    TermList products(expanded::FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly(),
-                      w.bodyForm());
+    TermList products(FlagRule::digitAtLeast(largestDigit + 1), w.valueOnly(), w.bodyForm(),
+                      w.style);
     // One product per pair, mostly taken apart into two digits that merge again.
     products.reserve(4 * pairs.count() + 8);
-    while (pairs.index < pairs.count())
+    while (pairs.index < pairs.count() && !w.stopped())
         multiplyPair(pairs, products, w);
     do {
         decomposeAll(products, w);
-        expanded::mergeEqualOrders(products, {additionInMultiplication, false}, w);
-    } while (products.firstFlagged() != TermList::none);
-    Text result = expanded::readResult(products, w);
+        mergeEqualOrders(products, {additionInMultiplication, false}, w);
+    } while (products.firstFlagged() != TermList::none && !w.stopped());
+    Text result = readResult(products, w);
     w.finish();
     return result;
 }
 
-} // namespace tvime
+template Text writeProduct(Writer<Output::Canonical>&);
+template Text writeProduct(Writer<Output::Shown>&);
+template Text writeProduct(Writer<Output::Length>&);
+
+} // namespace tvime::expanded

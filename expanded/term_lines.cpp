@@ -10,7 +10,10 @@
 
 namespace tvime::expanded {
 
-void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) {
+template <Output kind>
+void Writer<kind>::reserveLines(std::size_t lines, std::size_t termsPerLine) {
+    if constexpr (kind == Output::Length)
+        return;
     // A term text takes about two dozen characters; beyond the cap the buffer grows as usual.
     constexpr std::size_t charactersPerTerm = 24;
     constexpr std::size_t largestReserve = std::size_t{1} << 26;
@@ -20,75 +23,119 @@ void Writer::reserveLines(std::size_t lines, std::size_t termsPerLine) {
             : lines * termsPerLine * charactersPerTerm;
     // The caller's working may already be long and receive many calculations: grow it at
     // least twofold, so that making room never copies it over and over.
+    Text& working = *working_;
     if (working.capacity() - working.size() >= wanted)
         return;
     reserveLarge(working, std::max(working.size() + wanted, 2 * working.capacity()));
 }
 
-void Writer::digitText(Text& out, std::int64_t value) {
+template <Output kind> void Writer<kind>::digitText(Text& out, std::int64_t value) const {
     if (style == DigitStyle::Characters && value >= 0 && value <= largestDigitValue)
         out.push_back(digitCharacter(static_cast<int>(value)));
     else
         appendNumber(out, value);
 }
 
-void Writer::digit(std::int64_t value) {
-    if (!shown()) {
-        digitText(working, value);
-        return;
+template <Output kind> void Writer<kind>::digit(std::int64_t value) {
+    if constexpr (kind == Output::Length) {
+        length_ += digitLength(value, style);
+    } else if constexpr (kind == Output::Canonical) {
+        digitText(*working_, value);
+    } else {
+        ShortText text;
+        text.putDigit(value, style);
+        put(text.view());
     }
-    ShortText text;
-    text.putDigit(value, style);
-    put(text.view());
 }
 
-void Writer::number(std::int64_t value) {
-    ShortText text;
-    text.putDigit(value, DigitStyle::Decimal);
-    put(text.view());
+template <Output kind> void Writer<kind>::number(std::int64_t value) {
+    if constexpr (kind == Output::Length) {
+        length_ += digitLength(value, DigitStyle::Decimal);
+    } else {
+        ShortText text;
+        text.putDigit(value, DigitStyle::Decimal);
+        put(text.view());
+    }
 }
 
-void Writer::putBody(const TermList& list, TermList::Id id) {
-    const TextView body = list.body(id, call.base, style);
-    if (shown())
-        encoder.putShown(body, list.bodyRemoved(id), working);
-    else
-        working.append(body);
+template <Output kind> void Writer<kind>::putBody(const TermList& list, TermList::Id id) {
+    if constexpr (kind == Output::Length) {
+        length_ += list.bodyLength(id);
+    } else {
+        const TextView body = list.body(id, call.base, style);
+        if constexpr (kind == Output::Shown)
+            encoder_.putShown(body, list.bodyRemoved(id), *working_);
+        else
+            working_->append(body);
+    }
 }
 
-void Writer::orderGroup(TextView orderText) {
-    ShortText text;
-    text.putOrderGroup(orderText);
-    put(text.view());
+template <Output kind> void Writer<kind>::orderGroup(TextView orderText) {
+    if constexpr (kind == Output::Length) {
+        length_ += orderGroupLength(orderText);
+    } else {
+        ShortText text;
+        text.putOrderGroup(orderText);
+        put(text.view());
+    }
 }
 
-void Writer::powerText(TextView orderText) {
+template <Output kind> void Writer<kind>::powerText(TextView orderText) {
     put(u'(');
     put(call.base);
     put(u")/");
     orderGroup(orderText);
 }
 
-Text Writer::signedDigit(char16_t sign, std::int64_t value) {
+template <Output kind> Text Writer<kind>::signedDigit(char16_t sign, std::int64_t value) const {
     Text out(1, sign);
     digitText(out, value);
     return out;
 }
 
-void Writer::termText(const Term& term) {
-    put(u'+');
-    put(termBody(term, call.base, style).view());
+template <Output kind> void Writer<kind>::termText(const Term& term) {
+    if constexpr (kind == Output::Length) {
+        length_ += 1 + termBodyLength(term, style);
+    } else {
+        put(u'+');
+        put(termBody(term, call.base, style).view());
+    }
 }
 
-void Writer::signedTermText(const Term& term, bool firstInLine) {
+template <Output kind> void Writer<kind>::signedTermText(const Term& term, bool firstInLine) {
     put(term.sign);
     if (!firstInLine)
         put(u'+');
-    put(termBody(term, call.base, style).view());
+    if constexpr (kind == Output::Length)
+        length_ += termBodyLength(term, style);
+    else
+        put(termBody(term, call.base, style).view());
 }
 
-void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB,
-                       bool trailingPlus) {
+template <Output kind>
+std::pair<std::size_t, std::uint64_t>
+Writer<kind>::termsLeft(const TermList& list, TermList::Id skipA, TermList::Id skipB) const {
+    std::size_t terms = list.size();
+    std::uint64_t lengths = list.bodyLengths();
+    for (const TermList::Id skipped : {skipA, skipB}) {
+        if (skipped == TermList::none)
+            continue;
+        --terms;
+        lengths -= list.bodyLength(skipped);
+    }
+    return {terms, lengths};
+}
+
+template <Output kind>
+void Writer<kind>::termTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB,
+                             bool trailingPlus) {
+    if constexpr (kind == Output::Length) {
+        // "+" and the text of each term, and a "+" between them or after each.
+        const auto [terms, lengths] = termsLeft(list, skipA, skipB);
+        const std::size_t joiners = trailingPlus ? terms : terms == 0 ? 0 : terms - 1;
+        length_ += lengths + terms + joiners;
+        return;
+    }
     bool first = true;
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == skipA || id == skipB)
@@ -103,7 +150,15 @@ void Writer::termTexts(const TermList& list, TermList::Id skipA, TermList::Id sk
     }
 }
 
-std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB) {
+template <Output kind>
+std::size_t Writer<kind>::signedTermTexts(const TermList& list, TermList::Id skipA,
+                                          TermList::Id skipB) {
+    if constexpr (kind == Output::Length) {
+        // The sign and the text of each term, and a "+" after every sign but the first.
+        const auto [terms, lengths] = termsLeft(list, skipA, skipB);
+        length_ += lengths + terms + (terms == 0 ? 0 : terms - 1);
+        return terms;
+    }
     std::size_t written = 0;
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == skipA || id == skipB)
@@ -119,72 +174,80 @@ std::size_t Writer::signedTermTexts(const TermList& list, TermList::Id skipA, Te
 
 // The working comes from the table of tally operations, in the notation of the lines
 // around it; shown, it joins the stretch of shown lines.
-TallyResult Writer::tally(TextView first, TextView operation, TextView second) {
+template <Output kind>
+TallyResult Writer<kind>::tally(TextView first, TextView operation, TextView second) {
     TallyWorking spare;
     const TallyWorking& done = tallyWorking(first, operation, second, spare);
     if (!call.switches.tally)
         return done.result;
-    if (!shown()) {
-        working.append(done.canonical);
-        return done.result;
+    if constexpr (kind == Output::Length) {
+        length_ += done.canonical.size();
+    } else if constexpr (kind == Output::Canonical) {
+        working_->append(done.canonical);
+    } else {
+        tidyCanonicalLines();
+        encoder_.putShownLines(done.shown, done.removed, *working_);
+        shownLines_.end = working_->size();
     }
-    tidyCanonicalLines();
-    encoder.putShownLines(done.shown, done.removed, working);
-    shownLines.end = working.size();
     return done.result;
 }
 
 // Nothing but this writer adds to the working while it writes; should canonical lines
 // stand behind the shown ones all the same, they are tidied before more shown lines follow.
-void Writer::tidyCanonicalLines() {
-    if (working.size() == shownLines.end)
-        return;
-    handOverShownLines();
-    call.tidier->tidyLines(working, shownLines.end);
-    shownLines = {working.size(), working.size()};
+template <Output kind> void Writer<kind>::tidyCanonicalLines() {
+    if constexpr (kind == Output::Shown) {
+        Text& working = *working_;
+        if (working.size() == shownLines_.end)
+            return;
+        handOverShownLines();
+        call.tidier->tidyLines(working, shownLines_.end);
+        shownLines_ = {working.size(), working.size()};
+    }
 }
 
-void Writer::openBare() {
-    if (shown())
-        tidyCanonicalLines();
+template <Output kind> void Writer<kind>::openBare() {
+    tidyCanonicalLines();
     put(call.resultSign);
 }
 
-void Writer::open() {
+template <Output kind> void Writer<kind>::open() {
     openBare();
     put(u'(');
 }
 
-void Writer::closeWith(TextView rest) {
+template <Output kind> void Writer<kind>::closeWith(TextView rest) {
     put(rest);
-    if (!shown()) {
-        endLine(working);
-        return;
+    if constexpr (kind == Output::Length) {
+        ++length_;
+    } else if constexpr (kind == Output::Canonical) {
+        endLine(*working_);
+    } else {
+        encoder_.endLine(*working_);
+        shownLines_.end = working_->size();
     }
-    encoder.endLine(working);
-    shownLines.end = working.size();
 }
 
-void Writer::finish() {
-    if (shown())
-        handOverShownLines();
+template <Output kind> void Writer<kind>::finish() {
+    handOverShownLines();
 }
 
-void Writer::handOverShownLines() {
-    if (shownLines.end == shownLines.begin)
-        return;
-    call.tidier->addTidied(shownLines, encoder.removed() - removedHandedOver);
-    removedHandedOver = encoder.removed();
-    shownLines.begin = shownLines.end;
+template <Output kind> void Writer<kind>::handOverShownLines() {
+    if constexpr (kind == Output::Shown) {
+        if (shownLines_.end == shownLines_.begin)
+            return;
+        call.tidier->addTidied(shownLines_, encoder_.removed() - removedHandedOver_);
+        removedHandedOver_ = encoder_.removed();
+        shownLines_.begin = shownLines_.end;
+    }
 }
 
-void Writer::listLine(const TermList& list) {
+template <Output kind> void Writer<kind>::listLine(const TermList& list) {
     open();
     termTexts(list);
     close();
 }
 
-void Writer::signedListLine(const TermList& list) {
+template <Output kind> void Writer<kind>::signedListLine(const TermList& list) {
     if (list.size() == 1) {
         openBare();
         signedTermText(list[list.first()], true);
@@ -199,8 +262,9 @@ void Writer::signedListLine(const TermList& list) {
 namespace {
 
 /// "+(+(" x ")" op "+(" y "))·+(+" power "))": two digits of one order being added.
-void mergedText(Writer& w, const Term& x, char16_t operation, const Term& y, TextView orderText,
-                bool signedTerms) {
+template <Output kind>
+void mergedText(Writer<kind>& w, const Term& x, char16_t operation, const Term& y,
+                TextView orderText, bool signedTerms) {
     w.put(u"+(+(");
     w.put(signedTerms ? x.sign : u'+');
     w.put(u'(');
@@ -216,8 +280,9 @@ void mergedText(Writer& w, const Term& x, char16_t operation, const Term& y, Tex
 
 } // namespace
 
+template <Output kind>
 void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t operation,
-               TextView orderText, bool signedTerms, Writer& w) {
+               TextView orderText, bool signedTerms, Writer<kind>& w) {
     if (!signedTerms) {
         w.open();
         w.termTexts(list, i, j, true);
@@ -234,7 +299,9 @@ void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t op
         w.close();
 }
 
-void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, Writer& w) {
+template <Output kind>
+void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest,
+                    Writer<kind>& w) {
     w.open();
     Term sorted;
     for (std::size_t k = 0; k < digits.size(); ++k) {
@@ -247,7 +314,7 @@ void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highes
     w.close();
 }
 
-std::size_t RegroupLines::stayingTerms() const {
+template <Output kind> std::size_t RegroupLines<kind>::stayingTerms() const {
     if (step.signedTerms)
         return w.signedTermTexts(list, id);
     w.termTexts(list, id, TermList::none, true);
@@ -255,7 +322,7 @@ std::size_t RegroupLines::stayingTerms() const {
 }
 
 // The staying terms, then the base and `split` standing for the digit, at its order.
-template <typename Split> void RegroupLines::splitLine(Split&& split) {
+template <Output kind> template <typename Split> void RegroupLines<kind>::splitLine(Split&& split) {
     w.open();
     stayingTerms();
     if (step.signedTerms)
@@ -273,7 +340,9 @@ template <typename Split> void RegroupLines::splitLine(Split&& split) {
 }
 
 // The staying terms, the carry written by `carryBody`, then the remainder.
-template <typename Body> void RegroupLines::carryLine(Body&& carryBody) {
+template <Output kind>
+template <typename Body>
+void RegroupLines<kind>::carryLine(Body&& carryBody) {
     w.open();
     const std::size_t staying = stayingTerms();
     w.put(step.signedTerms ? step.carry.sign : u'+');
@@ -287,14 +356,14 @@ template <typename Body> void RegroupLines::carryLine(Body&& carryBody) {
 }
 
 // "·+(+(A)/" g "(" m "))": times the power of the order the digit stood at.
-void RegroupLines::timesOldPower() {
+template <Output kind> void RegroupLines<kind>::timesOldPower() {
     w.put(u"·+(+(A)/");
     w.orderGroup(old().orderText);
     w.put(u')');
 }
 
 // "++(" d "-+(" b "))": the digit less the base.
-void RegroupLines::digitAgainstBaseLine() {
+template <Output kind> void RegroupLines<kind>::digitAgainstBaseLine() {
     splitLine([this] {
         w.put(u"++(");
         w.put(step.digitSign);
@@ -308,7 +377,7 @@ void RegroupLines::digitAgainstBaseLine() {
     });
 }
 
-void RegroupLines::baseAndRestLine(const TallyResult& rest) {
+template <Output kind> void RegroupLines<kind>::baseAndRestLine(const TallyResult& rest) {
     splitLine([&] {
         w.put(rest.sign);
         w.put(u"+(");
@@ -317,21 +386,21 @@ void RegroupLines::baseAndRestLine(const TallyResult& rest) {
     });
 }
 
-void RegroupLines::baseAtOrderLine() {
+template <Output kind> void RegroupLines<kind>::baseAtOrderLine() {
     carryLine([this] {
         w.put(u"+(A)");
         timesOldPower();
     });
 }
 
-void RegroupLines::basePowerOneLine() {
+template <Output kind> void RegroupLines<kind>::basePowerOneLine() {
     carryLine([this] {
         w.put(u"+(+(A)/+(1))");
         timesOldPower();
     });
 }
 
-void RegroupLines::nextOrderSumLine() {
+template <Output kind> void RegroupLines<kind>::nextOrderSumLine() {
     carryLine([this] {
         w.put(u"+(A)/+(+(1)+");
         w.orderGroup(old().orderText);
@@ -340,7 +409,7 @@ void RegroupLines::nextOrderSumLine() {
 }
 
 // The sign and value of the tally result of the next order, as an order text: "-0", "2".
-void RegroupLines::unitAtNextOrderLine(const TallyResult& next) {
+template <Output kind> void RegroupLines<kind>::unitAtNextOrderLine(const TallyResult& next) {
     carryLine([&] {
         w.put(u"+(1)·+(+(A)/");
         w.put(next.sign);
@@ -350,5 +419,17 @@ void RegroupLines::unitAtNextOrderLine(const TallyResult& next) {
         w.put(u')');
     });
 }
+
+// The three outputs of the one writer.
+#define TVIME_EACH_OUTPUT(kind)                                                                    \
+    template class Writer<kind>;                                                                   \
+    template struct RegroupLines<kind>;                                                            \
+    template void mergeLine(const TermList&, TermList::Id, TermList::Id, char16_t, TextView, bool, \
+                            Writer<kind>&);                                                        \
+    template void sortedListLine(const std::vector<std::int64_t>&, std::int64_t, Writer<kind>&);
+TVIME_EACH_OUTPUT(Output::Canonical)
+TVIME_EACH_OUTPUT(Output::Shown)
+TVIME_EACH_OUTPUT(Output::Length)
+#undef TVIME_EACH_OUTPUT
 
 } // namespace tvime::expanded

@@ -3,6 +3,7 @@
 // of the expanded addition, subtraction and multiplication is put together here.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "arithmetic/tally.h"
@@ -14,31 +15,71 @@
 
 namespace tvime::expanded {
 
-/// Everything one expanded calculation shares while it writes: the call, the working
-/// buffer and how terms are written.
-///
-/// When a tidier is given, the working will be shown tidied: every line is then written
-/// straight in shown notation through one encoder, and handed to the tidier as tidied, with
-/// the characters left out counted. The tally working between the lines comes shown from
-/// the table of tally operations.
-struct Writer {
+/// Where the working of an expanded calculation goes, fixed when it is compiled: canonical
+/// text, text in shown notation, or only its length. Each calculation is written once, and
+/// the three outputs are that one writer's targets.
+enum class Output : std::uint8_t {
+    /// Canonical lines appended to the working.
+    Canonical,
+    /// Lines written straight in shown notation through one encoder and handed to the tidier
+    /// as tidied, with the characters left out counted.
+    Shown,
+    /// Nothing written: the characters the canonical lines would take are counted, and the
+    /// calculation stops once they pass a limit. A list line counts from the lengths its term
+    /// list keeps, so counting a sum is linear in its digits, a product in its pairs.
+    Length,
+};
+
+/// Everything one expanded calculation shares while it writes: the call, where the working
+/// goes and how terms are written. The tally working between the lines comes from the table
+/// of tally operations, in the notation of the lines around it.
+template <Output kind> class Writer {
+  public:
+    /// A writer of text (Canonical or Shown) into `working`.
+    Writer(const ExpandedCall& call, Text& working, DigitStyle style)
+        : call(call), style(style),
+          working_(&working), shownLines_{working.size(), working.size()} {}
+    /// A writer that counts, stopping once the count passes `limit`.
+    Writer(const ExpandedCall& call, DigitStyle style, std::uint64_t limit)
+        : call(call), style(style), limit_(limit) {}
+
     const ExpandedCall& call;
-    Text& working;
-    DigitStyle style;
-    DisplayEncoder encoder{};
-    /// The lines written in shown notation and not yet handed to the tidier.
-    LineStretch shownLines{working.size(), working.size()};
-    /// What the encoder had left out when lines were last handed over.
-    std::size_t removedHandedOver = 0;
+    const DigitStyle style;
 
     bool expanded() const { return call.switches.expanded; }
     bool tally() const { return call.switches.tally; }
     /// Neither working is written: only the value counts.
     bool valueOnly() const { return !call.switches.expanded && !call.switches.tally; }
-    /// The lines are written in shown notation.
-    bool shown() const { return call.tidier != nullptr; }
     /// How a term list of this calculation keeps its term texts.
-    BodyForm bodyForm() const { return shown() ? BodyForm::Shown : BodyForm::Canonical; }
+    static constexpr BodyForm bodyForm() {
+        return kind == Output::Shown    ? BodyForm::Shown
+               : kind == Output::Length ? BodyForm::Length
+                                        : BodyForm::Canonical;
+    }
+    /// True once a count has passed its limit: the calculation may stop.
+    bool stopped() const {
+        if constexpr (kind == Output::Length)
+            return length_ > limit_;
+        return false;
+    }
+    /// Where the next character goes: the working's size, or the count so far.
+    std::size_t written() const {
+        if constexpr (kind == Output::Length)
+            return static_cast<std::size_t>(length_);
+        else
+            return working_->size();
+    }
+    /// Characters the shown notation has left out so far.
+    std::size_t removed() const {
+        if constexpr (kind == Output::Shown)
+            return encoder_.removed();
+        return 0;
+    }
+    /// The working written from `begin` on (a text output's).
+    TextView writtenSince(std::size_t begin) const { return TextView(*working_).substr(begin); }
+    /// The count of characters the working takes (the Length output's).
+    std::uint64_t length() const { return length_; }
+
     /// The tally digit operation `first` `operation` `second`: its working is written when
     /// its switch is on. Called between lines only.
     TallyResult tally(TextView first, TextView operation, TextView second);
@@ -49,34 +90,40 @@ struct Writer {
 
     /// Canonical text of the line being written.
     void put(char16_t c) {
-        if (shown())
-            encoder.put(c, working);
+        if constexpr (kind == Output::Length)
+            ++length_;
+        else if constexpr (kind == Output::Shown)
+            encoder_.put(c, *working_);
         else
-            working.push_back(c);
+            working_->push_back(c);
     }
     void put(TextView text) {
-        if (shown())
-            encoder.put(text, working);
+        if constexpr (kind == Output::Length)
+            length_ += text.size();
+        else if constexpr (kind == Output::Shown)
+            encoder_.put(text, *working_);
         else
-            working.append(text);
+            working_->append(text);
     }
     /// Groups this calculation wrote before, in the notation its lines are written in; the
     /// shown notation left `removed` characters out of them. They follow a sign.
     void putWritten(TextView text, std::size_t removed) {
-        if (shown())
-            encoder.putShown(text, removed, working);
+        if constexpr (kind == Output::Shown)
+            encoder_.putShown(text, removed, *working_);
         else
-            working.append(text);
+            put(text);
     }
+    /// As many characters as a text of `length` written before (the Length output's).
+    void putLength(std::size_t length) { length_ += length; }
     /// The text of term `id` of `list`, after its sign.
     void putBody(const TermList& list, TermList::Id id);
     /// A number in decimal.
     void number(std::int64_t value);
 
     void digit(std::int64_t value);
-    void digitText(Text& out, std::int64_t value);
+    void digitText(Text& out, std::int64_t value) const;
     /// The sign, then the digit: an operand of a tally digit operation.
-    Text signedDigit(char16_t sign, std::int64_t value);
+    Text signedDigit(char16_t sign, std::int64_t value) const;
     /// g "(" m ")" of an order text.
     void orderGroup(TextView orderText);
     /// "(" b ")/" g "(" m ")".
@@ -108,19 +155,34 @@ struct Writer {
     void finish();
 
   private:
+    /// The terms of `list` but `skipA` and `skipB` that a line writes, and their texts'
+    /// lengths (the Length output's).
+    std::pair<std::size_t, std::uint64_t> termsLeft(const TermList& list, TermList::Id skipA,
+                                                    TermList::Id skipB) const;
     void handOverShownLines();
     /// Before shown lines are added: any canonical lines written since the last shown ones
     /// are tidied, and the shown ones before them handed over.
     void tidyCanonicalLines();
+
+    Text* working_ = nullptr;
+    DisplayEncoder encoder_{};
+    /// The lines written in shown notation and not yet handed to the tidier.
+    LineStretch shownLines_{};
+    /// What the encoder had left out when lines were last handed over.
+    std::size_t removedHandedOver_ = 0;
+    std::uint64_t length_ = 0;
+    std::uint64_t limit_ = 0;
 };
 
 /// The line of merging terms `i` and `j` of one order: the other terms, then the two digits
 /// joined by `operation` times the power of `orderText`.
+template <Output kind>
 void mergeLine(const TermList& list, TermList::Id i, TermList::Id j, char16_t operation,
-               TextView orderText, bool signedTerms, Writer& w);
+               TextView orderText, bool signedTerms, Writer<kind>& w);
 
 /// The line of a list read off from the highest order down: one term per digit.
-void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, Writer& w);
+template <Output kind>
+void sortedListLine(const std::vector<std::int64_t>& digits, std::int64_t highest, Writer<kind>& w);
 
 /// What a carry or a borrow writes: a digit that left its place becomes one unit at the next
 /// order (term `carry`) and what remains at its own order (term `remainder`).
@@ -135,11 +197,11 @@ struct Regrouping {
 
 /// The lines of one carry or borrow being written: the list before it, the term taken apart
 /// and how.
-struct RegroupLines {
+template <Output kind> struct RegroupLines {
     const TermList& list;
     TermList::Id id;
     const Regrouping& step;
-    Writer& w;
+    Writer<kind>& w;
 
     const Term& old() const { return list[id]; }
 

@@ -63,8 +63,8 @@ template <typename Buffer> void keepRoom(Buffer& mine, Buffer& kept, std::size_t
 
 } // namespace
 
-TermList::TermList(FlagRule rule, bool collapse, BodyForm form)
-    : rule_(rule), collapse_(collapse), form_(form) {
+TermList::TermList(FlagRule rule, bool collapse, BodyForm form, DigitStyle style)
+    : rule_(rule), collapse_(collapse), form_(form), style_(style) {
     Spare& kept = spare();
     const std::lock_guard<std::mutex> held(kept.lock);
     records_ = std::move(kept.records);
@@ -112,6 +112,10 @@ TermList::Id TermList::append(Term term) {
     link(id);
     if (rule_(records_[id].term))
         setFlag(id, true);
+    // A list that collapses writes nothing, so it is never counted: only appended and removed
+    // terms change the lengths.
+    if (form_ == BodyForm::Length)
+        bodyLengths_ += bodyLength(id);
     return id;
 }
 
@@ -126,6 +130,8 @@ void TermList::addInto(Id id, const Term& term) {
 }
 
 void TermList::remove(Id id) {
+    if (form_ == BodyForm::Length)
+        bodyLengths_ -= bodyLength(id);
     unlink(id);
     setFlag(id, false);
     const Id before = records_[id].links.previous;
@@ -326,6 +332,27 @@ Text signedOrder(TextView orderText) {
     Text out = u"+";
     out.append(orderText);
     return out;
+}
+
+std::size_t TermList::bodyLength(Id id) const {
+    return termBodyLength(records_[id].term, style_);
+}
+
+std::size_t digitLength(std::int64_t value, DigitStyle style) {
+    if (style == DigitStyle::Characters && value >= 0 && value <= largestDigitValue)
+        return 1;
+    std::size_t length = value < 0 ? 2 : 1;
+    for (std::uint64_t rest = value < 0 ? -static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
+         rest >= 10; rest /= 10)
+        ++length;
+    return length;
+}
+
+// "(+(" d ")·+(+(" b ")/" and "))" around the order group: fourteen characters besides the
+// digit and the order's own.
+std::size_t termBodyLength(const Term& term, DigitStyle style) {
+    return 14 + digitLength(term.digit, style) + orderGroupLength(term.orderText);
 }
 
 ShortText termBody(const Term& term, char16_t base, DigitStyle style) {

@@ -26,9 +26,10 @@ struct Term {
 /// products and sums inside a multiplication always in decimal.
 enum class DigitStyle { Characters, Decimal };
 
-/// How the term texts of a list are kept: as canonical notation writes them, or as they are
-/// shown once the working is tidied.
-enum class BodyForm : std::uint8_t { Canonical, Shown };
+/// How the term texts of a list are kept: as canonical notation writes them, as they are
+/// shown once the working is tidied, or only by the length of their canonical texts (for a
+/// working that is counted, not written).
+enum class BodyForm : std::uint8_t { Canonical, Shown, Length };
 
 /// Tells which terms the operation still has to treat (carry, borrow, decompose): a digit
 /// that reached a bound, or a negative digit other than zero.
@@ -63,8 +64,10 @@ class TermList {
     /// With `collapse` set, a term appended at an order that already holds one is added
     /// into that term at once. Only a calculation that writes nothing may collapse: the
     /// value is the same, the merges are not written one by one.
-    /// `form` says how `body` gives the term texts.
-    explicit TermList(FlagRule rule, bool collapse = false, BodyForm form = BodyForm::Canonical);
+    /// `form` says how `body` gives the term texts; a list of the Length form keeps the
+    /// length of every term text together instead, its digits written in `style`.
+    explicit TermList(FlagRule rule, bool collapse = false, BodyForm form = BodyForm::Canonical,
+                      DigitStyle style = DigitStyle::Characters);
     ~TermList();
     TermList(TermList&&) = default;
     TermList& operator=(TermList&&) = default;
@@ -100,6 +103,10 @@ class TermList {
     /// How many characters the shown body of `id` leaves out of the canonical one; asked
     /// after `body`.
     std::size_t bodyRemoved(Id id) const { return records_[id].span.removed; }
+    /// The length of the canonical text of `id` without its leading sign (Length form).
+    std::size_t bodyLength(Id id) const;
+    /// The lengths of every term's canonical text together (Length form).
+    std::uint64_t bodyLengths() const { return bodyLengths_; }
 
   private:
     /// The arrays that ended lists leave to the next one.
@@ -146,6 +153,8 @@ class TermList {
     FlagRule rule_;
     bool collapse_ = false;
     BodyForm form_ = BodyForm::Canonical;
+    DigitStyle style_ = DigitStyle::Characters;
+    std::uint64_t bodyLengths_ = 0;
     /// Everything kept of one term, by id.
     struct Record {
         Term term;
@@ -192,6 +201,14 @@ class ShortText {
 ShortText termBody(const Term& term, char16_t base, DigitStyle style);
 inline void appendTermBody(Text& out, const Term& term, char16_t base, DigitStyle style) {
     termBody(term, base, style).appendTo(out);
+}
+/// The length of `termBody` of the term, without writing it.
+std::size_t termBodyLength(const Term& term, DigitStyle style);
+/// The length of a digit as `ShortText::putDigit` writes it.
+std::size_t digitLength(std::int64_t value, DigitStyle style);
+/// The length of the order group g "(" m ")" of an order text.
+inline std::size_t orderGroupLength(TextView orderText) {
+    return orderText.size() + (!orderText.empty() && orderText.front() == u'-' ? 2 : 3);
 }
 
 /// The term text as the report shows it after a sign, "(" d "·(" b "/" m "))", written

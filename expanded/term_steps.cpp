@@ -11,7 +11,9 @@ namespace tvime::expanded {
 namespace {
 
 // Two terms of one order become one whose digit is their (signed) sum.
-void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules& rules, Writer& w) {
+template <Output kind>
+void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules& rules,
+               Writer<kind>& w) {
     const Term& x = list[i];
     const Term& y = list[j];
     const char16_t operation = rules.operation.empty() ? y.sign : u'+';
@@ -40,14 +42,16 @@ void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules&
 
 } // namespace
 
-void mergeEqualOrders(TermList& list, const MergeRules& rules, Writer& writer) {
-    for (auto pair = list.equalOrderPair(); pair.first != TermList::none;
+template <Output kind>
+void mergeEqualOrders(TermList& list, const MergeRules& rules, Writer<kind>& writer) {
+    for (auto pair = list.equalOrderPair(); pair.first != TermList::none && !writer.stopped();
          pair = list.equalOrderPair())
         mergePair(list, pair.first, pair.second, rules, writer);
 }
 
-void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, Writer& w) {
-    RegroupLines lines{list, id, step, w};
+template <Output kind>
+void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step, Writer<kind>& w) {
+    RegroupLines<kind> lines{list, id, step, w};
     // The digit is the base and what it differs from the base by.
     lines.digitAgainstBaseLine();
     const char16_t operation = step.operation;
@@ -61,7 +65,7 @@ void regroupLines(const TermList& list, TermList::Id id, const Regrouping& step,
     lines.unitAtNextOrderLine(w.tally(u"+1", u"+", signedOrder(lines.old().orderText)));
 }
 
-Text readResult(const TermList& list, Writer& w) {
+template <Output kind> Text readResult(const TermList& list, Writer<kind>& w) {
     if (list.size() == 0)
         return Text{w.call.resultSign, u'0'};
     const std::int64_t highest = list.highestOrder();
@@ -91,5 +95,18 @@ Text readResult(const TermList& list, Writer& w) {
     sortedListLine(digits, highest, w);
     return value;
 }
+
+template void mergeEqualOrders(TermList&, const MergeRules&, Writer<Output::Canonical>&);
+template void mergeEqualOrders(TermList&, const MergeRules&, Writer<Output::Shown>&);
+template void mergeEqualOrders(TermList&, const MergeRules&, Writer<Output::Length>&);
+template void regroupLines(const TermList&, TermList::Id, const Regrouping&,
+                           Writer<Output::Canonical>&);
+template void regroupLines(const TermList&, TermList::Id, const Regrouping&,
+                           Writer<Output::Shown>&);
+template void regroupLines(const TermList&, TermList::Id, const Regrouping&,
+                           Writer<Output::Length>&);
+template Text readResult(const TermList&, Writer<Output::Canonical>&);
+template Text readResult(const TermList&, Writer<Output::Shown>&);
+template Text readResult(const TermList&, Writer<Output::Length>&);
 
 } // namespace tvime::expanded

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "approximation/working_estimate.h"
+#include "expanded/expanded_operations.h"
 #include "notation/messages.h"
 
 namespace tvime {

@@ -31,8 +31,8 @@ TermList listOf(std::initializer_list<Term> terms, bool collapse = false) {
 struct WriterFixture {
     ExpandedCall call{u"+1", u"+1", u'+', u"", {}, u'A'};
     Text working;
-    Writer writer(DigitStyle style = DigitStyle::Characters) {
-        return Writer{call, working, style};
+    Writer<Output::Canonical> writer(DigitStyle style = DigitStyle::Characters) {
+        return Writer<Output::Canonical>{call, working, style};
     }
 };
 
@@ -157,7 +157,7 @@ TEST(ReadResult, WritesEveryOrderWithThePointAfterOrderZero) {
     for (const Case& c : cases) {
         WriterFixture f;
         TermList list = listOf(c.terms);
-        Writer writer = f.writer();
+        Writer<Output::Canonical> writer = f.writer();
         EXPECT_EQ(U8(readResult(list, writer)), c.value);
         EXPECT_EQ(U8(f.working), c.sortedLine);
     }

@@ -1,4 +1,4 @@
-#include "approximation/working_estimate.h"
+#include "expanded/expanded_operations.h"
 
 #include <cstdint>
 #include <ostream>
@@ -10,7 +10,6 @@
 
 #include "arithmetic/digit_values.h"
 #include "arithmetic/positional_list.h"
-#include "expanded/expanded_operations.h"
 #include "support/case_name.h"
 #include "support/digit_patterns.h"
 #include "support/test_text.h"
