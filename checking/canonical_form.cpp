@@ -84,11 +84,108 @@ Text mergeStackedSigns(TextView form) {
     return out;
 }
 
+namespace {
+
+constexpr CharacterTable isOperandCharacter(sets::operandCharacters);
+constexpr CharacterTable isOperationOrEquals(sets::operationsWithEquals);
+
+// Feeds the characters of a text in turn and keeps the reader's one piece of state:
+// whether the last character is an operand character. Every term gets its "(" and ")".
+class TermWrapper {
+  public:
+    explicit TermWrapper(Text& out) : out_(out) {}
+    void put(char16_t c) {
+        const bool operand = isOperandCharacter(c);
+        if (operand != inTerm_)
+            out_.push_back(operand ? u'(' : u')');
+        out_.push_back(c);
+        inTerm_ = operand;
+    }
+    void put(TextView text) {
+        for (const char16_t c : text)
+            put(c);
+    }
+    void finish() {
+        if (inTerm_)
+            out_.push_back(u')');
+    }
+
+  private:
+    Text& out_;
+    bool inTerm_ = false;
+};
+
+// Signs inserted before every "(" without one and stacked signs merged, written as the
+// reduced text goes by: each character of the text with its signs is handed to the merge
+// together with the one before it.
+void writeSignedAndMerged(TextView reduced, Text& out) {
+    out.reserve(reduced.size() + reduced.size() / 2 + 1);
+    bool first = true;        // nothing is written yet
+    char16_t before = noChar; // the last character of the text with its signs
+    bool signBefore = false;  // the last character written acts as a sign
+    const auto merge = [&](char16_t c) {
+        const bool sign = isSign(c) && (first || before == u'(' || isOperationOrEquals(before));
+        first = false;
+        before = c;
+        if (sign && signBefore) {
+            out.back() = mergedSign(out.back(), c);
+            return;
+        }
+        out.push_back(c);
+        signBefore = sign;
+    };
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        const char16_t c = reduced[i];
+        if (c == u'(') {
+            // The "(" takes a sign unless one stands before it where a sign can stand.
+            const bool signed_ =
+                i > 0 && isSign(reduced[i - 1]) &&
+                (i == 1 || reduced[i - 2] == u'(' || isOperationOrEquals(reduced[i - 2]));
+            if (!signed_)
+                merge(u'+');
+        }
+        merge(c);
+    }
+}
+
+} // namespace
+
 // Every term and group carries exactly one sign: where taking out a pair the user put
 // around a signed term leaves that sign beside the group's own, the two become one.
+// The sides and terms are wrapped in one pass, the double parentheses taken out in place,
+// and the signs inserted and merged in one more.
 Text canonicalForm(TextView checkedText) {
-    const Text wrapped = wrapTerms(wrapSides(checkedText));
-    return mergeStackedSigns(insertSigns(removeDoubleParentheses(wrapped)));
+    Text wrapped;
+    wrapped.reserve(checkedText.size() + checkedText.size() / 2 + 6);
+    TermWrapper wrapper(wrapped);
+    wrapper.put(u'(');
+    const auto equals = checkedText.find(u'=');
+    if (equals == TextView::npos) {
+        wrapper.put(checkedText);
+    } else {
+        wrapper.put(checkedText.substr(0, equals));
+        wrapper.put(u")=(");
+        wrapper.put(checkedText.substr(equals + 1));
+    }
+    wrapper.put(u')');
+    wrapper.finish();
+    takeOutDoubleParentheses(wrapped);
+    Text out;
+    writeSignedAndMerged(wrapped, out);
+    return out;
+}
+
+bool holdsStackedSigns(TextView form) {
+    bool signBefore = false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const char16_t c = form[i];
+        const bool sign =
+            isSign(c) && (i == 0 || form[i - 1] == u'(' || isOperationOrEquals(form[i - 1]));
+        if (sign && signBefore)
+            return true;
+        signBefore = sign;
+    }
+    return false;
 }
 
 } // namespace tvime

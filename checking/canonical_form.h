@@ -26,4 +26,7 @@ Text insertSigns(TextView reducedText);
 /// followed by its operand's sign ("+(+(3)--(x))") stays as it is.
 Text mergeStackedSigns(TextView form);
 
+/// True when `mergeStackedSigns` would change `form`: two signs stand in a row.
+bool holdsStackedSigns(TextView form);
+
 } // namespace tvime

@@ -59,20 +59,7 @@ std::size_t occurrences(TextView text, char16_t c) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
 
-// Membership in one character set, looked up in a table: every character of
-// the sets the rules test lies below U+0100, and noChar belongs to none.
-class CharacterTable {
-  public:
-    constexpr explicit CharacterTable(TextView set) {
-        for (const char16_t c : set)
-            member_[c] = true;
-    }
-    constexpr bool operator()(char16_t c) const { return c < member_.size() && member_[c]; }
-
-  private:
-    std::array<bool, 256> member_{};
-};
-
+// Every character of the sets the rules test lies below U+0100.
 constexpr CharacterTable isOperation(sets::operations);
 constexpr CharacterTable isSign(sets::signs);
 constexpr CharacterTable isInputCharacter(sets::inputAlphabet);

@@ -1,6 +1,5 @@
 #include "checking/double_parenthesis.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "notation/character_sets.h"
@@ -15,29 +14,48 @@ constexpr std::size_t none = static_cast<std::size_t>(-1);
 // parenthesis knows its partner, found the way a reader pairs them: a closing
 // parenthesis belongs to the nearest opening one still open. Taking a matched
 // pair out leaves every other pairing as it was, so partners are found once.
+// The links of a short text stand in the chain itself; a longer one takes them
+// from the heap.
 class ParenthesisChain {
   public:
     explicit ParenthesisChain(TextView text) {
-        links_.reserve(static_cast<std::size_t>(std::count_if(
-            text.begin(), text.end(), [](char16_t c) { return inSet(c, sets::parentheses); })));
-        std::vector<std::size_t> open;
+        std::size_t count = 0;
+        for (const char16_t c : text)
+            count += isParenthesis(c) ? 1 : 0;
+        links_ = small_;
+        std::size_t* open = smallOpen_;
+        if (count > smallCount) {
+            large_.resize(count);
+            largeOpen_.resize(count);
+            links_ = large_.data();
+            open = largeOpen_.data();
+        }
+        std::size_t openCount = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (!inSet(text[i], sets::parentheses))
+            if (!isParenthesis(text[i]))
                 continue;
-            const std::size_t k = links_.size();
-            Link link;
+            const std::size_t k = count_++;
+            Link& link = links_[k];
             link.position = static_cast<std::int64_t>(i) + 1;
-            link.opening = text[i] == sets::parentheses[0];
+            link.partner = none;
+            link.opening = text[i] == u'(';
+            link.removed = false;
             link.previous = k == 0 ? none : k - 1;
             link.next = k + 1;
-            links_.push_back(link);
-            pairUp(open, k);
+            if (link.opening) {
+                open[openCount++] = k;
+            } else if (openCount > 0) {
+                link.partner = open[--openCount];
+                links_[link.partner].partner = k;
+            }
         }
-        if (!links_.empty())
-            links_.back().next = none;
+        if (count_ > 0)
+            links_[count_ - 1].next = none;
     }
+    ParenthesisChain(const ParenthesisChain&) = delete;
+    ParenthesisChain& operator=(const ParenthesisChain&) = delete;
 
-    std::size_t first() const { return links_.empty() ? none : 0; }
+    std::size_t first() const { return count_ == 0 ? none : 0; }
     std::size_t next(std::size_t k) const { return links_[k].next; }
     std::int64_t position(std::size_t k) const { return links_[k].position; }
     bool removed(std::size_t k) const { return links_[k].removed; }
@@ -70,24 +88,17 @@ class ParenthesisChain {
     }
 
   private:
+    // Filled in as the chain is built: no field is read before it is set.
     struct Link {
-        std::int64_t position = 0;
-        std::size_t partner = none;
-        std::size_t previous = none;
-        std::size_t next = none;
-        bool opening = false;
-        bool removed = false;
+        std::int64_t position;
+        std::size_t partner;
+        std::size_t previous;
+        std::size_t next;
+        bool opening;
+        bool removed;
     };
 
-    void pairUp(std::vector<std::size_t>& open, std::size_t k) {
-        if (links_[k].opening) {
-            open.push_back(k);
-        } else if (!open.empty()) {
-            links_[k].partner = open.back();
-            links_[open.back()].partner = k;
-            open.pop_back();
-        }
-    }
+    static bool isParenthesis(char16_t c) { return c == u'(' || c == u')'; }
 
     // Characters between two neighbouring parentheses of the chain; those
     // taken out were parentheses, so only the others count.
@@ -109,24 +120,36 @@ class ParenthesisChain {
         link.removed = true;
     }
 
-    std::vector<Link> links_;
+    static constexpr std::size_t smallCount = 48;
+    Link small_[smallCount];
+    std::size_t smallOpen_[smallCount];
+    std::vector<Link> large_;
+    std::vector<std::size_t> largeOpen_;
+    Link* links_ = nullptr;
+    std::size_t count_ = 0;
 };
 
-Text withoutRemoved(TextView text, const ParenthesisChain& chain) {
-    Text out;
-    out.reserve(text.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (inSet(text[i], sets::parentheses) && chain.removed(k++))
+// Only an opening parenthesis followed by another, directly or behind one character that
+// is no parenthesis, can start a double parenthesis: a text without one holds none, and
+// taking nothing out of it makes none.
+bool mayHoldDoubleParenthesis(TextView text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'(')
             continue;
-        out.push_back(text[i]);
+        const char16_t next = text[i + 1];
+        if (next == u'(')
+            return true;
+        if (next != u')' && i + 2 < text.size() && text[i + 2] == u'(')
+            return true;
     }
-    return out;
+    return false;
 }
 
 } // namespace
 
 std::optional<DoubleParenthesis> findDoubleParenthesis(TextView text) {
+    if (!mayHoldDoubleParenthesis(text))
+        return std::nullopt;
     const ParenthesisChain chain(text);
     for (std::size_t k = chain.first(); k != none; k = chain.next(k)) {
         const std::size_t closing = chain.doubleClosingOf(k);
@@ -136,13 +159,16 @@ std::optional<DoubleParenthesis> findDoubleParenthesis(TextView text) {
     return std::nullopt;
 }
 
-Text removeDoubleParentheses(TextView text) {
+void takeOutDoubleParentheses(Text& text) {
+    if (!mayHoldDoubleParenthesis(text))
+        return;
     ParenthesisChain chain(text);
     // Taking out the first double parenthesis cannot make one of the
     // parentheses before it the start of a new one (that one would have been
     // found first), so the search from the beginning goes on where the
     // removed pair stood, with its inner opening parenthesis.
     std::size_t k = chain.first();
+    bool removedAny = false;
     while (k != none) {
         const std::size_t closing = chain.doubleClosingOf(k);
         if (closing == none) {
@@ -151,9 +177,27 @@ Text removeDoubleParentheses(TextView text) {
         }
         const std::size_t inner = chain.next(k);
         chain.removePair(k, closing);
+        removedAny = true;
         k = inner;
     }
-    return withoutRemoved(text, chain);
+    if (!removedAny)
+        return;
+    // What is kept moves up over what was taken out, in place.
+    std::size_t kept = 0;
+    std::size_t parenthesis = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if ((c == u'(' || c == u')') && chain.removed(parenthesis++))
+            continue;
+        text[kept++] = c;
+    }
+    text.resize(kept);
+}
+
+Text removeDoubleParentheses(TextView text) {
+    Text out(text);
+    takeOutDoubleParentheses(out);
+    return out;
 }
 
 } // namespace tvime

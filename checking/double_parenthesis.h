@@ -25,4 +25,7 @@ std::optional<DoubleParenthesis> findDoubleParenthesis(TextView text);
 /// beginning of the shortened text, until none is left.
 Text removeDoubleParentheses(TextView text);
 
+/// The same, in place: what is kept of `text` moves up over the pairs taken out.
+void takeOutDoubleParentheses(Text& text);
+
 } // namespace tvime

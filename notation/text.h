@@ -2,6 +2,7 @@
 // The one text type of the engine and the small helpers that keep the
 // 1-based positions of the algorithms free of off-by-one fixes.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,21 @@ inline Text copyFrom(TextView text, std::int64_t pos, std::int64_t count) {
 inline bool inSet(char16_t c, TextView set) {
     return c != noChar && set.find(c) != TextView::npos;
 }
+
+/// Membership in a fixed set of characters below U+0100, looked up in a table instead of
+/// searched for; noChar belongs to no set.
+class CharacterTable {
+  public:
+    constexpr explicit CharacterTable(TextView set) {
+        for (const char16_t c : set)
+            if (c != noChar && c < member_.size())
+                member_[c] = true;
+    }
+    constexpr bool operator()(char16_t c) const { return c < member_.size() && member_[c]; }
+
+  private:
+    std::array<bool, 256> member_{};
+};
 
 /// 1-based position of the first occurrence of `needle` in `haystack`, 0 when absent.
 inline std::int64_t positionOf(TextView needle, TextView haystack) {

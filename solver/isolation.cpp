@@ -466,8 +466,8 @@ Isolation isolateUnknown(TextView canonicalText) {
     listForm(loop);
     // The canonical form of a typed equation holds no two signs in a row; a text given
     // with them has them merged first, for no step is made for them.
-    if (Text merged = mergeStackedSigns(canonicalText); merged != canonicalText) {
-        loop.form = std::move(merged);
+    if (holdsStackedSigns(canonicalText)) {
+        loop.form = mergeStackedSigns(canonicalText);
         writeForm(loop);
     }
     // Every step replaces the side with the unknown by a strictly smaller item of
