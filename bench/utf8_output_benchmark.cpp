@@ -1,5 +1,6 @@
 // The command line's UTF-8 writer over the lines of a long multiplication's report
-// (working lines dense with "·"), and over plain ASCII lines, in characters a second.
+// (working lines dense with "·"), and over plain ASCII lines, in characters a second: one
+// line at a time, and the whole list in one go.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,18 @@ void encodeReport(benchmark::State& state, const LineList& report) {
                             static_cast<std::int64_t>(report.characterCount()));
 }
 
+// The whole list in one go, the way tvime-cli writes a report, each line with its "\n".
+void encodeLines(benchmark::State& state, const LineList& report) {
+    std::string room(3 * report.characterCount() + report.size() + cli::utf8LinesSlack, '\0');
+    for (auto _ : state) {
+        char* end = cli::encodeUtf8Lines(room.data(), report, 0, report.size());
+        benchmark::DoNotOptimize(end);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(report.characterCount()));
+}
+
 void multiplicationReport(benchmark::State& state) {
     const SolveOutcome outcome = solve(u"x=123456789·987654321", OptionTable{});
     if (outcome.refused()) {
@@ -40,6 +53,16 @@ void multiplicationReport(benchmark::State& state) {
 }
 BENCHMARK(multiplicationReport)->Unit(benchmark::kMillisecond);
 
+void multiplicationReportLines(benchmark::State& state) {
+    const SolveOutcome outcome = solve(u"x=123456789·987654321", OptionTable{});
+    if (outcome.refused()) {
+        state.SkipWithError("the multiplication was refused");
+        return;
+    }
+    encodeLines(state, outcome.report);
+}
+BENCHMARK(multiplicationReportLines)->Unit(benchmark::kMillisecond);
+
 void asciiLines(benchmark::State& state) {
     LineList lines;
     for (int i = 0; i < 20000; ++i)
@@ -47,6 +70,14 @@ void asciiLines(benchmark::State& state) {
     encodeReport(state, lines);
 }
 BENCHMARK(asciiLines)->Unit(benchmark::kMillisecond);
+
+void asciiLinesInOneGo(benchmark::State& state) {
+    LineList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append(u"(1+8+(A/8)+(A/7))-(1+7+(A/8)+(A/6))+(1+6+(A/8)+(A/5))#");
+    encodeLines(state, lines);
+}
+BENCHMARK(asciiLinesInOneGo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tvime

@@ -54,31 +54,50 @@ std::string toUtf8(TextView text) {
 }
 
 // The whole report, one pane line per output line, encoded into one buffer that is
-// written out whenever the next line might not fit, so a report of hundreds of
-// megabytes needs no second copy of itself and no byte is cleared before use. A batch
-// keeps `bytes` from report to report, so it is cleared once, not for every report.
-// The room is made before the first byte goes out, so running out of memory never
-// leaves half a report written.
+// written out whenever the next lines might not fit, so a report of hundreds of
+// megabytes needs no second copy of itself and no byte is cleared before use. A report
+// that fits is encoded in one go; a longer one in runs of lines that fit. A batch keeps
+// `bytes` from report to report, so it is cleared once, not for every report. The room
+// is made before the first byte goes out, so running out of memory never leaves half a
+// report written.
 void writeReport(std::ostream& out, const LineList& report, std::string& bytes) {
     constexpr std::size_t piece = std::size_t{1} << 20;
-    // A short report needs no piece of a megabyte cleared first.
-    std::size_t wanted = std::min(piece, 3 * report.characterCount() + report.size());
-    for (std::size_t i = 0; i < report.size(); ++i)
-        wanted = std::max(wanted, 3 * report[i].size() + 1);
+    const std::size_t whole = 3 * report.characterCount() + report.size() + utf8LinesSlack;
+    if (whole <= piece) {
+        // A short report needs no piece of a megabyte cleared first.
+        if (bytes.size() < whole)
+            bytes.resize(whole);
+        const char* end = encodeUtf8Lines(bytes.data(), report, 0, report.size());
+        out.write(bytes.data(), end - bytes.data());
+        return;
+    }
+    const std::vector<std::size_t>& ends = report.lineEnds();
+    std::size_t wanted = piece;
+    for (std::size_t i = 0, begin = 0; i < ends.size(); begin = ends[i++])
+        wanted = std::max(wanted, 3 * (ends[i] - begin) + 1 + utf8LinesSlack);
     if (bytes.size() < wanted)
         bytes.resize(wanted);
+    // `used` bytes are encoded; lines `first` up to the current one, `room` bytes at most,
+    // are still to be.
     std::size_t used = 0;
-    for (std::size_t i = 0; i < report.size(); ++i) {
-        const TextView line = report[i];
-        const std::size_t room = 3 * line.size() + 1;
-        if (used + room > bytes.size()) {
-            out.write(bytes.data(), static_cast<std::streamsize>(used));
-            used = 0;
+    std::size_t first = 0;
+    std::size_t room = 0;
+    for (std::size_t i = 0, begin = 0; i < ends.size(); begin = ends[i++]) {
+        const std::size_t lineRoom = 3 * (ends[i] - begin) + 1;
+        if (used + room + lineRoom + utf8LinesSlack > bytes.size()) {
+            used = static_cast<std::size_t>(encodeUtf8Lines(bytes.data() + used, report, first, i) -
+                                            bytes.data());
+            first = i;
+            room = 0;
+            if (used + lineRoom + utf8LinesSlack > bytes.size()) {
+                out.write(bytes.data(), static_cast<std::streamsize>(used));
+                used = 0;
+            }
         }
-        char* end = encodeUtf8(bytes.data() + used, line);
-        *end++ = '\n';
-        used = static_cast<std::size_t>(end - bytes.data());
+        room += lineRoom;
     }
+    used = static_cast<std::size_t>(
+        encodeUtf8Lines(bytes.data() + used, report, first, ends.size()) - bytes.data());
     out.write(bytes.data(), static_cast<std::streamsize>(used));
 }
 

@@ -1,14 +1,18 @@
 // The UTF-8 writer of the command line against a plain encoder, one code point at a
-// time, on random texts of report characters, other letters and stray surrogates.
+// time, on random texts of report characters, other letters and stray surrogates; and
+// the writer of whole line lists in each way this processor can take, whose blocks read
+// past the end of a line.
 
 #include <cstddef>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/utf8_output.h"
+#include "notation/line_list.h"
 
 namespace tvime::cli {
 namespace {
@@ -101,6 +105,98 @@ TEST(Utf8Output, EveryWidePositionInABlock) {
             for (const auto& [way, encoder] : encoders)
                 ASSERT_EQ(fastUtf8(text, encoder), plainUtf8(text))
                     << way << ": " << first << ' ' << second;
+        }
+    }
+}
+
+const char* nameOf(Utf8Way way) {
+    switch (way) {
+    case Utf8Way::plain:
+        return "plain";
+    case Utf8Way::ssse3:
+        return "ssse3";
+    case Utf8Way::avx2:
+        return "avx2";
+    }
+    return "?";
+}
+
+// Lines `first` up to `last` in the way given, into exactly the room promised, with a
+// guard behind it that must stay untouched.
+std::string linesUtf8(Utf8Way way, const LineList& lines, std::size_t first, std::size_t last) {
+    std::size_t room = utf8LinesSlack;
+    for (std::size_t i = first; i < last; ++i)
+        room += 3 * lines[i].size() + 1;
+    constexpr std::size_t guard = 16;
+    std::string bytes(room + guard, '\x55');
+    const char* end = encodeUtf8Lines(way, bytes.data(), lines, first, last);
+    EXPECT_LE(static_cast<std::size_t>(end - bytes.data()), room - utf8LinesSlack);
+    EXPECT_EQ(bytes.substr(room), std::string(guard, '\x55')) << "written past the room";
+    return bytes.substr(0, static_cast<std::size_t>(end - bytes.data()));
+}
+
+std::string plainLines(const LineList& lines, std::size_t first, std::size_t last) {
+    std::string out;
+    for (std::size_t i = first; i < last; ++i)
+        out += plainUtf8(lines[i]) + '\n';
+    return out;
+}
+
+TEST(Utf8Output, LineListsAgreeWithPlainEncoderInEveryWay) {
+    // Lines of every length around the blocks' sizes, empty ones among them, the wide
+    // characters at their ends and beyond U+00FF after them, and surrogate pairs split by
+    // a line's end (each half is then a character of its own).
+    const Alphabet alphabets[] = {
+        {"ascii", u"0123456789+-:()=x ,.abc"},
+        {"report letters", u"0123456789+-:()=x \u00B7\u00E6\u00F8\u00E5\u00C6\u00D8\u00C5"},
+        {"mostly dots", u"\u00B7\u00B7\u00B7\u00B71"},
+        {"latin-1 and beyond", u"a\u0080\u00FF\u0100\u07FF\u0800\u2212\uFFFD"},
+        {"surrogates", u"ab\u00B7\xD83D\xDE00\xD800\xDFFF\xDBFF\xDC00"},
+    };
+    const std::vector<Utf8Way> ways = utf8WaysHere();
+    ASSERT_EQ(ways.front(), Utf8Way::plain);
+    std::mt19937 random(2027);
+    for (const Alphabet& alphabet : alphabets) {
+        SCOPED_TRACE(alphabet.name);
+        std::uniform_int_distribution<std::size_t> pick(0, alphabet.characters.size() - 1);
+        std::uniform_int_distribution<std::size_t> length(0, 70);
+        std::uniform_int_distribution<std::size_t> lineCount(1, 12);
+        for (int round = 0; round < 1500; ++round) {
+            LineList lines;
+            const std::size_t count = lineCount(random);
+            for (std::size_t i = 0; i < count; ++i) {
+                std::u16string line(length(random) % (i % 3 == 0 ? 71 : 20), u' ');
+                for (char16_t& c : line)
+                    c = alphabet.characters[pick(random)];
+                lines.append(line);
+            }
+            const std::size_t first = round % 4 == 0 ? count / 2 : 0;
+            const std::string expected = plainLines(lines, first, count);
+            for (const Utf8Way way : ways)
+                ASSERT_EQ(linesUtf8(way, lines, first, count), expected)
+                    << nameOf(way) << ", " << count << " lines from " << first;
+        }
+    }
+}
+
+TEST(Utf8Output, LineEndsAtEveryPlaceOfABlock) {
+    // A line of each length up to 70 with a wide character at each place, followed by a
+    // line that begins with units beyond U+00FF, or by nothing.
+    for (std::size_t size = 1; size <= 70; ++size) {
+        for (std::size_t wide = 0; wide < size; ++wide) {
+            for (const bool followed : {false, true}) {
+                std::u16string line(size, u'7');
+                line[wide] = u'\u00B7';
+                line[size - 1] = u'\u00E5';
+                LineList lines;
+                lines.append(line);
+                if (followed)
+                    lines.append(u"\u2212\u2212\u2212\u2212\u2212\u2212\u2212\u2212\u00B7");
+                for (const Utf8Way way : utf8WaysHere())
+                    ASSERT_EQ(linesUtf8(way, lines, 0, lines.size()),
+                              plainLines(lines, 0, lines.size()))
+                        << nameOf(way) << ": " << size << ' ' << wide << ' ' << followed;
+            }
         }
     }
 }
