@@ -17,7 +17,6 @@
 #include "app/Unit2.h"
 #include "app/program_icon.h"
 #include "form/window.h"
-#include "notation/messages.h"
 #include "platform/application.h"
 #include "platform/context_menus.h"
 #include "platform/qt_text.h"

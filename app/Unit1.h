@@ -11,7 +11,7 @@
 
 #include "form/window.h"
 #include "platform/background_solve.h"
-#include "solver/solve_options.h"
+#include "solver/solve.h"
 
 class QCheckBox;
 class QKeyEvent;

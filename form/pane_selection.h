@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "notation/line_list.h"
-#include "notation/text.h"
+#include "solver/solve.h"
 
 namespace tvime::form {
 

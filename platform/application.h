@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "notation/text.h"
+#include "solver/solve.h"
 
 namespace tvime {
 

@@ -6,7 +6,7 @@
 
 #include <QStringView>
 
-#include "notation/messages.h"
+#include "solver/solve.h"
 
 namespace tvime {
 

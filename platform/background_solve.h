@@ -9,9 +9,7 @@
 #include <QObject>
 #include <QString>
 
-#include "notation/text.h"
 #include "solver/solve.h"
-#include "solver/solve_options.h"
 
 namespace tvime {
 

@@ -18,7 +18,6 @@
 #include <QStringDecoder>
 #include <QStringView>
 
-#include "notation/messages.h"
 #include "platform/qt_text.h"
 #include "platform/refusal_box.h"
 #include "solver/solve.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "notation/text.h"
+#include "solver/solve.h"
 
 namespace tvime {
 

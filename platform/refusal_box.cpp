@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "notation/messages.h"
 #include "platform/qt_text.h"
+#include "solver/solve.h"
 
 namespace tvime {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "notation/text.h"
+#include "solver/solve.h"
 
 class QMessageBox;
 class QWidget;

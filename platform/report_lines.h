@@ -13,8 +13,7 @@
 #include <QString>
 
 #include "form/pane_selection.h"
-#include "notation/line_list.h"
-#include "notation/text.h"
+#include "solver/solve.h"
 
 class QFontMetricsF;
 class QMenu;

@@ -1,10 +1,14 @@
 #pragma once
 // The engine's boundary: one call takes the typed equation and the settings
 // and gives either the report's lines or a refusal with its exact message.
+// Everything a front end takes from the engine comes through this header: the
+// text and line types, the settings, and the messages it shows itself (the
+// refusal box's title, an entry too long, no memory left).
 
 #include <cstddef>
 
 #include "notation/line_list.h"
+#include "notation/messages.h"
 #include "notation/refusal.h"
 #include "notation/text.h"
 #include "solver/solve_options.h"

@@ -1,24 +1,30 @@
 // The web page's door to the engine: plain C functions over wasm memory.
 // Texts come in as UTF-16; a solve leaves its report as one buffer of
 // characters and a table of where each line ends, which the caller reads
-// straight out of memory until the next solve or tvime_release.
+// straight out of memory until the next solve or tvime_release, or takes it
+// as UTF-8 in pieces (tvime_utf8_piece).
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include <emscripten/emscripten.h>
 
+#include "cli/utf8_output.h"
 #include "form/window.h"
 #include "solver/solve.h"
-#include "solver/solve_options.h"
 
 namespace {
 
 tvime::OptionTable options;
 tvime::SolveOutcome outcome;
+// The report's UTF-8, one piece at a time; kept from report to report, so its
+// room is made once.
+std::string utf8Piece;
+std::size_t utf8Length = 0;
 // Every setting at the value the option panel shows at start.
 const tvime::OptionTable startOptions;
 
@@ -119,6 +125,44 @@ EMSCRIPTEN_KEEPALIVE const std::size_t* tvime_line_ends() {
 
 EMSCRIPTEN_KEEPALIVE std::size_t tvime_line_count() {
     return outcome.report.lineEnds().size();
+}
+
+/// Encodes the report's lines from `first` on as UTF-8, a line feed after each,
+/// into one piece of about a megabyte (a longer line in a piece of its own), as
+/// many whole lines as fit; returns how many (0 past the last line).
+/// tvime_utf8_bytes and tvime_utf8_length give the piece until the next call.
+/// The call for the first line makes the room for every piece, so running out
+/// of memory never leaves half a report handed out.
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_utf8_piece(std::size_t first) {
+    const tvime::LineList& report = outcome.report;
+    if (first == 0) {
+        constexpr std::size_t piece = std::size_t{1} << 20;
+        std::size_t wanted = std::min(piece, 3 * report.characterCount() + report.size());
+        for (std::size_t i = 0; i < report.size(); ++i)
+            wanted = std::max(wanted, 3 * report[i].size() + 1);
+        if (utf8Piece.size() < wanted)
+            utf8Piece.resize(wanted);
+    }
+    char* const start = utf8Piece.data();
+    char* at = start;
+    std::size_t line = first;
+    for (; line < report.size(); ++line) {
+        const tvime::TextView text = report[line];
+        if (static_cast<std::size_t>(at - start) + 3 * text.size() + 1 > utf8Piece.size())
+            break;
+        at = tvime::cli::encodeUtf8(at, text);
+        *at++ = '\n';
+    }
+    utf8Length = static_cast<std::size_t>(at - start);
+    return line - first;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tvime_utf8_bytes() {
+    return utf8Piece.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_utf8_length() {
+    return utf8Length;
 }
 
 /// Frees the last outcome.

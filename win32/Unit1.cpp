@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "notation/messages.h"
+#include "solver/solve.h"
 #include "win32/Unit2.h"
 #include "win32/control_ids.h"
 #include "win32/controls.h"

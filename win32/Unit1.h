@@ -9,7 +9,6 @@
 
 #include "form/window.h"
 #include "solver/solve.h"
-#include "solver/solve_options.h"
 
 namespace tvime::win32 {
 

@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "notation/messages.h"
 #include "solver/solve.h"
 #include "win32/accessible.h"
 #include "win32/control_ids.h"

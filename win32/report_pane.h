@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "form/pane_selection.h"
-#include "notation/line_list.h"
-#include "notation/text.h"
+#include "solver/solve.h"
 
 namespace tvime::win32 {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "notation/text.h"
+#include "solver/solve.h"
 
 namespace tvime::win32 {
 

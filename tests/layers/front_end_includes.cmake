@@ -1,0 +1,21 @@
+# Fails when a front end includes an engine header other than its entry, solver/solve.h:
+# everything a front end takes from the engine comes through that header.
+# Usage: cmake -DROOT=<source dir> -DFOLDERS="app;platform;…" -P front_end_includes.cmake
+set(engine "notation|checking|arithmetic|expanded|approximation|solver")
+set(wrong)
+foreach(folder IN LISTS FOLDERS)
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} includes REGEX "^#include \"(${engine})/")
+    foreach(line IN LISTS includes)
+      if(NOT line STREQUAL "#include \"solver/solve.h\"")
+        file(RELATIVE_PATH name ${ROOT} ${source})
+        list(APPEND wrong "${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(wrong)
+  list(JOIN wrong "\n" shown)
+  message(FATAL_ERROR "Front ends include engine headers past solver/solve.h:\n${shown}")
+endif()
