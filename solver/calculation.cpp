@@ -54,16 +54,16 @@ TextView headingOf(char16_t operation) {
 // Whether the working of this calculation is shown: expanded working for
 // everything but division, approximation working for division.
 bool showsCalculation(const Calculation& c, const ShownWorking& switches) {
-    return c.signed_.operation == u':' ? switches.approximation : switches.expanded;
+    return c.afterSignRule.operation == u':' ? switches.approximation : switches.expanded;
 }
 
 // An empty line and the heading of the operation.
 void writeHeading(Text& list, const Calculation& c, const ShownWorking& switches) {
-    const bool division = c.signed_.operation == u':';
+    const bool division = c.afterSignRule.operation == u':';
     if (division ? !switches.approximation : !(switches.expanded || switches.tally))
         return;
     appendEmptyLine(list);
-    appendLine(list, headingOf(c.signed_.operation));
+    appendLine(list, headingOf(c.afterSignRule.operation));
 }
 
 // The calculation as written, and again after the sign rule when it changed anything.
@@ -71,7 +71,7 @@ void writeCalculationLines(Text& list, const Calculation& c, const ShownWorking&
     if (!showsCalculation(c, switches))
         return;
     appendOperationLine(list, u'+', c.first, TextView(&c.operation, 1), c.second);
-    const SignRuleResult& s = c.signed_;
+    const SignRuleResult& s = c.afterSignRule;
     if (s.resultSign == noChar)
         return;
     if (s.first == c.first && s.second == c.second && s.operation == c.operation)
@@ -103,7 +103,7 @@ constexpr std::uint64_t unseenDivisionMargin = 2;
 CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
                               CalculationList list, const ShownWorking& switches,
                               const WorkingBound& bound) {
-    const SignRuleResult& s = c.signed_;
+    const SignRuleResult& s = c.afterSignRule;
     // Without working, or with working nobody sees, only the value counts: it is found on the
     // digits at once.
     const bool noWorking = !switches.expanded && !switches.tally;
@@ -147,7 +147,7 @@ CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
         notWritten < maxCalculationCharacters ? maxCalculationCharacters - notWritten : 0;
     settings.tidier = list.tidier;
     settings.workingLimitMessage = messages::workingTooLong;
-    const SignRuleResult& s = c.signed_;
+    const SignRuleResult& s = c.afterSignRule;
     // Trials nobody sees are decided on numbers, with the same value, steps and refusals.
     std::size_t unseen = 0;
     if (settings.approximationWorking && options.intermediateBase() == u"A") {
@@ -196,7 +196,7 @@ CalculatedValue powerValue(const Calculation& c) {
 // once, for this check and for the calculation itself.
 CalculatedValue calculatedValue(const Calculation& c, const SolveOptions& options,
                                 CalculationList list, const ShownWorking& switches) {
-    const SignRuleResult& s = c.signed_;
+    const SignRuleResult& s = c.afterSignRule;
     if (!isExpandedOperation(s.operation) && s.operation != u':')
         return powerValue(c);
     // x:d=c has no solution when d is zero, although c·d has a value.
@@ -242,9 +242,9 @@ Calculation makeCalculation(Text first, char16_t operation, Text second, bool fi
     c.final = final;
     c.undoes = undoes;
     if (isExpandedOperation(c.operation) || c.operation == u':')
-        c.signed_ = applySignRule(c.first, c.operation, c.second);
+        c.afterSignRule = applySignRule(c.first, c.operation, c.second);
     else
-        c.signed_ = {c.first, c.second, c.operation, noChar};
+        c.afterSignRule = {c.first, c.second, c.operation, noChar};
     return c;
 }
 

@@ -27,7 +27,7 @@ struct Calculation {
     Text first;
     Text second;
     char16_t operation = noChar;
-    SignRuleResult signed_;
+    SignRuleResult afterSignRule;
     bool final = false;     ///< no operand of the group remains after it
     UndoneOperation undoes; ///< what the isolation flagged the operation as undoing
 };
