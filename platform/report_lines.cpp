@@ -86,30 +86,6 @@ ReportLines::ReportLines(QWidget* parent) : QAbstractScrollArea(parent) {
     updateScrollBars();
 }
 
-void ReportLines::clearLines() {
-    replaceAll(LineList());
-}
-
-void ReportLines::appendLine(TextView line) {
-    lines_.append(line);
-    widenFor(line);
-    updateScrollBars();
-}
-
-Text ReportLines::line(std::size_t index) const {
-    return index < lines_.size() ? Text(lines_[index]) : Text();
-}
-
-void ReportLines::replaceLine(std::size_t index, TextView line) {
-    if (index < lines_.size())
-        rebuildWithout(index, &line);
-}
-
-void ReportLines::deleteLine(std::size_t index) {
-    if (index < lines_.size())
-        rebuildWithout(index, nullptr);
-}
-
 void ReportLines::fill(const LineList& lines) {
     replaceAll(LineList(lines));
 }
@@ -154,20 +130,6 @@ void ReportLines::replaceAll(LineList&& lines) {
 }
 
 // Single-line edits copy the list once; the window fills the pane whole instead.
-void ReportLines::rebuildWithout(std::size_t skipped, const TextView* replacement) {
-    LineList rebuilt;
-    rebuilt.reserve(lines_.characterCount(), lines_.size());
-    for (std::size_t index = 0; index < lines_.size(); ++index) {
-        if (index != skipped)
-            rebuilt.append(lines_[index]);
-        else if (replacement != nullptr)
-            rebuilt.append(*replacement);
-    }
-    const int top = verticalScrollBar()->value();
-    replaceAll(std::move(rebuilt));
-    verticalScrollBar()->setValue(top);
-}
-
 // The scrolled width follows the widest line, summed from cached character
 // advances so that a million lines are measured without laying them out.
 int ReportLines::widthOf(TextView line, const QFontMetricsF& metrics) const {
@@ -189,10 +151,6 @@ int ReportLines::widestOf(const LineList& lines) const {
     for (std::size_t index = 0; index < lines.size(); ++index)
         widest = std::max(widest, widthOf(lines[index], metrics));
     return widest;
-}
-
-void ReportLines::widenFor(TextView line) {
-    contentWidth_ = std::max(contentWidth_, widthOf(line, QFontMetricsF(font())));
 }
 
 void ReportLines::measureAll() {

@@ -30,15 +30,6 @@ class ReportLines : public QAbstractScrollArea {
     /// Number of lines shown; an emptied pane has none.
     std::size_t lineCount() const { return lines_.size(); }
 
-    void clearLines();
-    void appendLine(TextView line);
-    /// Line `index` (0 is the first); empty beyond the last line.
-    Text line(std::size_t index) const;
-    /// Replaces line `index`; beyond the last line nothing changes.
-    void replaceLine(std::size_t index, TextView line);
-    /// Deletes line `index`; beyond the last line nothing changes.
-    void deleteLine(std::size_t index);
-
     /// Shows exactly `lines`, replacing everything, in one go. Out of memory, it throws
     /// std::bad_alloc and the pane keeps the lines it showed.
     void fill(const LineList& lines);
@@ -86,10 +77,8 @@ class ReportLines : public QAbstractScrollArea {
     class Measure;
 
     void replaceAll(LineList&& lines);
-    void rebuildWithout(std::size_t skipped, const TextView* replacement);
     int widthOf(TextView line, const QFontMetricsF& metrics) const;
     int widestOf(const LineList& lines) const;
-    void widenFor(TextView line);
     void measureAll();
     void updateScrollBars();
     int lineHeight() const;

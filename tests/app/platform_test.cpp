@@ -31,7 +31,7 @@ namespace {
 QStringList shownLines(const ReportLines& pane) {
     QStringList lines;
     for (std::size_t i = 0; i < pane.lineCount(); ++i)
-        lines.append(tvime::toQString(pane.line(i)));
+        lines.append(tvime::toQString(pane.lines()[i]));
     return lines;
 }
 
@@ -87,9 +87,6 @@ class PlatformTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void reportLinesEditLineByLine();
-    void reportLinesIgnoreLinesBeyondTheLast();
-    void reportLinesKeepAnEmptyFirstLine();
     void fillShowsExactlyTheList_data();
     void fillShowsExactlyTheList();
     void reportPaneIsReadOnlyScrollableAndCopyable();
@@ -107,51 +104,6 @@ class PlatformTest : public QObject {
     void fontFileIsFoundInTheFirstFolderHoldingIt();
 };
 
-void PlatformTest::reportLinesEditLineByLine() {
-    ReportLines pane;
-    for (const char16_t* line : {u"Tvime:", u"+(x)=+(5)", u"", u"Utfall:"})
-        pane.appendLine(line);
-    QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "+(x)=+(5)", "", "Utfall:"}));
-
-    pane.replaceLine(1, u"x=5");
-    pane.deleteLine(2);
-    QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "x=5", "Utfall:"}));
-
-    pane.deleteLine(2);
-    QCOMPARE(shownLines(pane), (QStringList{"Tvime:", "x=5"}));
-    QCOMPARE(pane.plainText(), QStringLiteral("Tvime:\nx=5"));
-
-    pane.deleteLine(0);
-    pane.deleteLine(0);
-    QCOMPARE(pane.lineCount(), std::size_t{0});
-    QCOMPARE(pane.plainText(), QString());
-
-    pane.appendLine(u"a");
-    pane.clearLines();
-    QCOMPARE(pane.lineCount(), std::size_t{0});
-}
-
-void PlatformTest::reportLinesIgnoreLinesBeyondTheLast() {
-    ReportLines pane;
-    QCOMPARE(pane.line(0), Text());
-    pane.appendLine(u"a");
-    pane.appendLine(u"b");
-    QCOMPARE(pane.line(2), Text());
-    QCOMPARE(pane.line(1000), Text());
-    pane.replaceLine(2, u"c");
-    pane.deleteLine(5);
-    QCOMPARE(shownLines(pane), (QStringList{"a", "b"}));
-}
-
-void PlatformTest::reportLinesKeepAnEmptyFirstLine() {
-    ReportLines pane;
-    pane.appendLine(u"");
-    pane.appendLine(u"x");
-    QCOMPARE(shownLines(pane), (QStringList{"", "x"}));
-    pane.deleteLine(1);
-    QCOMPARE(shownLines(pane), QStringList{""});
-}
-
 void PlatformTest::fillShowsExactlyTheList_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("report_head") << QStringList{"Tvime:", "x+2=5", "Utfall:", "x=3.000"};
@@ -163,7 +115,7 @@ void PlatformTest::fillShowsExactlyTheList_data() {
 void PlatformTest::fillShowsExactlyTheList() {
     QFETCH(QStringList, lines);
     ReportLines pane;
-    pane.appendLine(u"an earlier report");
+    pane.fill(lineList({"an earlier report"}));
     pane.fill(lineList(lines));
     QCOMPARE(pane.lineCount(), static_cast<std::size_t>(lines.size()));
     QCOMPARE(shownLines(pane), lines);
