@@ -59,13 +59,6 @@ std::size_t countedWorking(const DivisionRun& run) {
     return run.working->size() + tidiedAway;
 }
 
-/// Where the quotient stands between two trials of one order.
-struct DigitTrial {
-    std::int64_t digit = -1;
-    bool overshot = false;
-    bool found = false;
-};
-
 bool isZeroMagnitude(TextView operand) {
     return compareNumeralValues(operand.substr(operand.empty() ? 0 : 1), u"0") == 0;
 }
@@ -370,21 +363,6 @@ char16_t tryDigit(DivisionRun& run, std::int64_t order, TextView digitGroup, Tex
     run.expression.clear();
     appendTrial(run.expression, run, head);
     return relationToZero(run, evaluate(run, exactTrialDigits(run, order)).side);
-}
-
-// The digits 0, 1, 2, ... are tried until one overshoots; the one below it is the digit,
-// unless a trial meets a exactly. A zero digit that already overshoots stays zero.
-void stepDigitTrial(DigitTrial& trial, char16_t relation) {
-    if (relation == u'=' || (relation == u'<' && trial.overshot)) {
-        trial.found = true;
-    } else if (relation == u'>' && !trial.overshot) {
-        trial.overshot = true;
-        trial.digit -= 2;
-        if (trial.digit < -1) {
-            trial.digit = 0;
-            trial.found = true;
-        }
-    }
 }
 
 /// Finds the digit of `order` and returns the quotient with its share added.

@@ -151,6 +151,27 @@ OrderClimb climbToGreatestOrder(const Scaled& a, const Scaled& b, const Division
     return {greatest, QuotientStop::none, meets};
 }
 
+// The digit of one order, tried as the written trials try it, each trial decided by comparing
+// the digit's multiple of b, at the order's place, with the remainder; the remainder then
+// loses that multiple. Counts the steps of the trials and of the sum.
+unsigned char digitOfOrder(Digits& remainder, Multiples& multiples, std::int64_t shift,
+                           QuotientOnValues& outcome) {
+    DigitTrial trial;
+    std::int64_t trials = 0;
+    while (!trial.found) {
+        ++trial.digit;
+        ++trials;
+        outcome.stepCount += digitTrialSteps;
+        stepDigitTrial(trial,
+                       relationOf(compareScaled(multiples.of(trial.digit), shift, remainder, 0)));
+    }
+    if (trial.digit > 0)
+        subtractShifted(remainder, multiples.of(trial.digit), shift);
+    outcome.stepCount += digitSumSteps;
+    outcome.digitTrials.push_back(trials);
+    return static_cast<unsigned char>(trial.digit);
+}
+
 // The signed quotient as the evaluator writes its sums: the whole orders without leading
 // zeros (one digit at least), then the set fraction digits.
 Text quotientText(char16_t sign, const Digits& highFirst, std::int64_t greatest,
@@ -206,34 +227,7 @@ std::optional<QuotientOnValues> quotientOnValues(TextView first, TextView second
     quotient.reserve(static_cast<std::size_t>(orders));
     for (std::int64_t order = greatest; order >= outcome.lowest; --order) {
         const std::int64_t shift = order + b->exponent - unit;
-        // The digits 0, 1, 2, ... are tried until one overshoots; the one below it is the
-        // digit, unless a trial meets a exactly. A zero digit that overshoots stays zero.
-        std::int64_t digit = -1;
-        bool overshot = false;
-        bool found = false;
-        std::int64_t trials = 0;
-        while (!found) {
-            ++digit;
-            ++trials;
-            outcome.stepCount += digitTrialSteps;
-            const char16_t relation =
-                relationOf(compareScaled(multiples.of(digit), shift, remainder, 0));
-            if (relation == u'=' || (relation == u'<' && overshot)) {
-                found = true;
-            } else if (relation == u'>' && !overshot) {
-                overshot = true;
-                digit -= 2;
-                if (digit < -1) {
-                    digit = 0;
-                    found = true;
-                }
-            }
-        }
-        if (digit > 0)
-            subtractShifted(remainder, multiples.of(digit), shift);
-        outcome.stepCount += digitSumSteps;
-        outcome.digitTrials.push_back(trials);
-        quotient.push_back(static_cast<unsigned char>(digit));
+        quotient.push_back(digitOfOrder(remainder, multiples, shift, outcome));
     }
     outcome.value = quotientText(sign, quotient, greatest, limits.fractionDigits);
     return outcome;

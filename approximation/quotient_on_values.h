@@ -26,6 +26,30 @@ inline constexpr std::int64_t orderTrialSteps = 4; ///< base ^ order · b, less 
 inline constexpr std::int64_t digitTrialSteps = 8; ///< (digit · base ^ order + q) · b, less a
 inline constexpr std::int64_t digitSumSteps = 4;   ///< q + digit · base ^ order
 
+/// Where the quotient stands between two trials of one order.
+struct DigitTrial {
+    std::int64_t digit = -1;
+    bool overshot = false;
+    bool found = false;
+};
+
+/// The rule both ways of dividing follow for the digits of one order: the digits 0, 1, 2, ...
+/// are tried until one overshoots (its trial exceeds a, `relation` '>'); the one below it is
+/// the digit, unless a trial meets a exactly ('='). A zero digit that already overshoots
+/// stays zero. Takes the relation of the trial of `trial.digit`.
+inline void stepDigitTrial(DigitTrial& trial, char16_t relation) {
+    if (relation == u'=' || (relation == u'<' && trial.overshot)) {
+        trial.found = true;
+    } else if (relation == u'>' && !trial.overshot) {
+        trial.overshot = true;
+        trial.digit -= 2;
+        if (trial.digit < -1) {
+            trial.digit = 0;
+            trial.found = true;
+        }
+    }
+}
+
 /// Where the division on numbers stopped.
 enum class QuotientStop {
     none,
