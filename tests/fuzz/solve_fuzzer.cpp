@@ -1,11 +1,12 @@
 // libFuzzer target over the whole solve: arbitrary bytes become the equation
-// and the settings, and every input must end in a report or a refusal.
+// and the settings, and every input must end in a report or a refusal; a
+// result-only solve of the same input must give the line under the report's
+// last "Utfall:", or the same refusal.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "notation/text.h"
 #include "solver/solve.h"
 
 namespace {
@@ -34,6 +35,14 @@ tvime::Text switchText(bool on) {
     return on ? u"1" : u"0";
 }
 
+// The line under the last "Utfall:" of a whole report.
+tvime::TextView lastResultLine(const tvime::LineList& report) {
+    for (std::size_t i = report.size(); i-- > 0;)
+        if (report[i] == u"Utfall:" && i + 1 < report.size())
+            return report[i + 1];
+    return {};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tvime::SolveOutcome outcome = tvime::solve(equation, options);
     // A refusal always carries a message; a report always has lines.
     if (outcome.refused() ? outcome.refusal.message().empty() : outcome.report.empty())
+        __builtin_trap();
+    const tvime::ResultOutcome result = tvime::solveResult(equation, options);
+    if (result.refused() != outcome.refused())
+        __builtin_trap();
+    if (outcome.refused() ? result.refusal.message() != outcome.refusal.message()
+                          : result.resultLine != lastResultLine(outcome.report))
         __builtin_trap();
     return 0;
 }
