@@ -12,17 +12,33 @@ namespace tvime {
 
 namespace {
 
+// The lines of the report's overview that stand more than once: the equation (in the
+// overview and as the first form of the isolation) and the result line (under both
+// "Utfall:").
+enum class FixedLine { equation, result };
+
 // Where report lines go, one at a time: the pane's list, or the next tidying
 // pass. The passes are stages of one stream, so a report of many megabytes is
 // built once instead of once per pass.
 class LineSink {
   public:
     virtual ~LineSink() = default;
+    /// A line whose text may change once the call returns.
     virtual void push(TextView line) = 0;
-    /// A line already in ordinary notation: no stage tidies it again.
-    virtual void pushTidied(TextView line) { push(line); }
-    /// A line whose text stays where it is until the line after it is pushed.
+    /// A line already in ordinary notation whose text stays where it is: no stage tidies
+    /// it again.
+    virtual void pushTidied(TextView line) { pushKept(line); }
+    /// A line whose text stays where it is until the line after it has been handed on.
     virtual void pushKept(TextView line) { push(line); }
+    /// A line whose text stays where it is for the whole report; one equal to the line
+    /// of the same kind before is tidied as that one was.
+    virtual void pushFixed(TextView line, FixedLine kind) {
+        (void)kind;
+        pushKept(line);
+    }
+    /// The calculation list has been read, `lines` lines: the stages that count lines
+    /// learn its share of the counter.
+    virtual void calculationRead(std::int64_t lines) { (void)lines; }
     virtual void finish() {}
 };
 
@@ -40,7 +56,10 @@ class Collector final : public LineSink {
 // line's output is never longer than what has been read up to it, and it is written
 // over what has been read. The lines before the first one that fits (the head of the
 // report) are kept aside and put in front at the end; lines that no longer fit behind
-// what is written (the end of the report) are kept aside and put after it.
+// what is written (the end of the report) are kept aside and put after it. A calculation
+// line that a stage keeps to compare (pending in the tail stage, compared in the repeat
+// stage) is read where it lies: nothing is written over it before the line after it has
+// come, since what is written stays behind the line being read.
 class InPlaceCollector final : public LineSink {
   public:
     InPlaceCollector(Text& storage, std::size_t lines) : storage_(storage) { ends_.reserve(lines); }
@@ -125,28 +144,33 @@ std::int64_t entryLines(TextView list) {
 }
 
 void pushList(LineSink& sink, TextView list) {
-    forEachEntry(list, [&](TextView entry) { sink.push(entry); });
+    forEachEntry(list, [&](TextView entry) { sink.pushKept(entry); });
 }
 
 // An empty line, a heading and the lines of a list under it.
 void pushSection(LineSink& sink, TextView heading, TextView list) {
-    sink.push(u"");
-    sink.push(heading);
+    sink.pushTidied(u"");
+    sink.pushTidied(heading);
     pushList(sink, list);
 }
 
 // `reading`, when given, builds the report in the calculation list's own buffer and
-// learns which of its lines is being read.
+// learns which of its lines is being read. The headings are written in ordinary notation.
 void pushOverview(LineSink& sink, const ReportInputs& in, InPlaceCollector* reading) {
-    sink.push(u"Tvime:");
-    sink.push(in.canonicalText);
-    sink.push(u"Utfall:");
-    sink.push(in.resultLine);
-    pushSection(sink, u"Skaping:", in.creationList);
-    sink.push(u"");
-    sink.push(u"Rekning:");
+    sink.pushTidied(u"Tvime:");
+    sink.pushFixed(in.canonicalText, FixedLine::equation);
+    sink.pushTidied(u"Utfall:");
+    sink.pushFixed(in.resultLine, FixedLine::result);
+    sink.pushTidied(u"");
+    sink.pushTidied(u"Skaping:");
+    forEachEntry(in.creationList,
+                 [&](TextView entry) { sink.pushFixed(entry, FixedLine::equation); });
+    sink.pushTidied(u"");
+    sink.pushTidied(u"Rekning:");
     auto tidied = in.tidiedCalculation.begin();
+    std::int64_t calculationLines = 0;
     forEachEntry(in.calculationList, [&](TextView entry) {
+        ++calculationLines;
         if (reading != nullptr)
             reading->readingFrom(entry);
         const auto at = static_cast<std::size_t>(entry.data() - in.calculationList.data());
@@ -155,17 +179,19 @@ void pushOverview(LineSink& sink, const ReportInputs& in, InPlaceCollector* read
         if (tidied != in.tidiedCalculation.end() && tidied->begin <= at)
             sink.pushTidied(entry);
         else
-            sink.push(entry);
+            sink.pushKept(entry);
     });
     if (reading != nullptr)
         reading->readAll();
-    sink.push(u"");
-    sink.push(u"Utfall:");
-    sink.push(in.resultLine);
+    sink.calculationRead(calculationLines);
+    sink.pushTidied(u"");
+    sink.pushTidied(u"Utfall:");
+    sink.pushFixed(in.resultLine, FixedLine::result);
 }
 
-std::int64_t overviewLines(const ReportInputs& in) {
-    return 11 + entryLines(in.creationList) + entryLines(in.calculationList);
+// The lines of the overview besides those of the calculation list.
+std::int64_t overviewLinesBesideCalculation(const ReportInputs& in) {
+    return 11 + entryLines(in.creationList);
 }
 
 struct Tally {
@@ -227,21 +253,21 @@ void pushLetterTallies(LineSink& sink, const Analysis& a) {
 // The counts and lists of the analysis.
 void pushResolutionSection(LineSink& sink, const ReportInputs& in) {
     const Analysis& a = in.analysis;
-    sink.push(u"");
-    sink.push(u"Oppløysing:");
+    sink.pushTidied(u"");
+    sink.pushTidied(u"Oppløysing:");
     pushSignTallies(sink, a);
-    sink.push(u"");
+    sink.pushTidied(u"");
     pushStructureTallies(sink, in);
-    sink.push(u"");
+    sink.pushTidied(u"");
     pushLetterTallies(sink, a);
     pushSection(sink, u"Kest:", a.termList);
     pushSection(sink, u"Gjerningar:", a.operationList);
     pushSection(sink, u"Parentesar:", a.groupList);
-    sink.push(u"");
-    sink.push(u"Lag:");
-    sink.push(u"Halvtvime:");
+    sink.pushTidied(u"");
+    sink.pushTidied(u"Lag:");
+    sink.pushTidied(u"Halvtvime:");
     pushList(sink, a.sideList);
-    sink.push(u"Ekest:");
+    sink.pushTidied(u"Ekest:");
     pushList(sink, a.elementaryTermList);
 }
 
@@ -258,23 +284,31 @@ void pushReport(LineSink& sink, const ReportInputs& in, bool showResolution,
     sink.finish();
 }
 
-// The line counter and the room the report takes, counted once: the
-// calculation list can hold millions of lines.
+// The line counter without the calculation list's lines, which the stages learn once
+// that list has been read (it can hold millions of lines, and is read once), and the
+// room the report takes: its characters, and its lines as far as they are known
+// without counting, with a guess of one line per 24 characters of the calculation.
 struct ReportSize {
-    std::int64_t counter = 0;
+    std::int64_t counterBesideCalculation = 0;
     std::size_t lines = 0;
     std::size_t characters = 0;
 };
 
 ReportSize measureReport(const ReportInputs& in, bool showResolution) {
-    const std::int64_t overview = overviewLines(in);
+    const std::int64_t overview = overviewLinesBesideCalculation(in);
     ReportSize size;
-    size.counter = overview + (showResolution ? countedResolutionLines(in.analysis) : 0);
-    size.lines = static_cast<std::size_t>(overview) + (showResolution ? 256 : 0);
+    size.counterBesideCalculation =
+        overview + (showResolution ? countedResolutionLines(in.analysis) : 0);
+    size.lines = static_cast<std::size_t>(overview) + in.calculationList.size() / 24 +
+                 (showResolution ? 256 : 0);
     size.characters = in.canonicalText.size() + 2 * in.resultLine.size() + in.creationList.size() +
                       in.calculationList.size() + 64 + (showResolution ? 4096 : 0);
     return size;
 }
+
+// Stands in the counters for the calculation list's lines until they are known: far
+// beyond any line number, so no stage stops counting before then.
+constexpr std::int64_t calculationNotYetCounted = std::int64_t{1} << 60;
 
 // Tidies the lines numbered 0 to the counter that are written canonically.
 class CleanUpStage final : public LineSink {
@@ -287,17 +321,54 @@ class CleanUpStage final : public LineSink {
         else
             next_.push(line);
     }
+    void pushKept(TextView line) override {
+        if (number_++ <= counter_) {
+            const TextView tidied = cleaner_.tidyLine(line);
+            // A tidied line lies in the cleaner's buffer until the next line is tidied.
+            if (tidied.data() != line.data() || tidied.size() != line.size()) {
+                next_.push(tidied);
+                return;
+            }
+        }
+        next_.pushKept(line);
+    }
     void pushTidied(TextView line) override {
         ++number_;
-        next_.push(line);
+        next_.pushKept(line);
+    }
+    void pushFixed(TextView line, FixedLine kind) override {
+        Remembered& remembered = remembered_[static_cast<int>(kind)];
+        if (number_ > counter_ || (remembered.known && remembered.line != line)) {
+            pushKept(line);
+            return;
+        }
+        if (!remembered.known) {
+            remembered.line = line;
+            remembered.tidied.assign(cleaner_.tidyLine(line));
+            remembered.known = true;
+        }
+        ++number_;
+        next_.pushKept(remembered.tidied);
+    }
+    void calculationRead(std::int64_t lines) override {
+        counter_ += lines - calculationNotYetCounted;
+        next_.calculationRead(lines);
     }
     void finish() override { next_.finish(); }
 
   private:
+    // The first line of a kind and its tidied form, which stays for the whole report.
+    struct Remembered {
+        TextView line;
+        Text tidied;
+        bool known = false;
+    };
+
     LineSink& next_;
     std::int64_t counter_;
     std::int64_t number_ = 0;
     DisplayCleaner cleaner_;
+    Remembered remembered_[2];
 };
 
 // Drops a line equal to the one before it; the line at the counter is the last
@@ -312,10 +383,16 @@ class RepeatStage final : public LineSink {
         : next_(next), tail_(tail), counter_(counter) {}
 
     void push(TextView line) override;
+    void pushKept(TextView line) override;
+    void calculationRead(std::int64_t lines) override {
+        counter_ += lines - calculationNotYetCounted;
+    }
     void finish() override;
     std::int64_t counter() const { return counter_; }
 
   private:
+    enum class Step { drop, keep, pass };
+    Step step(TextView line);
     void end();
 
     LineSink& next_;
@@ -323,8 +400,10 @@ class RepeatStage final : public LineSink {
     std::int64_t counter_;
     std::int64_t number_ = -1;
     bool comparing_ = true;
-    // The line compared with is kept in one buffer and the one before in the other, so
-    // the line handed on stays where it is until the next one is handed on.
+    // The line compared with.
+    TextView previous_;
+    // A line that would not stay where it is is copied: the new one into one buffer
+    // while the one before, which the next stage may still hold, is in the other.
     Text kept_[2];
     int current_ = 0;
 };
@@ -357,7 +436,9 @@ class TailStage final : public LineSink {
   private:
     bool pendingInRange() const { return !rangeEnd_ || number_ <= *rangeEnd_; }
 
-    // `line` stays where it is until the next line comes.
+    // `line` stays where it is until the next line comes. A line that goes on at once,
+    // in place of the pending one, stays readable where it is for the repeat stage: the
+    // pending line lies between it and what is written, and is longer than it.
     void take(TextView line) {
         if (!hasPending_) {
             pending_ = line;
@@ -386,41 +467,63 @@ class TailStage final : public LineSink {
     int copy_ = 0;
 };
 
-void RepeatStage::push(TextView line) {
-    if (!comparing_) {
-        next_.push(line);
-        return;
-    }
-    if (number_ >= 0 && line == kept_[current_]) {
+RepeatStage::Step RepeatStage::step(TextView line) {
+    if (!comparing_)
+        return Step::pass;
+    if (number_ >= 0 && line == previous_) {
         --counter_;
         if (number_ > counter_)
             end();
-        return;
+        return Step::drop;
     }
     ++number_;
     if (number_ > counter_) {
         end();
+        return Step::pass;
+    }
+    return Step::keep;
+}
+
+void RepeatStage::push(TextView line) {
+    switch (step(line)) {
+    case Step::drop:
+        return;
+    case Step::pass:
         next_.push(line);
         return;
+    case Step::keep:
+        current_ ^= 1;
+        kept_[current_].assign(line);
+        previous_ = kept_[current_];
+        next_.pushKept(previous_);
+        return;
     }
-    current_ ^= 1;
-    kept_[current_].assign(line);
-    next_.pushKept(kept_[current_]);
+}
+
+void RepeatStage::pushKept(TextView line) {
+    switch (step(line)) {
+    case Step::drop:
+        return;
+    case Step::keep:
+        previous_ = line;
+        [[fallthrough]];
+    case Step::pass:
+        next_.pushKept(line);
+        return;
+    }
 }
 
 // Past the last line every line reads as empty: the comparisons go on there
 // and lower the counter until the pass ends, deleting nothing.
 void RepeatStage::finish() {
     while (comparing_) {
-        if (number_ >= 0 && kept_[current_].empty()) {
+        if (number_ >= 0 && previous_.empty()) {
             --counter_;
             if (number_ > counter_)
                 end();
         } else {
             ++number_;
-            // The line handed on last is in the other buffer.
-            current_ ^= 1;
-            kept_[current_].clear();
+            previous_ = TextView();
             if (number_ > counter_)
                 end();
         }
@@ -436,7 +539,7 @@ void RepeatStage::end() {
 
 void pushLines(LineSink& sink, const LineList& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        sink.push(lines[i]);
+        sink.pushKept(lines[i]);
     sink.finish();
 }
 
@@ -448,7 +551,7 @@ CountedLines writeReportLines(const ReportInputs& inputs, bool showResolution) {
     report.lines.reserve(size.characters, size.lines);
     Collector collector(report.lines);
     pushReport(collector, inputs, showResolution);
-    report.counter = size.counter;
+    report.counter = size.counterBesideCalculation + entryLines(inputs.calculationList);
     return report;
 }
 
@@ -499,13 +602,15 @@ LineList tidyReport(const CountedLines& report) {
 
 namespace {
 
-// The stages the switches ask for, from the first to `collector`.
+// The stages the switches ask for, from the first to `collector`; the counter is the
+// one without the calculation list's lines.
 void pushThroughStages(LineSink& collector, const ReportInputs& inputs, ReportSwitches switches,
-                       std::int64_t counter, InPlaceCollector* reading) {
+                       std::int64_t counterBesideCalculation, InPlaceCollector* reading) {
     if (switches.keepCanonical) {
         pushReport(collector, inputs, switches.showResolution, reading);
         return;
     }
+    const std::int64_t counter = counterBesideCalculation + calculationNotYetCounted;
     TailStage tail(collector);
     RepeatStage repeat(tail, &tail, counter);
     CleanUpStage cleanUp(repeat, counter);
@@ -519,7 +624,7 @@ LineList writeReport(const ReportInputs& inputs, ReportSwitches switches) {
     LineList out;
     out.reserve(size.characters, size.lines);
     Collector collector(out);
-    pushThroughStages(collector, inputs, switches, size.counter, nullptr);
+    pushThroughStages(collector, inputs, switches, size.counterBesideCalculation, nullptr);
     return out;
 }
 
@@ -529,7 +634,7 @@ LineList writeReport(const ReportInputs& inputs, ReportSwitches switches, Text&&
     reading.calculationList = storage;
     const ReportSize size = measureReport(reading, switches.showResolution);
     InPlaceCollector collector(storage, size.lines);
-    pushThroughStages(collector, reading, switches, size.counter, &collector);
+    pushThroughStages(collector, reading, switches, size.counterBesideCalculation, &collector);
     return collector.take();
 }
 

@@ -457,5 +457,67 @@ TEST(Report, BuiltInTheCalculationBufferIsTheReportOfACopy) {
     }
 }
 
+// The stream gives what the passes give one after the other over the written lines,
+// whatever the lists: the equation and the result line canonical or not, the forms of
+// the isolation now equal to the equation and now not, and calculation lines that
+// repeat or lose their last character, written into a buffer of their own or in the
+// calculation list's own buffer (where a line kept for a comparison may lie where the
+// tidied report is being written).
+TEST(Report, StreamedOverRandomListsIsThePassesOneAfterTheOther) {
+    const Lines pieces = {
+        "",  "a", "+(3)",      "3",         "3=",  "++(3)=",  "+(x)=", "+(5)=",     "+(+(5)-+(2))",
+        "+", "=", "+(A)=+(0)", "+(x)=+(3)", "x=3", "-(-(0))", "-0=",   "+(x)=+(3)="};
+    std::mt19937 random(29u);
+    auto pick = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    auto list = [&](std::size_t entries) {
+        Text text;
+        for (std::size_t k = 0; k < entries; ++k) {
+            if (pick(3) == 0 && !text.empty()) {
+                const std::size_t end = text.size() - 1;
+                const std::size_t start = text.rfind(u'#', end - 1);
+                Text previous = text.substr(start == Text::npos ? 0 : start + 1,
+                                            end - (start == Text::npos ? 0 : start + 1));
+                if (pick(2) == 0 && !previous.empty())
+                    previous.pop_back();
+                text.append(previous);
+            } else {
+                text.append(T(pieces[pick(pieces.size())]));
+            }
+            text.push_back(u'#');
+        }
+        return text;
+    };
+    SumExample example;
+    for (int round = 0; round < 3000; ++round) {
+        example.canonical = T(pieces[pick(pieces.size())]);
+        example.resultLine = pick(2) == 0 ? example.canonical : T(pieces[pick(pieces.size())]);
+        example.creationList = list(pick(4));
+        if (pick(2) == 0)
+            example.creationList = example.canonical + u'#' + example.creationList;
+        example.calculationList = list(pick(14));
+        for (const bool keepCanonical : {false, true})
+            for (const bool showResolution : {false, true}) {
+                const CountedLines written = writeReportLines(example.inputs(), showResolution);
+                const Lines expected =
+                    keepCanonical
+                        ? linesOf(written.lines)
+                        : linesOf(tailPass(repeatPass({cleanUpPass(written), written.counter})));
+                const ReportSwitches switches{keepCanonical, showResolution};
+                ASSERT_EQ(linesOf(writeReport(example.inputs(), switches)), expected)
+                    << "round " << round << ", canonical " << keepCanonical << ", resolution "
+                    << showResolution;
+                Text taken = example.calculationList;
+                taken.shrink_to_fit();
+                ReportInputs inputs = example.inputs();
+                inputs.calculationList = TextView();
+                ASSERT_EQ(linesOf(writeReport(inputs, switches, std::move(taken))), expected)
+                    << "in place, round " << round << ", canonical " << keepCanonical
+                    << ", resolution " << showResolution;
+            }
+    }
+}
+
 } // namespace
 } // namespace tvime
