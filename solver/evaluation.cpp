@@ -291,58 +291,89 @@ void evaluateGroup(EvaluationState& ev, OpenGroup& group) {
     mergeSignsBefore(ev, group.position);
 }
 
-// Calls `visit(layer, index, opening)` for each parenthesis of `text` in text order, with the
-// layers scanParentheses gives, without keeping them all; stops when `visit` gives false.
-template <typename Visit> void forEachParenthesis(TextView text, Visit visit) {
+// The layer of the parentheses as a walk over a text meets them: a parenthesis right after
+// its partner stays on that one's layer.
+struct LayerWalk {
     std::int64_t layer = 0;
-    char16_t previous = noChar;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c != u'(' && c != u')')
-            continue;
-        // A parenthesis right after its partner stays on that one's layer.
+    char16_t previous = noChar; // the last parenthesis met
+
+    // The layer of parenthesis `c`, the walk moved past it.
+    std::int64_t step(char16_t c) {
         if (c == u'(' && previous != u')')
             ++layer;
         else if (c == u')' && previous != u'(')
             --layer;
         previous = c;
-        if (!visit(layer, i, c == u'('))
-            return;
+        return layer;
     }
+};
+
+std::int64_t deepestLayer(TextView text) {
+    LayerWalk walk;
+    std::int64_t deepest = 0;
+    for (const char16_t c : text)
+        if (c == u'(' || c == u')')
+            deepest = std::max(deepest, walk.step(c));
+    return deepest;
 }
 
-// One pass: the first group with items on the layer above the deepest one is
-// evaluated. Gives that layer, or 0 when no group was evaluated.
-std::int64_t evaluatePass(EvaluationState& ev) {
-    std::int64_t deepest = 0;
-    forEachParenthesis(ev.other, [&](std::int64_t layer, std::size_t, bool) {
-        deepest = std::max(deepest, layer);
-        return true;
-    });
-    const std::int64_t layer = deepest - 1;
-    if (layer < 1)
-        return 0;
-    // The openings on that layer, in text order; the other side does not change until a
-    // group is evaluated, and then the walk ends.
-    std::vector<std::size_t> openings;
-    forEachParenthesis(ev.other, [&](std::int64_t at, std::size_t index, bool opening) {
-        if (opening && at == layer)
-            openings.push_back(index);
-        return true;
-    });
-    for (const std::size_t open : openings) {
-        const auto items = readGroupItems(ev.other, open);
+// What one pass tells the next one on the same layer. A pass evaluates the first group
+// with items whose opening stands on the layer above the deepest, after every group on
+// that layer before it was found without items. Evaluating a group leaves the text before
+// it as it was, and its parentheses become a term's, which leaves the walk after it as
+// it was: so the next pass, while groups with items stay on that layer, goes on from where
+// the group stood, with the walk as it was there.
+struct PassCursor {
+    bool valid = false;
+    std::int64_t layer = 0;   // the layer the groups are evaluated on
+    std::size_t resumeAt = 0; // where the last group evaluated stood
+    LayerWalk walkBefore;     // the walk just before `resumeAt`
+};
+
+// The first group with items on `layer` from `from` on, with the walk `walk` standing just
+// before `from`, evaluated. Gives `layer`, 0 when no group from there on holds items, or
+// 0 with a refusal when a group on the layer is not in canonical shape.
+std::int64_t evaluateFirstGroupFrom(EvaluationState& ev, PassCursor& cursor, std::int64_t layer,
+                                    std::size_t from, LayerWalk walk) {
+    const TextView text = ev.other;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'(' && c != u')')
+            continue;
+        const LayerWalk before = walk;
+        if (walk.step(c) != layer || c != u'(')
+            continue;
+        const auto items = readGroupItems(ev.other, i);
         OpenGroup group;
-        if (!items || !openGroup(ev, open, *items, group)) {
+        if (!items || !openGroup(ev, i, *items, group)) {
             ev.out.refusal = messages::noStepForForm;
             return 0;
         }
         if (group.operands.empty())
             continue;
+        cursor = {true, layer, i, before};
         evaluateGroup(ev, group);
         return layer;
     }
     return 0;
+}
+
+// One pass: the first group with items on the layer above the deepest one is
+// evaluated. Gives that layer, or 0 when no group was evaluated.
+std::int64_t evaluatePass(EvaluationState& ev, PassCursor& cursor) {
+    if (cursor.valid) {
+        cursor.valid = false;
+        const std::int64_t layer =
+            evaluateFirstGroupFrom(ev, cursor, cursor.layer, cursor.resumeAt, cursor.walkBefore);
+        if (layer != 0 || ev.out.refusal)
+            return layer;
+        // No group with items is left on that layer, so nothing stands deeper than it
+        // any more: the pass starts afresh.
+    }
+    const std::int64_t layer = deepestLayer(ev.other) - 1;
+    if (layer < 1)
+        return 0;
+    return evaluateFirstGroupFrom(ev, cursor, layer, 0, LayerWalk());
 }
 
 TextView lastLine(TextView list) {
@@ -409,8 +440,9 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
     appendLine(list, ev.other + u"=");
     // Each pass evaluates one group and writes its result back; the last pass is
     // the one on the outermost layer.
+    PassCursor cursor;
     for (;;) {
-        const std::int64_t layer = evaluatePass(ev);
+        const std::int64_t layer = evaluatePass(ev, cursor);
         if (ev.out.refusal)
             return finished(ev, undecided);
         if (layer <= 1 || ev.noResult)

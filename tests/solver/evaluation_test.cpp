@@ -1,9 +1,12 @@
 #include "solver/evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
+#include "notation/character_sets.h"
 #include "notation/messages.h"
 #include "solver/isolation.h"
 #include "support/case_name.h"
@@ -638,6 +642,135 @@ INSTANTIATE_TEST_SUITE_P(
                       CountedStatesCase{"negative_terms_merging_signs", u"7", u"-(-3)+(-2)", false},
                       CountedStatesCase{"products_in_a_sum", u"1", u"+(2·3)", false}),
     test::caseName);
+
+} // namespace
+} // namespace tvime
+
+namespace tvime {
+namespace {
+
+// Each pass evaluates the first group with items on the layer above the deepest one, found
+// by walking the whole side from its start; the layers as the evaluation counts them, a
+// parenthesis right after its partner staying on that one's layer.
+struct GroupExtent {
+    std::size_t open = 0;
+    std::size_t close = 0;
+};
+
+std::optional<GroupExtent> groupOfNextPass(TextView side) {
+    std::vector<std::int64_t> layers(side.size(), 0);
+    std::int64_t layer = 0;
+    std::int64_t deepest = 0;
+    char16_t previous = noChar;
+    for (std::size_t i = 0; i < side.size(); ++i) {
+        const char16_t c = side[i];
+        if (c != u'(' && c != u')')
+            continue;
+        if (c == u'(' && previous != u')')
+            ++layer;
+        else if (c == u')' && previous != u'(')
+            --layer;
+        previous = c;
+        layers[i] = layer;
+        deepest = std::max(deepest, layer);
+    }
+    for (std::size_t i = 0; i < side.size(); ++i) {
+        if (side[i] != u'(' || layers[i] != deepest - 1)
+            continue;
+        // A group with items holds another group.
+        std::size_t depth = 0;
+        bool inner = false;
+        for (std::size_t j = i; j < side.size(); ++j) {
+            if (side[j] == u'(')
+                inner |= ++depth > 1;
+            else if (side[j] == u')' && --depth == 0) {
+                if (inner)
+                    return GroupExtent{i, j};
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// True when `after` is `before` with two neighbouring signs merged into one.
+bool isOneSignMerged(TextView before, TextView after) {
+    if (after.size() + 1 != before.size())
+        return false;
+    std::size_t i = 0;
+    while (i < after.size() && before[i] == after[i])
+        ++i;
+    // The merged sign may equal the first of the two, so the pair starts at i or just before.
+    for (std::size_t j = i == 0 ? 0 : i - 1; j <= i; ++j) {
+        if (j + 1 >= before.size() || !isSign(before[j]) || !isSign(before[j + 1]))
+            continue;
+        if (before.substr(0, j) == after.substr(0, j) &&
+            after[j] == mergedSign(before[j], before[j + 1]) &&
+            before.substr(j + 2) == after.substr(j + 1))
+            return true;
+    }
+    return false;
+}
+
+// A side of sums and products of small numbers, groups nested at random depths.
+std::string randomGroups(std::mt19937& random, int depth) {
+    std::uniform_int_distribution<int> count(2, depth > 1 ? 3 : 6);
+    std::uniform_int_distribution<int> digit(1, 9);
+    std::uniform_int_distribution<int> kind(0, 3);
+    const char* operation = kind(random) == 0 ? "·" : "+";
+    std::string out;
+    const int items = count(random);
+    for (int i = 0; i < items; ++i) {
+        if (i > 0)
+            out += operation;
+        if (depth > 0 && kind(random) != 0)
+            out += "(" + randomGroups(random, depth - 1) + ")";
+        else
+            out += std::to_string(digit(random));
+    }
+    return out;
+}
+
+// Every state a pass writes differs from the one before it only inside the group a walk
+// from the start of the side picks, or by the merge of two signs: groups on one layer are
+// evaluated from left to right, and a layer is finished before the one above it, however
+// many separate groups the side holds.
+TEST(EvaluationOrder, EachPassTakesTheFirstGroupOnTheLayerAboveTheDeepest) {
+    std::mt19937 random(27);
+    for (int round = 0; round < 300; ++round) {
+        const std::string equation = "x=" + randomGroups(random, 1 + round % 4);
+        const Evaluation e = solveTyped(equation.c_str());
+        ASSERT_FALSE(e.refusal) << equation;
+        std::vector<Text> states;
+        TextView list = e.calculationList;
+        list.remove_prefix(list.find(u'#') + 1);
+        while (!list.empty()) {
+            const std::size_t end = list.find(u'#');
+            TextView line = list.substr(0, end);
+            if (line.ends_with(u'='))
+                line.remove_suffix(1);
+            states.emplace_back(line);
+            list.remove_prefix(end + 1);
+        }
+        // The last state is one signed number, the result.
+        ASSERT_FALSE(states.empty()) << equation;
+        EXPECT_FALSE(groupOfNextPass(states.back())) << equation << ": " << U8(states.back());
+        EXPECT_EQ(U8(e.resultLine), "+(x)=" + U8(states.back())) << equation;
+        for (std::size_t k = 0; k + 1 < states.size(); ++k) {
+            const TextView before = states[k];
+            const TextView after = states[k + 1];
+            if (isOneSignMerged(before, after))
+                continue;
+            const auto group = groupOfNextPass(before);
+            ASSERT_TRUE(group) << equation << ": " << U8(before);
+            // The sign before the group may merge with the value's.
+            const std::size_t from = group->open - 1;
+            const TextView tail = before.substr(group->close + 1);
+            EXPECT_TRUE(after.substr(0, from) == before.substr(0, from) && after.ends_with(tail))
+                << equation << ": " << U8(before) << " -> " << U8(after);
+        }
+    }
+}
 
 } // namespace
 } // namespace tvime
