@@ -120,11 +120,12 @@ class OtherSideBuilder {
     OtherSide out_;
 };
 
-// The side with the unknown taken apart for one step.
+// The side with the unknown taken apart for one step: views of the current form, which
+// stays as it is until the step's new form is written.
 struct UnknownSide {
     char16_t sign = u'+';
-    Text group; // the side without its sign, "(...)"
-    std::vector<Text> items;
+    TextView group; // the side without its sign, "(...)"
+    std::vector<TextView> items;
     Text operations;
     std::size_t unknownItem = 0;
 };
@@ -154,6 +155,15 @@ struct Loop {
     bool tooLong = false; // the list grew beyond its bound: the isolation stops
 };
 
+// A sign and the text it stands before.
+Text signed_(char16_t sign, TextView text) {
+    Text out;
+    out.reserve(text.size() + 1);
+    out.push_back(sign);
+    out.append(text);
+    return out;
+}
+
 Undoing refused(TextView message) {
     Undoing undoing;
     undoing.refusal = message;
@@ -164,19 +174,20 @@ Undoing refused(TextView message) {
 std::optional<UnknownSide> readUnknownSide(TextView side) {
     UnknownSide unknown;
     unknown.sign = side[0];
-    unknown.group = Text(side.substr(1));
+    unknown.group = side.substr(1);
     if (unknown.group == unknownTerm)
         return unknown;
-    const auto parts = readGroupItems(unknown.group, 0);
+    auto parts = readGroupItems(unknown.group, 0);
     if (!parts || parts->items.size() < 2 || operationFamily(parts->operations) == noChar)
         return std::nullopt;
+    unknown.items.reserve(parts->items.size());
     for (const auto& item : parts->items) {
         const TextView text = itemText(unknown.group, item);
         if (text.find(u'x') != TextView::npos)
             unknown.unknownItem = unknown.items.size();
-        unknown.items.emplace_back(text);
+        unknown.items.push_back(text);
     }
-    unknown.operations = parts->operations;
+    unknown.operations = std::move(parts->operations);
     return unknown;
 }
 
@@ -202,7 +213,8 @@ Undoing undoAddition(const UnknownSide& side, const OtherSide& other) {
     for (std::size_t i = 0; i < side.items.size(); ++i) {
         const char16_t op = i == 0 ? u'+' : side.operations[i - 1];
         if (i == side.unknownItem) {
-            undoing.unknownSide = Text{op, side.sign} + side.items[i];
+            undoing.unknownSide = Text{op, side.sign};
+            undoing.unknownSide.append(side.items[i]);
             continue;
         }
         carry.push_back(invertedAdditive(op));
@@ -237,7 +249,7 @@ Undoing undoMultiplication(const UnknownSide& side, const OtherSide& other) {
     else
         builder.typed(divisor);
     builder.typed(u")");
-    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), {}};
+    return {signed_(side.sign, side.items[side.unknownItem]), builder.take(), {}};
 }
 
 // Undoing ":" between two items. With x as dividend the other side is
@@ -245,7 +257,7 @@ Undoing undoMultiplication(const UnknownSide& side, const OtherSide& other) {
 // no sign of its own repeated); with x as divisor the dividend is divided by
 // the other side. The side's sign stays with the unknown.
 Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
-    const Text& otherItem = side.items[1 - side.unknownItem];
+    const TextView otherItem = side.items[1 - side.unknownItem];
     OtherSideBuilder builder;
     if (side.unknownItem == 0) {
         if (operationFamily(otherOperations(other)) == u'·')
@@ -260,7 +272,7 @@ Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
     } else {
         builder.typed(u"+(").typed(otherItem).typed(u":").previous(other).typed(u")");
     }
-    return {Text{side.sign} + side.items[side.unknownItem], builder.take(), {}};
+    return {signed_(side.sign, side.items[side.unknownItem]), builder.take(), {}};
 }
 
 // Undoing "/" or "\" with x first: the other side gets the inverse operation.
@@ -276,24 +288,25 @@ Undoing undoPowerOrRoot(const UnknownSide& side, const OtherSide& other, bool ro
     else
         builder.typed(u"\\");
     builder.typed(side.items[1]).typed(u")");
-    return {u"+" + side.items[0], builder.take(), {}};
+    return {signed_(u'+', side.items[0]), builder.take(), {}};
 }
 
 // A group of ":", "/" or "\" with more than two items is undone from its last
-// item: all items but the last become one signed group, the first of two.
-UnknownSide splitLastItem(const UnknownSide& side) {
+// item: all items but the last become one signed group, the first of two, written into
+// `front`, which the caller keeps while the split side is used.
+UnknownSide splitLastItem(const UnknownSide& side, Text& front) {
     const std::size_t last = side.items.size() - 1;
     UnknownSide split;
     split.sign = side.sign;
     split.group = side.group;
-    Text front = u"+(";
+    front = u"+(";
     for (std::size_t i = 0; i < last; ++i) {
         if (i != 0)
             front.push_back(side.operations[i - 1]);
         front.append(side.items[i]);
     }
     front.push_back(u')');
-    split.items = {std::move(front), side.items[last]};
+    split.items = {TextView(front), side.items[last]};
     split.operations = Text{side.operations[last - 1]};
     split.unknownItem = side.unknownItem == last ? 1 : 0;
     return split;
@@ -305,7 +318,8 @@ Undoing undoOperation(const UnknownSide& side, const OtherSide& other) {
         return undoAddition(side, other);
     if (family == u'·')
         return undoMultiplication(side, other);
-    const UnknownSide two = side.items.size() > 2 ? splitLastItem(side) : side;
+    Text front;
+    const UnknownSide two = side.items.size() > 2 ? splitLastItem(side, front) : side;
     if (family == u':')
         return undoDivision(two, other);
     if (two.unknownItem != 0)
@@ -389,8 +403,17 @@ void moveLeadingMinus(Loop& loop) {
     writeForm(loop);
 }
 
+// The form's buffer is written over in place: neither side is a view of it.
+void setForm(Loop& loop, TextView unknownSide, TextView other) {
+    loop.form.clear();
+    loop.form.reserve(unknownSide.size() + 1 + other.size());
+    loop.form.append(unknownSide);
+    loop.form.push_back(u'=');
+    loop.form.append(other);
+}
+
 void writeNewForm(Loop& loop, const Text& unknownSide, OtherSide other) {
-    loop.form = unknownSide + u"=" + other.text;
+    setForm(loop, unknownSide, other.text);
     loop.rootRaisings = std::move(other.rootRaisings);
     loop.divisionProducts = std::move(other.divisionProducts);
     if (!listHolds(loop, loop.form, unknownSide.size()))
@@ -439,7 +462,7 @@ Refusal undoOuterStep(Loop& loop) {
     if (side->group == unknownTerm) {
         if (side->sign == u'+') {
             // Already solved: this form is the whole isolation.
-            loop.form = Text(solvedStart) + split->other.text;
+            setForm(loop, solvedStart.substr(0, solvedStart.size() - 1), split->other.text);
             loop.rootRaisings = split->other.rootRaisings;
             loop.divisionProducts = split->other.divisionProducts;
             loop.creationList.clear();
@@ -448,7 +471,7 @@ Refusal undoOuterStep(Loop& loop) {
             listForm(loop);
             return {};
         }
-        writeNewForm(loop, Text{side->sign} + side->group, split->other);
+        writeNewForm(loop, signed_(side->sign, side->group), split->other);
         return {};
     }
     Undoing undoing = undoOperation(*side, split->other);
@@ -463,6 +486,9 @@ Refusal undoOuterStep(Loop& loop) {
 Isolation isolateUnknown(TextView canonicalText) {
     Loop loop;
     loop.form = Text(canonicalText);
+    // Room for the first forms: most isolations take a few steps of about this length.
+    loop.creationList.reserve(4 * (canonicalText.size() + 1));
+    loop.listed.reserve(8);
     listForm(loop);
     // The canonical form of a typed equation holds no two signs in a row; a text given
     // with them has them merged first, for no step is made for them.
