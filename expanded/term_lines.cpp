@@ -126,6 +126,40 @@ Writer<kind>::termsLeft(const TermList& list, TermList::Id skipA, TermList::Id s
     return {terms, lengths};
 }
 
+template <Output kind> bool Writer<kind>::repeatRun(const TermRun& run) {
+    if (!lastRun_.sameAs(run) || lastRun_.list == nullptr)
+        return false;
+    if constexpr (kind == Output::Shown) {
+        if (!encoder_.samePlaceAs(lastRun_.before))
+            return false;
+        encoder_.resumeAs(lastRun_.after, lastRun_.after.removed() - lastRun_.before.removed());
+    }
+    // The run stands earlier in this same working; appending from it is safe even when the
+    // working grows.
+    working_->append(working_->data() + lastRun_.at, lastRun_.length);
+    return true;
+}
+
+template <Output kind> void Writer<kind>::keepRun(TermRun& run) {
+    run.length = working_->size() - run.at;
+    run.after = encoder_;
+    lastRun_ = run;
+}
+
+// Writes a run of term texts through `write`, which gives how many terms it wrote, or copies
+// it when the last run written was the same.
+template <Output kind>
+template <typename Write>
+std::size_t Writer<kind>::writeRun(TermRun run, Write&& write) {
+    if (repeatRun(run))
+        return lastRun_.terms;
+    run.at = working_->size();
+    run.before = encoder_;
+    run.terms = write();
+    keepRun(run);
+    return run.terms;
+}
+
 template <Output kind>
 void Writer<kind>::termTexts(const TermList& list, TermList::Id skipA, TermList::Id skipB,
                              bool trailingPlus) {
@@ -134,19 +168,28 @@ void Writer<kind>::termTexts(const TermList& list, TermList::Id skipA, TermList:
         const auto [terms, lengths] = termsLeft(list, skipA, skipB);
         const std::size_t joiners = trailingPlus ? terms : terms == 0 ? 0 : terms - 1;
         length_ += lengths + terms + joiners;
-        return;
-    }
-    bool first = true;
-    for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
-        if (id == skipA || id == skipB)
-            continue;
-        if (!first && !trailingPlus)
-            put(u'+');
-        put(u'+');
-        putBody(list, id);
-        if (trailingPlus)
-            put(u'+');
-        first = false;
+    } else {
+        TermRun run;
+        run.list = &list;
+        run.changes = list.changes();
+        run.skipA = skipA;
+        run.skipB = skipB;
+        run.joining = trailingPlus ? Joining::TrailingPlus : Joining::Plus;
+        writeRun(run, [&] {
+            std::size_t written = 0;
+            for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
+                if (id == skipA || id == skipB)
+                    continue;
+                if (written != 0 && !trailingPlus)
+                    put(u'+');
+                put(u'+');
+                putBody(list, id);
+                if (trailingPlus)
+                    put(u'+');
+                ++written;
+            }
+            return written;
+        });
     }
 }
 
@@ -158,18 +201,27 @@ std::size_t Writer<kind>::signedTermTexts(const TermList& list, TermList::Id ski
         const auto [terms, lengths] = termsLeft(list, skipA, skipB);
         length_ += lengths + terms + (terms == 0 ? 0 : terms - 1);
         return terms;
+    } else {
+        TermRun run;
+        run.list = &list;
+        run.changes = list.changes();
+        run.skipA = skipA;
+        run.skipB = skipB;
+        run.joining = Joining::Signed;
+        return writeRun(run, [&] {
+            std::size_t written = 0;
+            for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
+                if (id == skipA || id == skipB)
+                    continue;
+                put(list[id].sign);
+                if (written != 0)
+                    put(u'+');
+                putBody(list, id);
+                ++written;
+            }
+            return written;
+        });
     }
-    std::size_t written = 0;
-    for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
-        if (id == skipA || id == skipB)
-            continue;
-        put(list[id].sign);
-        if (written != 0)
-            put(u'+');
-        putBody(list, id);
-        ++written;
-    }
-    return written;
 }
 
 // The working comes from the table of tally operations, in the notation of the lines
@@ -202,6 +254,8 @@ template <Output kind> void Writer<kind>::tidyCanonicalLines() {
         handOverShownLines();
         call.tidier->tidyLines(working, shownLines_.end);
         shownLines_ = {working.size(), working.size()};
+        // The tidied lines are rewritten in place: no run written before is copied again.
+        lastRun_ = TermRun{};
     }
 }
 

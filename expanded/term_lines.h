@@ -155,6 +155,36 @@ template <Output kind> class Writer {
     void finish();
 
   private:
+    /// How a run of term texts joins its terms.
+    enum class Joining : std::uint8_t { Plus, TrailingPlus, Signed };
+    /// A run of the term texts of a list, as a line writes it: the list as it stood, the
+    /// terms left out and how they were joined, and where the run was written and from which
+    /// place of the encoder. The lines of one step mostly write the same run (every line of
+    /// a carry, of a decomposition, of one pair's product), so a run written again is copied
+    /// from where it was first written.
+    struct TermRun {
+        const TermList* list = nullptr;
+        std::uint64_t changes = 0;
+        TermList::Id skipA = TermList::none;
+        TermList::Id skipB = TermList::none;
+        Joining joining = Joining::Plus;
+        std::size_t at = 0;
+        std::size_t length = 0;
+        std::size_t terms = 0;
+        DisplayEncoder before{};
+        DisplayEncoder after{};
+
+        bool sameAs(const TermRun& other) const {
+            return list == other.list && changes == other.changes && skipA == other.skipA &&
+                   skipB == other.skipB && joining == other.joining;
+        }
+    };
+    /// Copies the run when it was the last one written from this place; false when not.
+    bool repeatRun(const TermRun& run);
+    /// Remembers the run just written from `run.at` with `run.terms` terms.
+    void keepRun(TermRun& run);
+    template <typename Write> std::size_t writeRun(TermRun run, Write&& write);
+
     /// The terms of `list` but `skipA` and `skipB` that a line writes, and their texts'
     /// lengths (the Length output's).
     std::pair<std::size_t, std::uint64_t> termsLeft(const TermList& list, TermList::Id skipA,
@@ -172,6 +202,7 @@ template <Output kind> class Writer {
     std::size_t removedHandedOver_ = 0;
     std::uint64_t length_ = 0;
     std::uint64_t limit_ = 0;
+    TermRun lastRun_{};
 };
 
 /// The line of merging terms `i` and `j` of one order: the other terms, then the two digits

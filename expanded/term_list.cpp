@@ -93,6 +93,7 @@ void TermList::reserve(std::size_t terms) {
 }
 
 TermList::Id TermList::append(Term term) {
+    ++changes_;
     if (collapse_) {
         if (const Id holder = lowestWithOrder(term.order); holder != none) {
             addInto(holder, term);
@@ -130,6 +131,7 @@ void TermList::addInto(Id id, const Term& term) {
 }
 
 void TermList::remove(Id id) {
+    ++changes_;
     if (form_ == BodyForm::Length)
         bodyLengths_ -= bodyLength(id);
     unlink(id);

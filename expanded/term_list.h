@@ -82,6 +82,8 @@ class TermList {
 
     const Term& operator[](Id id) const { return records_[id].term; }
     std::size_t size() const { return count_; }
+    /// Counts every change of the list: equal counts, the same terms.
+    std::uint64_t changes() const { return changes_; }
     Id first() const { return head_; }
     Id next(Id id) const { return records_[id].links.next; }
 
@@ -155,6 +157,7 @@ class TermList {
     BodyForm form_ = BodyForm::Canonical;
     DigitStyle style_ = DigitStyle::Characters;
     std::uint64_t bodyLengths_ = 0;
+    std::uint64_t changes_ = 0;
     /// Everything kept of one term, by id.
     struct Record {
         Term term;

@@ -100,6 +100,21 @@ class DisplayEncoder {
     /// The characters left out so far.
     std::size_t removed() const { return removed_; }
 
+    /// Whether this encoder stands where `other` stood: the same place in a line, so the
+    /// same canonical text would come out of both alike.
+    bool samePlaceAs(const DisplayEncoder& other) const {
+        return previous_ == other.previous_ && openingWaits_ == other.openingWaits_ &&
+               sideFound_ == other.sideFound_ && minusBeforeSide_ == other.minusBeforeSide_ &&
+               sideDropped_ == other.sideDropped_ && closingShown_ == other.closingShown_;
+    }
+    /// Goes on from where `after` stopped, `removed` more characters left out: for shown
+    /// text copied from an earlier line, which `after` wrote from this encoder's place.
+    void resumeAs(const DisplayEncoder& after, std::size_t removed) {
+        const std::size_t before = removed_;
+        *this = after;
+        removed_ = before + removed;
+    }
+
   private:
     static bool isItem(char16_t c) { return display::isItem(c); }
 
