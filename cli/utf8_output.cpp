@@ -51,8 +51,8 @@ struct Encoded {
     const char16_t* at;
 };
 
-[[gnu::noinline]] Encoded encodeUnits(char* to, const char16_t* at, const char16_t* stop,
-                                      const char16_t* end) {
+[[gnu::noinline, maybe_unused]] Encoded encodeUnits(char* to, const char16_t* at,
+                                                    const char16_t* stop, const char16_t* end) {
     while (at < stop)
         at = encodeOne(to, at, end);
     return {to, at};
@@ -366,7 +366,7 @@ char* linesInWay(Utf8Way way, char* to, const LineList& lines, std::size_t first
                  std::size_t last) {
     const TextView characters = lines.characters();
     const char16_t* const base = characters.data();
-    const char16_t* const readable = base + characters.size();
+    [[maybe_unused]] const char16_t* const readable = base + characters.size();
     const std::vector<std::size_t>& ends = lines.lineEnds();
     std::size_t begin = first == 0 ? 0 : ends[first - 1];
     for (std::size_t i = first; i < last; ++i) {
