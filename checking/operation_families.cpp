@@ -18,6 +18,8 @@ enum OperationBit : unsigned {
     rooting = 16u,
 };
 
+constexpr CharacterTable isOperationCharacter(sets::operations);
+
 unsigned operationBit(char16_t c) {
     switch (c) {
     case u'+':
@@ -51,28 +53,79 @@ Refusal mixtureMessage(unsigned operations) {
     return {};
 }
 
+bool isMixed(unsigned operations) {
+    const auto has = [operations](unsigned bits) { return (operations & bits) != 0; };
+    return (has(additive) && has(multiplying | dividing | raising | rooting)) ||
+           (has(multiplying) && has(dividing | raising | rooting)) ||
+           (has(dividing) && has(raising | rooting)) || (has(raising) && has(rooting));
+}
+
+// A group with the layer it stands on and its number in the order of the openings. Filled
+// in when it opens: no field is read before it is set.
 struct Group {
-    std::int64_t layer = 0;
-    unsigned operations = 0;
+    std::int64_t layer;
+    std::size_t number;
+    unsigned operations;
 };
 
-// Walk state: the groups still open (indices into the list of groups) and
-// the character before the current one as its group sees it, an inner group
-// counting as one stretch of "#".
+// The groups still open, the outermost first: on the stack itself while they are few.
+class GroupStack {
+  public:
+    void push(const Group& group) {
+        if (size_ < inlineCount)
+            inline_[size_] = group;
+        else
+            heap_.push_back(group);
+        ++size_;
+    }
+    void pop() {
+        if (size_ > inlineCount)
+            heap_.pop_back();
+        --size_;
+    }
+    Group& at(std::size_t i) { return i < inlineCount ? inline_[i] : heap_[i - inlineCount]; }
+    Group& back() { return at(size_ - 1); }
+    std::size_t size() const { return size_; }
+
+  private:
+    static constexpr std::size_t inlineCount = 32;
+    Group inline_[inlineCount];
+    std::vector<Group> heap_;
+    std::size_t size_ = 0;
+};
+
+// Walk state: the groups still open and the character before the current one as its
+// group sees it, an inner group counting as one stretch of "#". A group's operations are
+// all known when it closes; the first mixed group of the deepest layer that has one is
+// kept as the walk goes.
 struct GroupWalk {
-    std::vector<Group> groups;
-    std::vector<std::size_t> open;
+    GroupStack open;
+    std::size_t opened = 0;
     char16_t previous = u'(';
+    bool found = false;
+    Group first{};
 
     void openGroup() {
-        open.push_back(groups.size());
-        groups.push_back({static_cast<std::int64_t>(open.size()), 0});
+        open.push({static_cast<std::int64_t>(open.size()) + 1, opened++, 0});
         previous = u'(';
     }
 
+    void consider(const Group& group) {
+        if (!isMixed(group.operations))
+            return;
+        if (!found || group.layer > first.layer ||
+            (group.layer == first.layer && group.number < first.number)) {
+            first = group;
+            found = true;
+        }
+    }
+
+    // The outermost group, the side itself, stays open to the end.
     void closeGroup() {
-        if (open.size() > 1)
-            open.pop_back();
+        if (open.size() > 1) {
+            consider(open.back());
+            open.pop();
+        }
         previous = u'#';
     }
 
@@ -80,10 +133,9 @@ struct GroupWalk {
     // belongs to the term or group behind it; any other operation character
     // is an operation of the group.
     void meetOperation(char16_t c) {
-        const bool sign =
-            inSet(c, sets::signs) && (previous == u'(' || inSet(previous, sets::operations));
+        const bool sign = isSign(c) && (previous == u'(' || isOperationCharacter(previous));
         if (!sign)
-            groups[open.back()].operations |= operationBit(c);
+            open.back().operations |= operationBit(c);
         previous = c;
     }
 
@@ -92,7 +144,7 @@ struct GroupWalk {
             openGroup();
         else if (c == u')')
             closeGroup();
-        else if (inSet(c, sets::operations))
+        else if (isOperationCharacter(c))
             meetOperation(c);
         else
             previous = c;
@@ -106,18 +158,11 @@ Refusal mixedOperationsIn(TextView side) {
     walk.openGroup();
     for (const char16_t c : side)
         walk.step(c);
-    // Groups are listed by their opening parenthesis, so the first mixed group
-    // of the deepest layer that has one is the first met in the visiting order.
-    const Group* first = nullptr;
-    for (const Group& group : walk.groups) {
-        if (!mixtureMessage(group.operations))
-            continue;
-        if (first == nullptr || group.layer > first->layer)
-            first = &group;
-    }
-    if (first == nullptr)
+    for (std::size_t i = 0; i < walk.open.size(); ++i)
+        walk.consider(walk.open.at(i));
+    if (!walk.found)
         return {};
-    return mixtureMessage(first->operations);
+    return mixtureMessage(walk.first.operations);
 }
 
 } // namespace tvime

@@ -11,8 +11,10 @@
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "checking/double_parenthesis.h"
+#include "checking/operation_families.h"
 #include "equation_generator.h"
 #include "previous_canonical_form.h"
+#include "previous_checks.h"
 #include "support/test_text.h"
 
 namespace tvime {
@@ -87,6 +89,33 @@ TEST(FusedCanonicalForm, DoubleParenthesesTakenOutInPlace) {
         Text text = T(c.text);
         takeOutDoubleParentheses(text);
         EXPECT_EQ(U8(text), c.reduced) << c.text;
+    }
+}
+
+} // namespace
+} // namespace tvime
+
+namespace tvime {
+namespace {
+
+// The family check keeps its groups on a stack and the first mixed group as it goes; the
+// list of every group it replaced names the same group, so the same message.
+TEST(FamilyCheck, NamesTheSameGroupAsTheListOfEveryGroup) {
+    std::mt19937 random(31);
+    static const Text alphabet = u"(((())))+-·:/\\5x";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 50);
+    for (int i = 0; i < 20000; ++i) {
+        Text side;
+        const std::size_t n = length(random);
+        for (std::size_t k = 0; k < n; ++k)
+            side.push_back(alphabet[pick(random)]);
+        // Deep sides take the stack beyond its first few places.
+        if (i % 50 == 0)
+            side = Text(40, u'(') + side + Text(40, u')');
+        const Refusal now = mixedOperationsIn(side);
+        const Refusal before = previous_checks::mixedOperationsIn(side);
+        EXPECT_EQ(now, before) << U8(side);
     }
 }
 
