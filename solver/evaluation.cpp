@@ -65,6 +65,9 @@ struct EvaluationState {
     bool skipsUnseenWorking = false;
     std::size_t unseenWorking = 0;
     bool undecided = false;
+    // Buffers used again by every group: its items as read, its text as written back.
+    GroupItems items;
+    Text groupText;
 };
 
 // The length of the other side as it stands now, a group not yet written back included.
@@ -180,7 +183,8 @@ void writeGroupText(EvaluationState& ev, OpenGroup& group, const Text& groupText
 void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
     if (!isSign(value[0]))
         value.insert(value.begin(), u'+');
-    Text groupText;
+    Text& groupText = ev.groupText;
+    groupText.clear();
     if (group.operandsLeft() == 0) {
         appendSignedGroup(groupText, value);
         writeGroupText(ev, group, groupText);
@@ -343,9 +347,8 @@ std::int64_t evaluateFirstGroupFrom(EvaluationState& ev, PassCursor& cursor, std
         const LayerWalk before = walk;
         if (walk.step(c) != layer || c != u'(')
             continue;
-        const auto items = readGroupItems(ev.other, i);
         OpenGroup group;
-        if (!items || !openGroup(ev, i, *items, group)) {
+        if (!readGroupItemsInto(ev.other, i, ev.items) || !openGroup(ev, i, ev.items, group)) {
             ev.out.refusal = messages::noStepForForm;
             return 0;
         }
@@ -382,6 +385,13 @@ TextView lastLine(TextView list) {
     return previous == TextView::npos ? body : body.substr(previous + 1);
 }
 
+void setResultLine(Evaluation& out, TextView unknownSide, TextView value) {
+    out.resultLine.reserve(unknownSide.size() + 1 + value.size());
+    out.resultLine.append(unknownSide);
+    out.resultLine.push_back(u'=');
+    out.resultLine.append(value);
+}
+
 // Hands the evaluation over, and tells whether a length refusal in it is undecided.
 Evaluation finished(EvaluationState& ev, bool& undecided) {
     undecided = ev.undecided;
@@ -392,8 +402,9 @@ Evaluation finished(EvaluationState& ev, bool& undecided) {
 // whether it must be done again writing all working.
 Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
                     EvaluationOutput output, bool skipsUnseenWorking, bool& undecided) {
-    EvaluationState ev{options, Text(), {u'/', {}}, {u'·', {}}, Evaluation(), false,
-                       0,       true,   0,          0,          std::nullopt};
+    EvaluationState ev{options,      Text(), {u'/', {}}, {u'·', {}},   Evaluation(), false, 0,
+                       true,         0,      0,          std::nullopt, false,        0,     false,
+                       GroupItems(), Text()};
     ev.skipsUnseenWorking = skipsUnseenWorking;
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
@@ -436,8 +447,10 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
         reserveLarge(list, bound);
     }
 #endif
-    appendLine(list, Text(unknownSide) + u"=");
-    appendLine(list, ev.other + u"=");
+    list.append(unknownSide);
+    appendLine(list, u"=");
+    list.append(ev.other);
+    appendLine(list, u"=");
     // Each pass evaluates one group and writes its result back; the last pass is
     // the one on the outermost layer.
     PassCursor cursor;
@@ -460,7 +473,7 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
     // The last line written is always a state of the other side: the other side as it
     // stands now.
     if (!ev.writeStates) {
-        ev.out.resultLine = Text(unknownSide) + u"=" + ev.other;
+        setResultLine(ev.out, unknownSide, ev.other);
         return finished(ev, undecided);
     }
     // The last line loses the "=" of the write-back: it is the value itself.
@@ -469,7 +482,7 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
         ev.out.tidiedLines = ev.tidier->takeStretches();
     // The last line is the other side as it stands now, canonical even where the list holds it
     // tidied.
-    ev.out.resultLine = Text(unknownSide) + u"=" + (ev.tidier ? ev.other : Text(lastLine(list)));
+    setResultLine(ev.out, unknownSide, ev.tidier ? TextView(ev.other) : lastLine(list));
     return finished(ev, undecided);
 }
 

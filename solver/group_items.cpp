@@ -19,30 +19,38 @@ std::optional<std::size_t> matchingParenthesis(TextView text, std::size_t open) 
 
 namespace {
 
+constexpr CharacterTable isOperandCharacter(sets::operandCharacters);
+constexpr CharacterTable isOperation(sets::operations);
+
 // A group without inner parentheses holds one term of operand characters.
 bool holdsOneTerm(TextView text, std::size_t open, std::size_t close) {
     if (close == open + 1)
         return false;
     for (std::size_t i = open + 1; i < close; ++i)
-        if (!inSet(text[i], sets::operandCharacters))
+        if (!isOperandCharacter(text[i]))
             return false;
     return true;
 }
 
 } // namespace
 
-std::optional<GroupItems> readGroupItems(TextView text, std::size_t open) {
+namespace {
+
+// Walks the group that opens at `open`, calling `item(begin, end)` for each item and
+// `operation(c)` for each operation between them; its closing index, or nothing when the
+// group is not in canonical shape.
+template <typename Item, typename Operation>
+std::optional<std::size_t> walkGroup(TextView text, std::size_t open, Item item,
+                                     Operation operation) {
     if (open >= text.size() || text[open] != u'(')
         return std::nullopt;
     const auto close = matchingParenthesis(text, open);
     if (!close)
         return std::nullopt;
-    GroupItems group;
-    group.close = *close;
     if (text.substr(open + 1, *close - open - 1).find(u'(') == TextView::npos) {
         if (!holdsOneTerm(text, open, *close))
             return std::nullopt;
-        return group;
+        return close;
     }
     // Walk the items: sign, group, then either the end or one operation character.
     std::size_t at = open + 1;
@@ -52,15 +60,54 @@ std::optional<GroupItems> readGroupItems(TextView text, std::size_t open) {
         const auto itemClose = matchingParenthesis(text, at + 1);
         if (!itemClose || *itemClose >= *close)
             return std::nullopt;
-        group.items.push_back({at, *itemClose + 1});
+        item(at, *itemClose + 1);
         at = *itemClose + 1;
         if (at == *close)
-            return group;
-        if (!inSet(text[at], sets::operations))
+            return close;
+        if (!isOperation(text[at]))
             return std::nullopt;
-        group.operations.push_back(text[at]);
+        operation(text[at]);
         ++at;
     }
+}
+
+} // namespace
+
+bool readGroupItemsInto(TextView text, std::size_t open, GroupItems& group) {
+    group.items.clear();
+    group.operations.clear();
+    const auto close = walkGroup(
+        text, open,
+        [&](std::size_t begin, std::size_t end) {
+            group.items.push_back({begin, end});
+        },
+        [&](char16_t c) { group.operations.push_back(c); });
+    if (!close)
+        return false;
+    group.close = *close;
+    return true;
+}
+
+char16_t groupFamily(TextView text, std::size_t open) {
+    char16_t family = noChar;
+    bool mixed = false;
+    const auto close = walkGroup(
+        text, open, [](std::size_t, std::size_t) {},
+        [&](char16_t c) {
+            const char16_t own = isSign(c) ? u'+' : c;
+            if (family == noChar)
+                family = own;
+            else if (own != family)
+                mixed = true;
+        });
+    return close && !mixed ? family : noChar;
+}
+
+std::optional<GroupItems> readGroupItems(TextView text, std::size_t open) {
+    GroupItems group;
+    if (!readGroupItemsInto(text, open, group))
+        return std::nullopt;
+    return group;
 }
 
 char16_t operationFamily(TextView operations) {

@@ -37,6 +37,10 @@ std::optional<std::size_t> matchingParenthesis(TextView text, std::size_t open);
 /// operation character, or a term mixed with items.
 std::optional<GroupItems> readGroupItems(TextView text, std::size_t open);
 
+/// The same into `group`, whose buffers are used again; false where `readGroupItems` gives
+/// nothing (`group` then holds no meaning).
+bool readGroupItemsInto(TextView text, std::size_t open, GroupItems& group);
+
 /// True when `side` is one signed group as a whole: a sign, "(", and the parenthesis that
 /// closes it as the last character ("+(+(2)·+(3))").
 bool isSignedGroup(TextView side);
@@ -45,6 +49,11 @@ bool isSignedGroup(TextView side);
 inline TextView itemText(TextView text, const GroupItem& item) {
     return text.substr(item.begin, item.end - item.begin);
 }
+
+/// The family of the operations of the group that opens at `open`, as `operationFamily`
+/// gives it, or noChar when the group is not in canonical shape; reads the group without
+/// keeping its items.
+char16_t groupFamily(TextView text, std::size_t open);
 
 /// The one family the operations belong to ('+' for "+" and "-", otherwise the
 /// operation itself), or noChar when they are empty or mixed.

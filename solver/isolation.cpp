@@ -191,10 +191,9 @@ std::optional<UnknownSide> readUnknownSide(TextView side) {
     return unknown;
 }
 
-// The operations of the other side's group ("" for a single term).
-Text otherOperations(const OtherSide& other) {
-    const auto parts = readGroupItems(other.text, 1);
-    return parts ? parts->operations : Text();
+// The family of the operations of the other side's group (noChar for a single term).
+char16_t otherFamily(const OtherSide& other) {
+    return groupFamily(other.text, 1);
 }
 
 char16_t invertedAdditive(char16_t op) {
@@ -206,7 +205,7 @@ char16_t invertedAdditive(char16_t op) {
 // its sign; otherwise it stands beside the other side's group and must not
 // take that group's sign.
 Undoing undoAddition(const UnknownSide& side, const OtherSide& other) {
-    const bool additive = operationFamily(otherOperations(other)) == u'+';
+    const bool additive = otherFamily(other) == u'+';
     const char16_t carriedSign = additive ? other.text[0] : u'+';
     Text carry;
     Undoing undoing;
@@ -260,7 +259,7 @@ Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
     const TextView otherItem = side.items[1 - side.unknownItem];
     OtherSideBuilder builder;
     if (side.unknownItem == 0) {
-        if (operationFamily(otherOperations(other)) == u'·')
+        if (otherFamily(other) == u'·')
             builder.previous(other, 1).divisionProduct().typed(u"++").typed(otherItem).typed(u")");
         else
             builder.typed(u"+(")
