@@ -153,6 +153,10 @@ struct Loop {
     std::int64_t creationCount = 0;
     std::vector<ListedForm> listed;
     bool tooLong = false; // the list grew beyond its bound: the isolation stops
+    // When only the final form is wanted, the forms are counted instead of listed, none
+    // taken as listed already: their length is then an upper bound of the list's.
+    bool listsForms = true;
+    std::size_t countedCharacters = 0;
 };
 
 // A sign and the text it stands before.
@@ -341,6 +345,12 @@ bool listHolds(const Loop& loop, TextView form, std::size_t equals) {
 }
 
 void listForm(Loop& loop) {
+    if (!loop.listsForms) {
+        loop.countedCharacters += loop.form.size() + 1;
+        if (loop.countedCharacters > maxCreationCharacters)
+            loop.tooLong = true;
+        return;
+    }
     const std::size_t begin = loop.creationList.size();
     appendLine(loop.creationList, loop.form);
     const std::size_t equals = begin + loop.form.find(u'=');
@@ -415,7 +425,7 @@ void writeNewForm(Loop& loop, const Text& unknownSide, OtherSide other) {
     setForm(loop, unknownSide, other.text);
     loop.rootRaisings = std::move(other.rootRaisings);
     loop.divisionProducts = std::move(other.divisionProducts);
-    if (!listHolds(loop, loop.form, unknownSide.size()))
+    if (!loop.listsForms || !listHolds(loop, loop.form, unknownSide.size()))
         writeForm(loop);
     mergeLeadingSigns(loop);
     mergeInnerSigns(loop);
@@ -466,6 +476,7 @@ Refusal undoOuterStep(Loop& loop) {
             loop.divisionProducts = split->other.divisionProducts;
             loop.creationList.clear();
             loop.listed.clear();
+            loop.countedCharacters = 0;
             loop.creationCount = 0;
             listForm(loop);
             return {};
@@ -480,14 +491,17 @@ Refusal undoOuterStep(Loop& loop) {
     return {};
 }
 
-} // namespace
-
-Isolation isolateUnknown(TextView canonicalText) {
+// The isolation, its forms listed or only counted; `tooLong` tells whether it stopped for
+// the length of the list.
+Isolation isolate(TextView canonicalText, bool listsForms, bool& tooLong) {
     Loop loop;
     loop.form = Text(canonicalText);
-    // Room for the first forms: most isolations take a few steps of about this length.
-    loop.creationList.reserve(4 * (canonicalText.size() + 1));
-    loop.listed.reserve(8);
+    loop.listsForms = listsForms;
+    if (listsForms) {
+        // Room for the first forms: most isolations take a few steps of about this length.
+        loop.creationList.reserve(4 * (canonicalText.size() + 1));
+        loop.listed.reserve(8);
+    }
     listForm(loop);
     // The canonical form of a typed equation holds no two signs in a row; a text given
     // with them has them merged first, for no step is made for them.
@@ -504,6 +518,7 @@ Isolation isolateUnknown(TextView canonicalText) {
             return result;
         }
         if (loop.tooLong) {
+            tooLong = true;
             result.refusal = messages::equationTooLong;
             return result;
         }
@@ -514,6 +529,20 @@ Isolation isolateUnknown(TextView canonicalText) {
     result.raisingUndoesRoot = loop.rootRaisings.take();
     result.productUndoesDivision = loop.divisionProducts.take();
     return result;
+}
+
+} // namespace
+
+Isolation isolateUnknown(TextView canonicalText, IsolationOutput output) {
+    bool tooLong = false;
+    if (output == IsolationOutput::FinalForm) {
+        // Counted without a form taken as listed already, the list can only be longer than
+        // it is: where that count stays within the bound, so does the list.
+        Isolation counted = isolate(canonicalText, false, tooLong);
+        if (!tooLong)
+            return counted;
+    }
+    return isolate(canonicalText, true, tooLong);
 }
 
 } // namespace tvime

@@ -28,7 +28,18 @@ struct Isolation {
     std::vector<bool> productUndoesDivision;
 };
 
+/// What the isolation writes down.
+enum class IsolationOutput {
+    /// Every form in the creation list, with their count.
+    WholeList,
+    /// The final form (and the refusal, at the same point) only: the creation list stays
+    /// empty and the count is not given. The forms are counted against the list's bound,
+    /// and where that count alone crosses it, the forms are listed to decide.
+    FinalForm,
+};
+
 /// Isolates the unknown of a canonical equation text.
-Isolation isolateUnknown(TextView canonicalText);
+Isolation isolateUnknown(TextView canonicalText,
+                         IsolationOutput output = IsolationOutput::WholeList);
 
 } // namespace tvime

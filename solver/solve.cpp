@@ -51,7 +51,9 @@ Solved solveUpToReport(TextView equation, const SolveOptions& options, Evaluatio
         return solved;
     }
     solved.canonicalText = canonicalForm(checked.checkedText);
-    solved.isolation = isolateUnknown(solved.canonicalText);
+    solved.isolation = isolateUnknown(solved.canonicalText, output == EvaluationOutput::ResultOnly
+                                                                ? IsolationOutput::FinalForm
+                                                                : IsolationOutput::WholeList);
     if (solved.isolation.refusal) {
         solved.refusal = std::move(solved.isolation.refusal);
         return solved;

@@ -165,6 +165,12 @@ std::vector<BoundCase> boundCases() {
          switches(u"0", u"0", u"1")},
         {"StatesThenLongerDivision", u"x=(" + sumOfOnes(6300) + u")·((9/10):7)",
          switches(u"0", u"0", u"1")},
+        // The forms of "-x=" and a long number fill most of the creation list; the form that
+        // only repeats one listed already is not listed again. Counted without that, the
+        // forms cross the bound, listed they fit: the solve gets through, and just longer
+        // it is stopped.
+        {"FormsFitOnlyWithoutTheRepeatedForm", u"-x=" + Text(4'500'000, u'7'), OptionTable()},
+        {"FormsCrossTheBound", u"-x=" + Text(5'000'000, u'7'), OptionTable()},
     };
 }
 
