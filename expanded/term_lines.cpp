@@ -132,12 +132,19 @@ template <Output kind> bool Writer<kind>::repeatRun(const TermRun& run) {
     if constexpr (kind == Output::Shown) {
         if (!encoder_.samePlaceAs(lastRun_.before))
             return false;
-        encoder_.resumeAs(lastRun_.after, lastRun_.after.removed() - lastRun_.before.removed());
     }
+    copyLastRun();
+    return true;
+}
+
+template <Output kind> std::size_t Writer<kind>::copyLastRun() {
+    if constexpr (kind == Output::Shown)
+        encoder_.resumeAs(lastRun_.after, lastRun_.after.removed() - lastRun_.before.removed());
+    const std::size_t at = working_->size();
     // The run stands earlier in this same working; appending from it is safe even when the
     // working grows.
     working_->append(working_->data() + lastRun_.at, lastRun_.length);
-    return true;
+    return at;
 }
 
 template <Output kind> void Writer<kind>::keepRun(TermRun& run) {
@@ -298,6 +305,62 @@ template <Output kind> void Writer<kind>::handOverShownLines() {
 template <Output kind> void Writer<kind>::listLine(const TermList& list) {
     open();
     termTexts(list);
+    close();
+}
+
+// Canonically the merge line's run is "+" t "+" for every term that stayed (signed: the sign,
+// then "+" but for the first, then t), and the list's run after the merge is that text and
+// the merged term's: "+" t (signed: its sign, "+", t). Shown, the same canonical text read
+// from the same place gives the same shown text.
+template <Output kind>
+void Writer<kind>::listLineAfterMerge(const TermList& list, TermList::Id i, TermList::Id j,
+                                      TermList::Id merged, bool signedTerms) {
+    TermRun run;
+    run.list = &list;
+    run.changes = list.changes() - 3; // j and i removed, `merged` appended
+    run.skipA = i;
+    run.skipB = j;
+    run.joining = signedTerms ? Joining::Signed : Joining::TrailingPlus;
+    const bool follows = kind != Output::Length && list.size() >= 2 && lastRun_.list != nullptr &&
+                         lastRun_.sameAs(run) && lastRun_.terms + 1 == list.size();
+    if (!follows) {
+        if (signedTerms)
+            signedListLine(list);
+        else
+            listLine(list);
+        return;
+    }
+    open();
+    if constexpr (kind != Output::Length) {
+        if constexpr (kind == Output::Shown) {
+            if (!encoder_.samePlaceAs(lastRun_.before)) {
+                if (signedTerms)
+                    signedTermTexts(list);
+                else
+                    termTexts(list);
+                close();
+                return;
+            }
+        }
+        TermRun grown = run;
+        grown.changes = list.changes();
+        grown.skipA = TermList::none;
+        grown.skipB = TermList::none;
+        grown.joining = signedTerms ? Joining::Signed : Joining::Plus;
+        grown.before = encoder_;
+        grown.at = copyLastRun();
+        // The merge line's run ends in "+" after each term: unsigned, that "+" joins the
+        // merged term, which brings its own sign "+"; signed, its sign, then "+".
+        if (signedTerms) {
+            put(list[merged].sign);
+            put(u'+');
+        } else {
+            put(u'+');
+        }
+        putBody(list, merged);
+        grown.terms = list.size();
+        keepRun(grown);
+    }
     close();
 }
 

@@ -151,6 +151,11 @@ template <Output kind> class Writer {
     void listLine(const TermList& list);
     /// The signed line of a list; one term stands without the bracket.
     void signedListLine(const TermList& list);
+    /// The line of `list` (signed with `signedTerms`) just after terms `i` and `j` were
+    /// merged into its last term `merged`, the line of that merge written last: the terms
+    /// that stayed are the merge line's run, copied, and the merged term follows.
+    void listLineAfterMerge(const TermList& list, TermList::Id i, TermList::Id j,
+                            TermList::Id merged, bool signedTerms);
     /// Hands the last lines to the tidier; called once the calculation has written them all.
     void finish();
 
@@ -181,6 +186,8 @@ template <Output kind> class Writer {
     };
     /// Copies the run when it was the last one written from this place; false when not.
     bool repeatRun(const TermRun& run);
+    /// Copies the last run, written from this place, and gives where the copy begins.
+    std::size_t copyLastRun();
     /// Remembers the run just written from `run.at` with `run.terms` terms.
     void keepRun(TermRun& run);
     template <typename Write> std::size_t writeRun(TermRun run, Write&& write);

@@ -31,13 +31,9 @@ void mergePair(TermList& list, TermList::Id i, TermList::Id j, const MergeRules&
     merged.sign = rules.signedTerms ? sum.sign : u'+';
     list.remove(j);
     list.remove(i);
-    list.append(std::move(merged));
-    if (!w.expanded())
-        return;
-    if (rules.signedTerms)
-        w.signedListLine(list);
-    else
-        w.listLine(list);
+    const TermList::Id added = list.append(std::move(merged));
+    if (w.expanded())
+        w.listLineAfterMerge(list, i, j, added, rules.signedTerms);
 }
 
 } // namespace
