@@ -14,7 +14,7 @@ namespace tvime::cli {
 
 namespace {
 
-constexpr std::size_t bufferSize = std::size_t{1} << 16;
+constexpr std::size_t bufferSize = FileOutputBuffer::size;
 
 #ifdef _WIN32
 
@@ -135,6 +135,15 @@ std::streamsize FileOutputBuffer::xsputn(const char* s, std::streamsize n) {
         return n;
     }
     return writeOut(s, count) ? n : 0;
+}
+
+char* FileOutputBuffer::spareRoom(std::size_t& count) {
+    count = static_cast<std::size_t>(epptr() - pptr());
+    return pptr();
+}
+
+void FileOutputBuffer::commit(std::size_t count) {
+    pbump(static_cast<int>(count));
 }
 
 int FileOutputBuffer::sync() {

@@ -25,10 +25,21 @@ class FileBuffer : public std::streambuf {
 /// badbit at the next flush or overflow and is kept in `failure()`.
 class FileOutputBuffer final : public FileBuffer {
   public:
+    /// Bytes the buffer holds.
+    static constexpr std::size_t size = std::size_t{1} << 16;
+
     explicit FileOutputBuffer(int fd);
     ~FileOutputBuffer() override;
     FileOutputBuffer(const FileOutputBuffer&) = delete;
     FileOutputBuffer& operator=(const FileOutputBuffer&) = delete;
+
+    /// Where the next bytes go, and how many fit there before the buffer must be written
+    /// out (by `pubsync`): for writing in place what `sputn` would copy.
+    char* spareRoom(std::size_t& count);
+    /// `count` bytes written at spareRoom() count as put.
+    void commit(std::size_t count);
+    /// Whether no byte waits in the buffer.
+    bool emptied() const { return pptr() == pbase(); }
 
   protected:
     int_type overflow(int_type c) override;

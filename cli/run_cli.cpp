@@ -53,14 +53,67 @@ std::string toUtf8(TextView text) {
     return out;
 }
 
-// The whole report, one pane line per output line, encoded into one buffer that is
-// written out whenever the next lines might not fit, so a report of hundreds of
-// megabytes needs no second copy of itself and no byte is cleared before use. A report
-// that fits is encoded in one go; a longer one in runs of lines that fit. A batch keeps
-// `bytes` from report to report, so it is cleared once, not for every report. The room
-// is made before the first byte goes out, so running out of memory never leaves half a
-// report written.
+// The whole report, one pane line per output line, straight into the output's own
+// buffer: the lines that surely fit what is left of it are encoded there at once, then
+// it is written out and filled again. A line longer than the whole buffer is encoded
+// into `bytes` and written through; the room for it is made before the first byte goes
+// out, so running out of memory never leaves half a report written. False when writing
+// out failed.
+bool writeReportInPlace(std::ostream& out, FileOutputBuffer& file, const LineList& report,
+                        std::string& bytes) {
+    const std::vector<std::size_t>& ends = report.lineEnds();
+    // The room for a line longer than the buffer is made before the first byte goes out.
+    if (3 * report.characterCount() + report.size() + utf8LinesSlack > FileOutputBuffer::size) {
+        std::size_t longest = 0;
+        for (std::size_t i = 0, begin = 0; i < ends.size(); begin = ends[i++])
+            longest = std::max(longest, ends[i] - begin);
+        const std::size_t room = 3 * longest + 1 + utf8LinesSlack;
+        if (room > FileOutputBuffer::size && bytes.size() < room)
+            bytes.resize(room);
+    }
+    std::size_t line = 0;
+    while (line < ends.size()) {
+        std::size_t spare = 0;
+        char* const at = file.spareRoom(spare);
+        std::size_t need = utf8LinesSlack;
+        std::size_t last = line;
+        for (std::size_t begin = line == 0 ? 0 : ends[line - 1]; last < ends.size();
+             begin = ends[last++]) {
+            const std::size_t lineRoom = 3 * (ends[last] - begin) + 1;
+            if (need + lineRoom > spare)
+                break;
+            need += lineRoom;
+        }
+        if (last > line) {
+            file.commit(static_cast<std::size_t>(encodeUtf8Lines(at, report, line, last) - at));
+            line = last;
+        } else if (!file.emptied()) {
+            if (file.pubsync() != 0)
+                return false;
+        } else {
+            const char* end = encodeUtf8Lines(bytes.data(), report, line, line + 1);
+            if (!out.write(bytes.data(), end - bytes.data()))
+                return false;
+            ++line;
+        }
+    }
+    return true;
+}
+
+// The whole report, one pane line per output line, into an output of any kind: encoded
+// into one buffer that is written out whenever the next lines might not fit, so a report
+// of hundreds of megabytes needs no second copy of itself and no byte is cleared before
+// use. A report that fits is encoded in one go; a longer one in runs of lines that fit.
+// A batch keeps `bytes` from report to report, so it is cleared once, not for every
+// report. The room is made before the first byte goes out, so running out of memory
+// never leaves half a report written.
 void writeReport(std::ostream& out, const LineList& report, std::string& bytes) {
+    if (auto* file = dynamic_cast<FileOutputBuffer*>(out.rdbuf()); file != nullptr) {
+        // As a write to a failed stream does, nothing is written.
+        if (out.good() && !writeReportInPlace(out, *file, report, bytes))
+            out.setstate(std::ios::badbit);
+        return;
+    }
     constexpr std::size_t piece = std::size_t{1} << 20;
     const std::size_t whole = 3 * report.characterCount() + report.size() + utf8LinesSlack;
     if (whole <= piece) {
