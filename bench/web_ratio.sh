@@ -22,7 +22,7 @@ best() {
   for _ in $(seq "$runs"); do
     local start end took
     start=$(date +%s.%N)
-    "$@" --batch --reports <"$input" >/dev/null
+    "$@" --batch --reports <"$input" >/dev/null || { echo "failed: $*" >&2; exit 1; }
     end=$(date +%s.%N)
     took=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
     if [ -z "$best_time" ] || awk -v t="$took" -v b="$best_time" 'BEGIN { exit !(t < b) }'; then

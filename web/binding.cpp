@@ -13,9 +13,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include "cli/utf8_output.h"
 #include "form/window.h"
 #include "solver/solve.h"
+#include "web/utf8_lines.h"
 
 namespace {
 
@@ -140,21 +140,21 @@ EMSCRIPTEN_KEEPALIVE std::size_t tvime_utf8_piece(std::size_t first) {
         std::size_t wanted = std::min(piece, 3 * report.characterCount() + report.size());
         for (std::size_t i = 0; i < report.size(); ++i)
             wanted = std::max(wanted, 3 * report[i].size() + 1);
-        if (utf8Piece.size() < wanted)
-            utf8Piece.resize(wanted);
+        if (utf8Piece.size() < wanted + tvime::web::utf8Slack)
+            utf8Piece.resize(wanted + tvime::web::utf8Slack);
+    }
+    const std::size_t room = utf8Piece.size() - tvime::web::utf8Slack;
+    std::size_t needed = 0;
+    std::size_t last = first;
+    for (; last < report.size(); ++last) {
+        needed += 3 * report[last].size() + 1;
+        if (needed > room)
+            break;
     }
     char* const start = utf8Piece.data();
-    char* at = start;
-    std::size_t line = first;
-    for (; line < report.size(); ++line) {
-        const tvime::TextView text = report[line];
-        if (static_cast<std::size_t>(at - start) + 3 * text.size() + 1 > utf8Piece.size())
-            break;
-        at = tvime::cli::encodeUtf8(at, text);
-        *at++ = '\n';
-    }
-    utf8Length = static_cast<std::size_t>(at - start);
-    return line - first;
+    utf8Length =
+        static_cast<std::size_t>(tvime::web::encodeUtf8Lines(start, report, first, last) - start);
+    return last - first;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tvime_utf8_bytes() {

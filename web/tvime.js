@@ -64,6 +64,9 @@
   class Engine {
     constructor(module) {
       this.module = module;
+      // Each setting's value as the module holds it, so that a solve hands over
+      // only the settings that changed.
+      this.optionValues = [];
     }
 
     // `length` UTF-16 units of `text` in a fresh block of wasm memory.
@@ -84,6 +87,29 @@
       } finally {
         m._free(pointer);
       }
+      this.optionValues[index] = text;
+    }
+
+    // Solves with the settings given; true when the solve gave a report. The
+    // outcome stays in the module until tvime_release.
+    run(equation, settings) {
+      const m = this.module;
+      settingNames.forEach((name, index) => {
+        const value = String(settings && settings[name] !== undefined ? settings[name] : startSettings[name]);
+        if (this.optionValues[index] !== value) this.setOption(index, value);
+      });
+      const pointer = this.place(equation);
+      try {
+        return m._tvime_solve(pointer, equation.length) !== 0;
+      } finally {
+        m._free(pointer);
+      }
+    }
+
+    // The refusal's message, read out of the module.
+    message() {
+      const m = this.module;
+      return utf16.decode(new Uint16Array(m.HEAPU16.buffer, m._tvime_text() >>> 0, m._tvime_text_length() >>> 0));
     }
 
     /**
@@ -93,29 +119,41 @@
      */
     solve(equation, settings) {
       const m = this.module;
-      settingNames.forEach((name, index) => {
-        const value = settings && settings[name] !== undefined ? settings[name] : startSettings[name];
-        this.setOption(index, String(value));
-      });
-      const pointer = this.place(equation);
-      let solved;
-      try {
-        solved = m._tvime_solve(pointer, equation.length);
-      } finally {
-        m._free(pointer);
+      if (!this.run(equation, settings)) {
+        const message = this.message();
+        m._tvime_release();
+        return { refused: true, message };
       }
       const textPointer = m._tvime_text() >>> 0;
       const textLength = m._tvime_text_length() >>> 0;
       const text = new Uint16Array(m.HEAPU16.buffer, textPointer, textLength).slice();
-      if (!solved) {
-        m._tvime_release();
-        return { refused: true, message: utf16.decode(text) };
-      }
       const endsPointer = m._tvime_line_ends() >>> 0;
       const lineCount = m._tvime_line_count() >>> 0;
       const ends = new Uint32Array(m.HEAPU32.buffer, endsPointer, lineCount).slice();
       m._tvime_release();
       return { refused: false, report: new Report(text, ends) };
+    }
+
+    /**
+     * Solves as solve() does, but hands the report to `write` as UTF-8, a line
+     * feed after every line, in pieces of about a megabyte: each a Uint8Array
+     * over wasm memory, valid only until `write` returns. Nothing is written
+     * before the room for every piece is made. Gives {refused: false} or
+     * {refused: true, message}.
+     */
+    solveUtf8(equation, settings, write) {
+      const m = this.module;
+      try {
+        if (!this.run(equation, settings)) return { refused: true, message: this.message() };
+        const lineCount = m._tvime_line_count() >>> 0;
+        for (let line = 0; line < lineCount;) {
+          line += m._tvime_utf8_piece(line) >>> 0;
+          write(new Uint8Array(m.HEAPU8.buffer, m._tvime_utf8_bytes() >>> 0, m._tvime_utf8_length() >>> 0));
+        }
+        return { refused: false };
+      } finally {
+        if (!this.outOfMemory) m._tvime_release();
+      }
     }
 
     /** True when the module stopped because it ran out of memory. */

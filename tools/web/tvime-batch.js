@@ -86,45 +86,6 @@ function resultLine(report) {
   return '';
 }
 
-// UTF-8 of a whole report, a line feed after every line, written straight
-// from its UTF-16 buffer; an unpaired surrogate becomes U+FFFD as in tvime-cli.
-function reportBytes(report) {
-  const text = report.text;
-  const ends = report.ends;
-  const bytes = Buffer.allocUnsafe(text.length * 3 + ends.length);
-  let at = 0;
-  let start = 0;
-  for (let line = 0; line < ends.length; line++) {
-    const end = ends[line];
-    for (let i = start; i < end; i++) {
-      let c = text[i];
-      if (c < 0x80) {
-        bytes[at++] = c;
-        continue;
-      }
-      if (c >= 0xd800 && c <= 0xdbff && i + 1 < end && text[i + 1] >= 0xdc00 && text[i + 1] <= 0xdfff) {
-        c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
-      } else if (c >= 0xd800 && c <= 0xdfff) {
-        c = 0xfffd;
-      }
-      if (c < 0x800) {
-        bytes[at++] = 0xc0 | (c >> 6);
-      } else if (c < 0x10000) {
-        bytes[at++] = 0xe0 | (c >> 12);
-        bytes[at++] = 0x80 | ((c >> 6) & 0x3f);
-      } else {
-        bytes[at++] = 0xf0 | (c >> 18);
-        bytes[at++] = 0x80 | ((c >> 12) & 0x3f);
-        bytes[at++] = 0x80 | ((c >> 6) & 0x3f);
-      }
-      bytes[at++] = 0x80 | (c & 0x3f);
-    }
-    bytes[at++] = 0x0a;
-    start = end;
-  }
-  return bytes.subarray(0, at);
-}
-
 function writeAll(bytes) {
   for (let at = 0; at < bytes.length;) {
     try {
@@ -149,24 +110,29 @@ async function main() {
   const lines = fs.readFileSync(0).toString('utf8').split('\n');
   if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
   const formFeed = Buffer.from('\f\n');
-  // Answers gather into pieces of a few megabytes before they are written.
-  const pending = [];
-  let pendingBytes = 0;
-  const add = (bytes) => {
-    pending.push(bytes);
-    pendingBytes += bytes.length;
-    if (pendingBytes > 1 << 22) flush();
-  };
+  // Answers gather in a buffer of a few megabytes before they are written; a
+  // piece as large as the buffer goes out on its own.
+  const pending = Buffer.allocUnsafe(1 << 22);
+  let used = 0;
   const flush = () => {
-    writeAll(Buffer.concat(pending));
-    pending.length = 0;
-    pendingBytes = 0;
+    writeAll(pending.subarray(0, used));
+    used = 0;
+  };
+  const add = (bytes) => {
+    if (used + bytes.length > pending.length) flush();
+    if (bytes.length >= pending.length) {
+      writeAll(bytes);
+      return;
+    }
+    pending.set(bytes, used);
+    used += bytes.length;
   };
   for (let line of lines) {
     if (line.endsWith('\r')) line = line.slice(0, -1);
     let outcome;
     try {
-      outcome = engine.solve(line, settings);
+      // A report goes straight from the module's UTF-8 to the output.
+      outcome = reports ? engine.solveUtf8(line, settings, add) : engine.solve(line, settings);
     } catch (error) {
       if (!ranOutOfMemory(engine, error)) {
         // What was answered before the fault is not lost.
@@ -178,8 +144,7 @@ async function main() {
       engine = await loadEngine();
     }
     if (outcome.refused) add(Buffer.from(`Feilmelding: ${outcome.message}\n`, 'utf8'));
-    else if (reports) add(reportBytes(outcome.report));
-    else add(Buffer.from(resultLine(outcome.report) + '\n', 'utf8'));
+    else if (!reports) add(Buffer.from(resultLine(outcome.report) + '\n', 'utf8'));
     if (reports) add(formFeed);
   }
   flush();

@@ -1,0 +1,145 @@
+#include "web/utf8_lines.h"
+
+#include <cstdint>
+#include <vector>
+
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
+namespace tvime::web {
+
+namespace {
+
+// One unit (or a pair of surrogates) from `at`, which is before `end`; returns
+// where the next one starts.
+const char16_t* encodeOne(char*& to, const char16_t* at, const char16_t* end) {
+    std::uint32_t c = *at++;
+    if (c < 0x80) {
+        *to++ = static_cast<char>(c);
+        return at;
+    }
+    if (c < 0x800) {
+        *to++ = static_cast<char>(0xC0 | (c >> 6));
+        *to++ = static_cast<char>(0x80 | (c & 0x3F));
+        return at;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && at < end && *at >= 0xDC00 && *at <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (*at++ - 0xDC00u);
+        *to++ = static_cast<char>(0xF0 | (c >> 18));
+        *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    } else {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        *to++ = static_cast<char>(0xE0 | (c >> 12));
+    }
+    *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *to++ = static_cast<char>(0x80 | (c & 0x3F));
+    return at;
+}
+
+#if defined(__wasm_simd128__)
+// For each pattern of wide bytes among eight, which bytes of their lead and trail
+// pairs (lead at 2i, trail at 2i + 1) make up the UTF-8, and how many there are;
+// an index of 16 or more gives a zero byte.
+struct Gather {
+    alignas(16) unsigned char index[256][16];
+    unsigned char length[256];
+};
+
+constexpr Gather makeGather() {
+    Gather gather{};
+    for (unsigned wide = 0; wide < 256; ++wide) {
+        unsigned j = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            gather.index[wide][j++] = static_cast<unsigned char>(2 * i);
+            if ((wide >> i) & 1)
+                gather.index[wide][j++] = static_cast<unsigned char>(2 * i + 1);
+        }
+        gather.length[wide] = static_cast<unsigned char>(j);
+        while (j < 16)
+            gather.index[wide][j++] = 0x80;
+    }
+    return gather;
+}
+
+constexpr Gather gather = makeGather();
+
+// The first `count` (1 to 16) of the sixteen units at `in`, when all sixteen fit a
+// byte: ASCII stays, each wide byte c becomes its pair (0xC2 or 0xC3, c & 0xBF), and
+// one swizzle a half gathers the bytes in order. Up to 32 bytes from `out` are
+// written, whatever `count` is; the bytes past the encoded ones are left for the next
+// writes. False, and nothing encoded, when a unit beyond U+00FF is among the sixteen.
+inline bool block16(char*& out, const char16_t* in, unsigned count) {
+    const v128_t first = wasm_v128_load(in);
+    const v128_t second = wasm_v128_load(in + 8);
+    if (wasm_v128_any_true(wasm_v128_and(wasm_v128_or(first, second), wasm_i16x8_splat(-256))))
+        return false;
+    const v128_t packed = wasm_u8x16_narrow_i16x8(first, second);
+    const unsigned wide = static_cast<unsigned>(wasm_i8x16_bitmask(packed)) & ((1u << count) - 1u);
+    if (wide == 0) {
+        wasm_v128_store(out, packed);
+        out += count;
+        return true;
+    }
+    const v128_t isWide = wasm_i8x16_lt(packed, wasm_i8x16_splat(0));
+    // 0x40 set gives 0xC3, else 0xC2.
+    const v128_t wideLead =
+        wasm_i8x16_add(wasm_i8x16_splat(static_cast<char>(0xC2)),
+                       wasm_u8x16_shr(wasm_v128_and(packed, wasm_i8x16_splat(0x40)), 6));
+    const v128_t lead = wasm_v128_bitselect(wideLead, packed, isWide);
+    const v128_t trail = wasm_v128_and(packed, wasm_i8x16_splat(static_cast<char>(0xBF)));
+    const v128_t lowPairs =
+        wasm_i8x16_shuffle(lead, trail, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const v128_t highPairs = wasm_i8x16_shuffle(lead, trail, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28,
+                                                13, 29, 14, 30, 15, 31);
+    const unsigned low = wide & 0xFF;
+    const unsigned high = wide >> 8;
+    wasm_v128_store(out, wasm_i8x16_swizzle(lowPairs, wasm_v128_load(gather.index[low])));
+    wasm_v128_store(out + gather.length[low],
+                    wasm_i8x16_swizzle(highPairs, wasm_v128_load(gather.index[high])));
+    // Each half's length is eight and its wide units; the units past `count` count as
+    // ASCII and are taken off again.
+    out += gather.length[low] + gather.length[high] - (16 - count);
+    return true;
+}
+#endif
+
+// The units from `in` to `end` (a line), each block of sixteen read whole even where
+// the line ends within it, while `readable` allows; what is left goes one unit at a time.
+char* encodeLine(char* out, const char16_t* in, const char16_t* end,
+                 [[maybe_unused]] const char16_t* readable) {
+    while (in < end) {
+        const auto left = static_cast<std::size_t>(end - in);
+        const unsigned count = left < 16 ? static_cast<unsigned>(left) : 16u;
+#if defined(__wasm_simd128__)
+        if (readable - in >= 16 && block16(out, in, count)) {
+            in += count;
+            continue;
+        }
+#endif
+        // A pair of surrogates may end one past the block, within the line.
+        const char16_t* const stop = in + count;
+        while (in < stop)
+            in = encodeOne(out, in, end);
+    }
+    return out;
+}
+
+} // namespace
+
+char* encodeUtf8Lines(char* to, const LineList& lines, std::size_t first, std::size_t last) {
+    const TextView characters = lines.characters();
+    const char16_t* const base = characters.data();
+    const char16_t* const readable = base + characters.size();
+    const std::vector<std::size_t>& ends = lines.lineEnds();
+    std::size_t begin = first == 0 ? 0 : ends[first - 1];
+    for (std::size_t i = first; i < last; ++i) {
+        to = encodeLine(to, base + begin, base + ends[i], readable);
+        *to++ = '\n';
+        begin = ends[i];
+    }
+    return to;
+}
+
+} // namespace tvime::web
