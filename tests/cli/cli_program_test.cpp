@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/run_cli.h"
 #include "golden/golden_file.h"
 #include "support/data_file.h"
 #include "support/table_test.h"
@@ -390,6 +392,34 @@ INSTANTIATE_TEST_SUITE_P(Settings, BatchDivisions,
                                          DivisionSettingsCase{"whole_numbers_only", 0, 2, 0},
                                          DivisionSettingsCase{"one_order", 2, 1, -2}),
                          test::caseName);
+
+// The program writes a report straight into its output buffer, the lines that fit what is
+// left of it at once. A line longer than the whole buffer (a number of 25,000 digits needs
+// 75 KB of room) and the lines around it come out as the report written into a string
+// does, alone and in a batch between other reports.
+TEST(ReportThroughProgram, LinesLongerThanTheOutputBufferComeOutWhole) {
+    std::string number;
+    for (int k = 0; k < 2500; ++k)
+        number += "1234567890";
+    const std::string equations = "x=12·34\nx=" + number + "\nx=7\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"x=" + number},
+          std::vector<std::string>{"--batch", "--reports"}}) {
+        std::istringstream in(equations);
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(cli::runCli(args, in, out, err), 0);
+        std::istringstream lines(out.str());
+        std::size_t longest = 0;
+        for (std::string line; std::getline(lines, line);)
+            longest = std::max(longest, line.size());
+        ASSERT_GT(3 * longest, std::size_t{1} << 16);
+        const RunResult run = runProgram(args, equations);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, out.str()) << args.front();
+    }
+}
 
 } // namespace
 } // namespace tvime
