@@ -68,12 +68,27 @@ struct EvaluationState {
     // Buffers used again by every group: its items as read, its text as written back.
     GroupItems items;
     Text groupText;
+    // While the states are only counted, the side after the group being evaluated is kept
+    // apart on a long side: `other` then ends with that group, and the side goes on with
+    // `rest` from `restAt`. Each group is then written back at the end of `other`, and the
+    // side is not moved up behind it every time.
+    Text rest;
+    std::size_t restAt = 0;
 };
 
 // The length of the other side as it stands now, a group not yet written back included.
 std::size_t otherSize(const EvaluationState& ev) {
     return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(ev.other.size()) +
-                                    ev.pendingGrowth);
+                                    ev.pendingGrowth) +
+           (ev.rest.size() - ev.restAt);
+}
+
+// The side kept apart put back behind `other`.
+void joinRest(EvaluationState& ev) {
+    if (ev.restAt < ev.rest.size())
+        ev.other.append(TextView(ev.rest).substr(ev.restAt));
+    ev.rest.clear();
+    ev.restAt = 0;
 }
 
 // The length of the calculation list, the states not written included.
@@ -213,6 +228,8 @@ void writeBack(EvaluationState& ev, OpenGroup& group, Text value) {
 // A division by zero leaves no result: the other side becomes "Ingen utfall.".
 void writeNoResult(EvaluationState& ev) {
     ev.other = Text(messages::noResult);
+    ev.rest.clear();
+    ev.restAt = 0;
     ev.pendingGrowth = 0;
     ev.rootRaisings.flags.clear();
     ev.divisionProducts.flags.clear();
@@ -334,29 +351,68 @@ struct PassCursor {
     LayerWalk walkBefore;     // the walk just before `resumeAt`
 };
 
+// What came of one opening on the layer.
+enum class Opening { withoutItems, evaluated, refused };
+
+// The group opening at `open` of `other`, the walk standing just before it: evaluated when it
+// has items. A long side after it is kept apart first while the states are only counted.
+Opening tryOpening(EvaluationState& ev, PassCursor& cursor, std::int64_t layer, std::size_t open,
+                   const LayerWalk& before) {
+    OpenGroup group;
+    if (!readGroupItemsInto(ev.other, open, ev.items) || !openGroup(ev, open, ev.items, group)) {
+        ev.out.refusal = messages::noStepForForm;
+        return Opening::refused;
+    }
+    if (group.operands.empty())
+        return Opening::withoutItems;
+    constexpr std::size_t longRest = 64;
+    const std::size_t end = ev.items.close + 1;
+    if (!ev.writeStates && ev.rest.empty() && ev.other.size() - end > longRest) {
+        ev.rest.assign(ev.other, end);
+        ev.restAt = 0;
+        ev.other.resize(end);
+    }
+    cursor = {true, layer, open, before};
+    evaluateGroup(ev, group);
+    return Opening::evaluated;
+}
+
 // The first group with items on `layer` from `from` on, with the walk `walk` standing just
-// before `from`, evaluated. Gives `layer`, 0 when no group from there on holds items, or
+// before `from`, evaluated: in `other`, then in the side kept apart, whose groups are moved
+// into `other` as they are met. Gives `layer`, 0 when no group from there on holds items, or
 // 0 with a refusal when a group on the layer is not in canonical shape.
 std::int64_t evaluateFirstGroupFrom(EvaluationState& ev, PassCursor& cursor, std::int64_t layer,
                                     std::size_t from, LayerWalk walk) {
-    const TextView text = ev.other;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    for (std::size_t i = from; i < ev.other.size(); ++i) {
+        const char16_t c = ev.other[i];
         if (c != u'(' && c != u')')
             continue;
         const LayerWalk before = walk;
         if (walk.step(c) != layer || c != u'(')
             continue;
-        OpenGroup group;
-        if (!readGroupItemsInto(ev.other, i, ev.items) || !openGroup(ev, i, ev.items, group)) {
-            ev.out.refusal = messages::noStepForForm;
-            return 0;
-        }
-        if (group.operands.empty())
+        const Opening opening = tryOpening(ev, cursor, layer, i, before);
+        if (opening != Opening::withoutItems)
+            return opening == Opening::evaluated ? layer : 0;
+    }
+    // The other side's text up to `restAt` stands at the end of `other`.
+    for (std::size_t j = ev.restAt; j < ev.rest.size(); ++j) {
+        const char16_t c = ev.rest[j];
+        if (c != u'(' && c != u')')
             continue;
-        cursor = {true, layer, i, before};
-        evaluateGroup(ev, group);
-        return layer;
+        const LayerWalk before = walk;
+        if (walk.step(c) != layer || c != u'(')
+            continue;
+        // The group is moved into `other` up to its end; without an end, the whole rest.
+        const auto close = matchingParenthesis(ev.rest, j);
+        const std::size_t end = close ? *close + 1 : ev.rest.size();
+        if (end > ev.restAt) {
+            ev.other.append(TextView(ev.rest).substr(ev.restAt, end - ev.restAt));
+            ev.restAt = end;
+        }
+        const std::size_t open = ev.other.size() - (ev.restAt - j);
+        const Opening opening = tryOpening(ev, cursor, layer, open, before);
+        if (opening != Opening::withoutItems)
+            return opening == Opening::evaluated ? layer : 0;
     }
     return 0;
 }
@@ -373,6 +429,7 @@ std::int64_t evaluatePass(EvaluationState& ev, PassCursor& cursor) {
         // No group with items is left on that layer, so nothing stands deeper than it
         // any more: the pass starts afresh.
     }
+    joinRest(ev);
     const std::int64_t layer = deepestLayer(ev.other) - 1;
     if (layer < 1)
         return 0;
@@ -402,9 +459,9 @@ Evaluation finished(EvaluationState& ev, bool& undecided) {
 // whether it must be done again writing all working.
 Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
                     EvaluationOutput output, bool skipsUnseenWorking, bool& undecided) {
-    EvaluationState ev{options,      Text(), {u'/', {}}, {u'·', {}},   Evaluation(), false, 0,
-                       true,         0,      0,          std::nullopt, false,        0,     false,
-                       GroupItems(), Text()};
+    EvaluationState ev{
+        options,      Text(), {u'/', {}}, {u'·', {}}, Evaluation(), false,  0,      true, 0, 0,
+        std::nullopt, false,  0,          false,      GroupItems(), Text(), Text(), 0};
     ev.skipsUnseenWorking = skipsUnseenWorking;
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
@@ -461,6 +518,7 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
         if (layer <= 1 || ev.noResult)
             break;
     }
+    joinRest(ev);
     // An other side that is a zero with a minus sign from the start (nothing calculated
     // gave it a "+") is written once more as the zero it is.
     if (!ev.noResult && ev.other.size() > 1 && ev.other[0] == u'-' && holdsZero(ev.other, 1) &&

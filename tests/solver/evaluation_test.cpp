@@ -737,10 +737,18 @@ std::string randomGroups(std::mt19937& random, int depth) {
 // many separate groups the side holds.
 TEST(EvaluationOrder, EachPassTakesTheFirstGroupOnTheLayerAboveTheDeepest) {
     std::mt19937 random(27);
-    for (int round = 0; round < 300; ++round) {
-        const std::string equation = "x=" + randomGroups(random, 1 + round % 4);
+    for (int round = 0; round < 400; ++round) {
+        const std::string equation = "x=" + randomGroups(random, 1 + round % 5);
         const Evaluation e = solveTyped(equation.c_str());
         ASSERT_FALSE(e.refusal) << equation;
+        // Counted instead of written, on a long side the part after the group being evaluated
+        // kept apart: the same result and count.
+        const Evaluation counted =
+            evaluateOtherSide(isolateUnknown(canonicalForm(checkEquation(T(equation)).checkedText)),
+                              quietOptions(), EvaluationOutput::ResultOnly);
+        ASSERT_FALSE(counted.refusal) << equation;
+        EXPECT_EQ(U8(counted.resultLine), U8(e.resultLine)) << equation;
+        EXPECT_EQ(counted.calculationCount, e.calculationCount) << equation;
         std::vector<Text> states;
         TextView list = e.calculationList;
         list.remove_prefix(list.find(u'#') + 1);
