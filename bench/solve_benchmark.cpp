@@ -330,5 +330,29 @@ void resultOfLongSum(benchmark::State& state) {
 }
 BENCHMARK(resultOfLongSum)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A result-only side of N separate groups, x=+(2·3)+(2·3)+…, up to the longest the bounds
+// take: each pass goes on where the last group stood, and the side after it is kept apart,
+// so the time grows with the side's length, not with groups × length.
+void resultOfSeparateGroups(benchmark::State& state, OptionTable options) {
+    const GrowthPoints points = timeGrowth(state, {250, 500, 1000, 1500}, [&](int n) {
+        Text equation = u"x=";
+        for (int k = 0; k < n; ++k)
+            equation.append(u"+(2·3)");
+        return [equation, &options, n] {
+            benchmark::DoNotOptimize(solveResult(equation, options));
+            return static_cast<double>(n);
+        };
+    });
+    state.counters["slope"] = logLogSlope(points.sizes, points.seconds);
+    state.counters["largest_groups"] = points.sizes.back();
+    state.counters["largest_ms"] = points.seconds.back() * 1e3;
+}
+BENCHMARK_CAPTURE(resultOfSeparateGroups, without_working, withoutWorking())
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(resultOfSeparateGroups, startup_settings, OptionTable())
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
 } // namespace
 } // namespace tvime
