@@ -150,7 +150,10 @@ template <Output kind> std::size_t Writer<kind>::copyLastRun() {
 template <Output kind> void Writer<kind>::keepRun(TermRun& run) {
     run.length = working_->size() - run.at;
     run.after = encoder_;
-    lastRun_ = run;
+    if (&run == &nextRun_)
+        std::swap(lastRun_, nextRun_);
+    else
+        lastRun_ = run;
 }
 
 // Writes a run of term texts through `write`, which gives how many terms it wrote, or copies
@@ -176,13 +179,21 @@ void Writer<kind>::termTexts(const TermList& list, TermList::Id skipA, TermList:
         const std::size_t joiners = trailingPlus ? terms : terms == 0 ? 0 : terms - 1;
         length_ += lengths + terms + joiners;
     } else {
-        TermRun run;
+        TermRun& run = nextRun_;
         run.list = &list;
         run.changes = list.changes();
         run.skipA = skipA;
         run.skipB = skipB;
         run.joining = trailingPlus ? Joining::TrailingPlus : Joining::Plus;
-        writeRun(run, [&] {
+        if (repeatRun(run))
+            return;
+        run.at = working_->size();
+        run.before = encoder_;
+        run.pieces.clear();
+        run.pieced = kind == Output::Canonical || encoder_.dropsPlus();
+        if (run.pieced) {
+            run.terms = piecedTermTexts(list, run);
+        } else {
             std::size_t written = 0;
             for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
                 if (id == skipA || id == skipB)
@@ -195,9 +206,86 @@ void Writer<kind>::termTexts(const TermList& list, TermList::Id skipA, TermList:
                     put(u'+');
                 ++written;
             }
-            return written;
-        });
+            run.terms = written;
+        }
+        keepRun(run);
     }
+}
+
+template <Output kind>
+std::size_t Writer<kind>::removedOfTerm(const TermList& list, TermList::Id id) const {
+    // The sign "+" goes, and what the shown body leaves out.
+    if constexpr (kind == Output::Shown)
+        return 1 + list.bodyRemoved(id);
+    return 0;
+}
+
+// Canonically each term is "+" and its body, shown its body alone (its sign goes where
+// `dropsPlus` holds, and after every joiner); "+" joins them. A stretch of terms that stand
+// side by side in the last run is copied from it in one piece, joiners between them included.
+template <Output kind>
+std::size_t Writer<kind>::piecedTermTexts(const TermList& list, TermRun& run) {
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const bool trailing = run.joining == Joining::TrailingPlus;
+    const bool fromLast = lastRun_.pieced && lastRun_.list == &list &&
+                          (kind == Output::Canonical || encoder_.samePlaceAs(lastRun_.before));
+    const TermRun& from = lastRun_;
+    using TermPiece = TermRun::Piece;
+    Text& out = *working_;
+    std::size_t removed = 0;
+    std::size_t searched = 0;
+    std::size_t blockBegin = none;
+    std::size_t blockEnd = 0;
+    const auto copyBlock = [&] {
+        if (blockBegin == none)
+            return;
+        if (!run.pieces.empty() && !trailing)
+            out.push_back(u'+');
+        const std::uint32_t oldBegin = from.pieces[blockBegin].begin;
+        const auto shift = static_cast<std::uint32_t>(out.size() - run.at) - oldBegin;
+        out.append(out.data() + from.at + oldBegin, from.pieces[blockEnd].end - oldBegin);
+        for (std::size_t k = blockBegin; k <= blockEnd; ++k) {
+            const TermPiece& piece = from.pieces[k];
+            run.pieces.push_back({piece.id, piece.begin + shift, piece.end + shift});
+            removed += removedOfTerm(list, piece.id);
+        }
+        if (trailing)
+            out.push_back(u'+');
+        blockBegin = none;
+    };
+    for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
+        if (id == run.skipA || id == run.skipB)
+            continue;
+        // Both runs hold their terms in list order, which is the order the terms were made.
+        while (fromLast && searched < from.pieces.size() && from.pieces[searched].id < id)
+            ++searched;
+        if (fromLast && searched < from.pieces.size() && from.pieces[searched].id == id) {
+            if (blockBegin != none && searched == blockEnd + 1) {
+                blockEnd = searched;
+                continue;
+            }
+            copyBlock();
+            blockBegin = blockEnd = searched;
+            continue;
+        }
+        copyBlock();
+        if (!run.pieces.empty() && !trailing)
+            out.push_back(u'+');
+        const auto begin = static_cast<std::uint32_t>(out.size() - run.at);
+        if constexpr (kind == Output::Canonical)
+            out.push_back(u'+');
+        out.append(list.body(id, call.base, style));
+        run.pieces.push_back({id, begin, static_cast<std::uint32_t>(out.size() - run.at)});
+        removed += removedOfTerm(list, id);
+        if (trailing)
+            out.push_back(u'+');
+    }
+    copyBlock();
+    if constexpr (kind == Output::Shown) {
+        if (!run.pieces.empty())
+            encoder_.afterShownTerms(removed, trailing);
+    }
+    return run.pieces.size();
 }
 
 template <Output kind>
@@ -262,7 +350,8 @@ template <Output kind> void Writer<kind>::tidyCanonicalLines() {
         call.tidier->tidyLines(working, shownLines_.end);
         shownLines_ = {working.size(), working.size()};
         // The tidied lines are rewritten in place: no run written before is copied again.
-        lastRun_ = TermRun{};
+        lastRun_.list = nullptr;
+        lastRun_.pieced = false;
     }
 }
 
@@ -315,6 +404,11 @@ template <Output kind> void Writer<kind>::listLine(const TermList& list) {
 template <Output kind>
 void Writer<kind>::listLineAfterMerge(const TermList& list, TermList::Id i, TermList::Id j,
                                       TermList::Id merged, bool signedTerms) {
+    // Unsigned, the list line copies the terms that stayed from the merge line's run itself.
+    if (!signedTerms) {
+        listLine(list);
+        return;
+    }
     TermRun run;
     run.list = &list;
     run.changes = list.changes() - 3; // j and i removed, `merged` appended

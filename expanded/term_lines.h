@@ -178,6 +178,18 @@ template <Output kind> class Writer {
         std::size_t terms = 0;
         DisplayEncoder before{};
         DisplayEncoder after{};
+        /// A run of unsigned term texts written where every sign "+" of a term goes keeps
+        /// where the text of each of its terms begins and ends, from `at`: a later run of the
+        /// same list copies the stretches of terms it shares with it.
+        bool pieced = false;
+        /// Offsets from `at`: a run is the terms of one line, which the bound of the
+        /// calculation list keeps far below four thousand million characters.
+        struct Piece {
+            TermList::Id id;
+            std::uint32_t begin;
+            std::uint32_t end;
+        };
+        std::vector<Piece> pieces; ///< in list order
 
         bool sameAs(const TermRun& other) const {
             return list == other.list && changes == other.changes && skipA == other.skipA &&
@@ -191,6 +203,11 @@ template <Output kind> class Writer {
     /// Remembers the run just written from `run.at` with `run.terms` terms.
     void keepRun(TermRun& run);
     template <typename Write> std::size_t writeRun(TermRun run, Write&& write);
+    /// The unsigned term texts of `run`, each term's text copied from the last run where it
+    /// has it there, the others written; gives how many terms were written.
+    std::size_t piecedTermTexts(const TermList& list, TermRun& run);
+    /// What the shown text of term `id` leaves out of its canonical text after a joiner.
+    std::size_t removedOfTerm(const TermList& list, TermList::Id id) const;
 
     /// The terms of `list` but `skipA` and `skipB` that a line writes, and their texts'
     /// lengths (the Length output's).
@@ -210,6 +227,7 @@ template <Output kind> class Writer {
     std::uint64_t length_ = 0;
     std::uint64_t limit_ = 0;
     TermRun lastRun_{};
+    TermRun nextRun_{}; ///< where a pieced run is put together, its arrays kept for the next
 };
 
 /// The line of merging terms `i` and `j` of one order: the other terms, then the two digits

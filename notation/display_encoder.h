@@ -100,6 +100,18 @@ class DisplayEncoder {
     /// The characters left out so far.
     std::size_t removed() const { return removed_; }
 
+    /// Whether a sign "+" read now goes: after an opening, a sign or a joiner, not after a
+    /// group or an item.
+    bool dropsPlus() const { return !openingWaits_ && previous_ != u')' && !isItem(previous_); }
+    /// After shown term texts appended straight where `dropsPlus` held: "+" and a group for
+    /// each term, "+" between them (or after each, `endsWithPlus`), as `put` and `putShown`
+    /// would have written them, `removed` characters left out.
+    void afterShownTerms(std::size_t removed, bool endsWithPlus) {
+        removed_ += removed;
+        previous_ = endsWithPlus ? u'+' : u')';
+        closingShown_ = true;
+    }
+
     /// Whether this encoder stands where `other` stood: the same place in a line, so the
     /// same canonical text would come out of both alike.
     bool samePlaceAs(const DisplayEncoder& other) const {
