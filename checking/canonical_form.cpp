@@ -105,15 +105,43 @@ class TermWrapper {
         for (const char16_t c : text)
             put(c);
     }
+    // Closes the term that ends the text so far.
     void finish() {
         if (inTerm_)
             out_.push_back(u')');
+        inTerm_ = false;
     }
 
   private:
     Text& out_;
     bool inTerm_ = false;
 };
+
+bool holdsParentheses(TextView text) {
+    for (const char16_t c : text)
+        if (c == u'(' || c == u')')
+            return true;
+    return false;
+}
+
+// A side without parentheses of its own, wrapped with its terms: "(" side ")". Its pair is a
+// double parenthesis exactly when the side is one term, alone or behind one character, and
+// then taken out: the term's own pair is the only parenthesis inside it. Taking it out makes
+// no other double parenthesis.
+void wrapReducedSide(TermWrapper& wrapper, TextView side) {
+    const std::size_t termStart = !side.empty() && !isOperandCharacter(side[0]) ? 1 : 0;
+    bool oneTerm = termStart < side.size();
+    for (std::size_t i = termStart; i < side.size() && oneTerm; ++i)
+        oneTerm = isOperandCharacter(side[i]);
+    if (oneTerm) {
+        wrapper.put(side);
+        wrapper.finish();
+        return;
+    }
+    wrapper.put(u'(');
+    wrapper.put(side);
+    wrapper.put(u')');
+}
 
 // Signs inserted before every "(" without one and stacked signs merged, written as the
 // reduced text goes by: each character of the text with its signs is handed to the merge
@@ -158,18 +186,31 @@ Text canonicalForm(TextView checkedText) {
     Text wrapped;
     wrapped.reserve(checkedText.size() + checkedText.size() / 2 + 6);
     TermWrapper wrapper(wrapped);
-    wrapper.put(u'(');
     const auto equals = checkedText.find(u'=');
-    if (equals == TextView::npos) {
-        wrapper.put(checkedText);
+    if (!holdsParentheses(checkedText)) {
+        // The only parentheses are the sides' and the terms': each side is written as it
+        // stands once its double parentheses are taken out.
+        if (equals == TextView::npos) {
+            wrapReducedSide(wrapper, checkedText);
+        } else {
+            wrapReducedSide(wrapper, checkedText.substr(0, equals));
+            wrapper.put(u'=');
+            wrapReducedSide(wrapper, checkedText.substr(equals + 1));
+        }
+        wrapper.finish();
     } else {
-        wrapper.put(checkedText.substr(0, equals));
-        wrapper.put(u")=(");
-        wrapper.put(checkedText.substr(equals + 1));
+        wrapper.put(u'(');
+        if (equals == TextView::npos) {
+            wrapper.put(checkedText);
+        } else {
+            wrapper.put(checkedText.substr(0, equals));
+            wrapper.put(u")=(");
+            wrapper.put(checkedText.substr(equals + 1));
+        }
+        wrapper.put(u')');
+        wrapper.finish();
+        takeOutDoubleParentheses(wrapped);
     }
-    wrapper.put(u')');
-    wrapper.finish();
-    takeOutDoubleParentheses(wrapped);
     Text out;
     writeSignedAndMerged(wrapped, out);
     return out;

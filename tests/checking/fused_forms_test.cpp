@@ -65,6 +65,22 @@ TEST(FusedCanonicalForm, MatchesTheStepByStepFormOnTextsOfAnyShape) {
         expectSameForms(randomText(random, length(random)));
 }
 
+// Texts without parentheses of their own are written side by side, the sides' pairs taken
+// out where a side is one term; every shape of side must come out as the chain makes it.
+TEST(FusedCanonicalForm, MatchesTheStepByStepFormOnTextsWithoutParentheses) {
+    std::mt19937 random(12);
+    static const Text alphabet = u"+-x5.·:=2=";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 12);
+    for (int i = 0; i < 20000; ++i) {
+        Text text;
+        const std::size_t n = length(random);
+        for (std::size_t k = 0; k < n; ++k)
+            text.push_back(alphabet[pick(random)]);
+        expectSameForms(text);
+    }
+}
+
 // Long texts take the chain's links from the heap instead of from the chain itself.
 TEST(FusedCanonicalForm, MatchesTheStepByStepFormOnLongTexts) {
     std::mt19937 random(99);
