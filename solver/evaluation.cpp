@@ -463,6 +463,7 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
         options,      Text(), {u'/', {}}, {u'·', {}}, Evaluation(), false,  0,      true, 0, 0,
         std::nullopt, false,  0,          false,      GroupItems(), Text(), Text(), 0};
     ev.skipsUnseenWorking = skipsUnseenWorking;
+    ev.items.items.reserve(8);
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
         ev.tidier.emplace();

@@ -157,6 +157,7 @@ struct Loop {
     // taken as listed already: their length is then an upper bound of the list's.
     bool listsForms = true;
     std::size_t countedCharacters = 0;
+    GroupItems parts; // the side with the unknown as the last step read it
 };
 
 // A sign and the text it stands before.
@@ -175,23 +176,24 @@ Undoing refused(TextView message) {
 }
 
 // A side is one sign followed by one group that reaches its end.
-std::optional<UnknownSide> readUnknownSide(TextView side) {
+// `parts` is a buffer used again by every step.
+std::optional<UnknownSide> readUnknownSide(TextView side, GroupItems& parts) {
     UnknownSide unknown;
     unknown.sign = side[0];
     unknown.group = side.substr(1);
     if (unknown.group == unknownTerm)
         return unknown;
-    auto parts = readGroupItems(unknown.group, 0);
-    if (!parts || parts->items.size() < 2 || operationFamily(parts->operations) == noChar)
+    if (!readGroupItemsInto(unknown.group, 0, parts) || parts.items.size() < 2 ||
+        operationFamily(parts.operations) == noChar)
         return std::nullopt;
-    unknown.items.reserve(parts->items.size());
-    for (const auto& item : parts->items) {
+    unknown.items.reserve(parts.items.size());
+    for (const auto& item : parts.items) {
         const TextView text = itemText(unknown.group, item);
         if (text.find(u'x') != TextView::npos)
             unknown.unknownItem = unknown.items.size();
         unknown.items.push_back(text);
     }
-    unknown.operations = std::move(parts->operations);
+    unknown.operations = parts.operations;
     return unknown;
 }
 
@@ -465,7 +467,7 @@ Refusal undoOuterStep(Loop& loop) {
     const auto split = splitForm(loop);
     if (!split)
         return messages::noStepForForm;
-    const auto side = readUnknownSide(split->unknownSide);
+    const auto side = readUnknownSide(split->unknownSide, loop.parts);
     if (!side)
         return messages::noStepForForm;
     if (side->group == unknownTerm) {
