@@ -369,6 +369,12 @@ TextView DisplayCleaner::withoutSignedZeros(TextView tidied) {
     return zeros_;
 }
 
+void DisplayCleaner::keepAtMost(std::size_t units) {
+    for (Text* buffer : {&withoutPlusSigns_, &cleaned_, &zeros_})
+        if (buffer->capacity() > units)
+            Text().swap(*buffer);
+}
+
 Text removeRedundantPlusSigns(TextView text) {
     DisplayCleaner cleaner;
     return Text(cleaner.removePlusSigns(text));

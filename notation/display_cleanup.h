@@ -3,6 +3,8 @@
 // by deleting characters only: plus signs that add nothing, the outer
 // parentheses of each side and the parentheses around single items.
 
+#include <cstddef>
+
 #include "notation/text.h"
 
 namespace tvime {
@@ -30,6 +32,10 @@ class DisplayCleaner {
 
     /// The second pass alone; the view is valid until the next call.
     TextView removeParentheses(TextView text);
+
+    /// Gives back the room of buffers that grew beyond `units` units, so that a cleaner
+    /// kept from one report to the next holds no long line's room.
+    void keepAtMost(std::size_t units);
 
   private:
     Text withoutPlusSigns_;

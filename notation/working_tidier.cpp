@@ -1,10 +1,29 @@
 #include "notation/working_tidier.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "notation/line_list.h"
 
 namespace tvime {
+
+namespace {
+
+DisplayCleaner& workingCleaner() {
+    thread_local DisplayCleaner cleaner;
+    return cleaner;
+}
+
+// The room a cleaner keeps after a solve: a long line's is given back.
+constexpr std::size_t roomKept = std::size_t{1} << 16;
+
+} // namespace
+
+WorkingTidier::WorkingTidier() : cleaner_(workingCleaner()) {}
+
+WorkingTidier::~WorkingTidier() {
+    cleaner_.keepAtMost(roomKept);
+}
 
 // Tidying only deletes characters, so each line is written at or before where it was read.
 void WorkingTidier::tidyLines(Text& working, std::size_t from) {

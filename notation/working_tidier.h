@@ -16,6 +16,11 @@ namespace tvime {
 
 class WorkingTidier {
   public:
+    WorkingTidier();
+    ~WorkingTidier();
+    WorkingTidier(const WorkingTidier&) = delete;
+    WorkingTidier& operator=(const WorkingTidier&) = delete;
+
     /// Every "#"-ended line of `working` from `from` on, after the lines tidied before,
     /// becomes the line the report's clean-up would make of it, written over its canonical
     /// form; the list after the lines closes up behind them.
@@ -33,7 +38,8 @@ class WorkingTidier {
     /// Adds lines now tidied, joined to the stretch before when they follow it.
     void addStretch(LineStretch lines);
 
-    DisplayCleaner cleaner_;
+    /// One a thread, kept from solve to solve so that its buffers need not grow again.
+    DisplayCleaner& cleaner_;
     std::size_t removed_ = 0;
     std::vector<LineStretch> stretches_;
 };

@@ -310,10 +310,23 @@ ReportSize measureReport(const ReportInputs& in, bool showResolution) {
 // beyond any line number, so no stage stops counting before then.
 constexpr std::int64_t calculationNotYetCounted = std::int64_t{1} << 60;
 
+// One cleaner a thread for the reports' clean-up, kept from report to report so that its
+// buffers need not grow again for each; after a report of long lines it gives their
+// room back.
+DisplayCleaner& reportCleaner() {
+    thread_local DisplayCleaner cleaner;
+    return cleaner;
+}
+
+constexpr std::size_t cleanerRoomKept = std::size_t{1} << 16;
+
 // Tidies the lines numbered 0 to the counter that are written canonically.
 class CleanUpStage final : public LineSink {
   public:
     CleanUpStage(LineSink& next, std::int64_t counter) : next_(next), counter_(counter) {}
+    ~CleanUpStage() override { cleaner_.keepAtMost(cleanerRoomKept); }
+    CleanUpStage(const CleanUpStage&) = delete;
+    CleanUpStage& operator=(const CleanUpStage&) = delete;
 
     void push(TextView line) override {
         if (number_++ <= counter_)
@@ -367,7 +380,7 @@ class CleanUpStage final : public LineSink {
     LineSink& next_;
     std::int64_t counter_;
     std::int64_t number_ = 0;
-    DisplayCleaner cleaner_;
+    DisplayCleaner& cleaner_ = reportCleaner();
     Remembered remembered_[2];
 };
 
