@@ -220,70 +220,80 @@ std::size_t Writer<kind>::removedOfTerm(const TermList& list, TermList::Id id) c
     return 0;
 }
 
-// Canonically each term is "+" and its body, shown its body alone (its sign goes where
-// `dropsPlus` holds, and after every joiner); "+" joins them. A stretch of terms that stand
-// side by side in the last run is copied from it in one piece, joiners between them included.
+// Copies the terms `first` to `last` of the last run, which stand side by side there, with
+// the joiners between them, and keeps where each now stands.
+template <Output kind>
+void Writer<kind>::copyPieces(const TermList& list, std::size_t first, std::size_t last,
+                              PiecedRun& pieced) {
+    Text& out = *working_;
+    TermRun& run = pieced.run;
+    if (!run.pieces.empty() && !pieced.trailing)
+        out.push_back(u'+');
+    const std::uint32_t oldBegin = lastRun_.pieces[first].begin;
+    const auto shift = static_cast<std::uint32_t>(out.size() - run.at) - oldBegin;
+    out.append(out.data() + lastRun_.at + oldBegin, lastRun_.pieces[last].end - oldBegin);
+    for (std::size_t k = first; k <= last; ++k) {
+        const auto& piece = lastRun_.pieces[k];
+        run.pieces.push_back({piece.id, piece.begin + shift, piece.end + shift});
+        pieced.removed += removedOfTerm(list, piece.id);
+    }
+    if (pieced.trailing)
+        out.push_back(u'+');
+}
+
+// Writes term `id` with its joiner: canonically "+" and its body, shown its body alone (its
+// sign goes where `dropsPlus` holds, and after every joiner).
+template <Output kind>
+void Writer<kind>::writePiece(const TermList& list, TermList::Id id, PiecedRun& pieced) {
+    Text& out = *working_;
+    TermRun& run = pieced.run;
+    if (!run.pieces.empty() && !pieced.trailing)
+        out.push_back(u'+');
+    const auto begin = static_cast<std::uint32_t>(out.size() - run.at);
+    if constexpr (kind == Output::Canonical)
+        out.push_back(u'+');
+    out.append(list.body(id, call.base, style));
+    run.pieces.push_back({id, begin, static_cast<std::uint32_t>(out.size() - run.at)});
+    pieced.removed += removedOfTerm(list, id);
+    if (pieced.trailing)
+        out.push_back(u'+');
+}
+
+// "+" joins the terms. A stretch of terms that stand side by side in the last run is copied
+// from it in one piece, joiners between them included; the others are written.
 template <Output kind>
 std::size_t Writer<kind>::piecedTermTexts(const TermList& list, TermRun& run) {
     constexpr std::size_t none = static_cast<std::size_t>(-1);
-    const bool trailing = run.joining == Joining::TrailingPlus;
     const bool fromLast = lastRun_.pieced && lastRun_.list == &list &&
                           (kind == Output::Canonical || encoder_.samePlaceAs(lastRun_.before));
-    const TermRun& from = lastRun_;
-    using TermPiece = TermRun::Piece;
-    Text& out = *working_;
-    std::size_t removed = 0;
+    const auto& before = lastRun_.pieces;
+    PiecedRun pieced{run, run.joining == Joining::TrailingPlus};
     std::size_t searched = 0;
-    std::size_t blockBegin = none;
-    std::size_t blockEnd = 0;
-    const auto copyBlock = [&] {
-        if (blockBegin == none)
-            return;
-        if (!run.pieces.empty() && !trailing)
-            out.push_back(u'+');
-        const std::uint32_t oldBegin = from.pieces[blockBegin].begin;
-        const auto shift = static_cast<std::uint32_t>(out.size() - run.at) - oldBegin;
-        out.append(out.data() + from.at + oldBegin, from.pieces[blockEnd].end - oldBegin);
-        for (std::size_t k = blockBegin; k <= blockEnd; ++k) {
-            const TermPiece& piece = from.pieces[k];
-            run.pieces.push_back({piece.id, piece.begin + shift, piece.end + shift});
-            removed += removedOfTerm(list, piece.id);
-        }
-        if (trailing)
-            out.push_back(u'+');
-        blockBegin = none;
-    };
+    std::size_t stretch = none; // the first of the stretch of the last run being gathered
+    std::size_t stretchEnd = 0;
     for (TermList::Id id = list.first(); id != TermList::none; id = list.next(id)) {
         if (id == run.skipA || id == run.skipB)
             continue;
         // Both runs hold their terms in list order, which is the order the terms were made.
-        while (fromLast && searched < from.pieces.size() && from.pieces[searched].id < id)
+        while (fromLast && searched < before.size() && before[searched].id < id)
             ++searched;
-        if (fromLast && searched < from.pieces.size() && from.pieces[searched].id == id) {
-            if (blockBegin != none && searched == blockEnd + 1) {
-                blockEnd = searched;
-                continue;
-            }
-            copyBlock();
-            blockBegin = blockEnd = searched;
+        const bool held = fromLast && searched < before.size() && before[searched].id == id;
+        if (held && stretch != none && searched == stretchEnd + 1) {
+            stretchEnd = searched;
             continue;
         }
-        copyBlock();
-        if (!run.pieces.empty() && !trailing)
-            out.push_back(u'+');
-        const auto begin = static_cast<std::uint32_t>(out.size() - run.at);
-        if constexpr (kind == Output::Canonical)
-            out.push_back(u'+');
-        out.append(list.body(id, call.base, style));
-        run.pieces.push_back({id, begin, static_cast<std::uint32_t>(out.size() - run.at)});
-        removed += removedOfTerm(list, id);
-        if (trailing)
-            out.push_back(u'+');
+        if (stretch != none)
+            copyPieces(list, stretch, stretchEnd, pieced);
+        stretch = held ? searched : none;
+        stretchEnd = searched;
+        if (!held)
+            writePiece(list, id, pieced);
     }
-    copyBlock();
+    if (stretch != none)
+        copyPieces(list, stretch, stretchEnd, pieced);
     if constexpr (kind == Output::Shown) {
         if (!run.pieces.empty())
-            encoder_.afterShownTerms(removed, trailing);
+            encoder_.afterShownTerms(pieced.removed, pieced.trailing);
     }
     return run.pieces.size();
 }

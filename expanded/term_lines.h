@@ -206,6 +206,14 @@ template <Output kind> class Writer {
     /// The unsigned term texts of `run`, each term's text copied from the last run where it
     /// has it there, the others written; gives how many terms were written.
     std::size_t piecedTermTexts(const TermList& list, TermRun& run);
+    /// A pieced run being written, and what its shown text has left out so far.
+    struct PiecedRun {
+        TermRun& run;
+        bool trailing;
+        std::size_t removed = 0;
+    };
+    void copyPieces(const TermList& list, std::size_t first, std::size_t last, PiecedRun& pieced);
+    void writePiece(const TermList& list, TermList::Id id, PiecedRun& pieced);
     /// What the shown text of term `id` leaves out of its canonical text after a joiner.
     std::size_t removedOfTerm(const TermList& list, TermList::Id id) const;
 
