@@ -16,13 +16,13 @@ input=$(mktemp)
 trap 'rm -f "$input"' EXIT
 for _ in $(seq "$rounds"); do cat bench/corpus.txt; done >"$input"
 
-# Best wall time in seconds of `runs` runs of the command.
+# Best wall time in seconds of `runs` runs of the command over the input.
 best() {
   local best_time=
   for _ in $(seq "$runs"); do
     local start end took
     start=$(date +%s.%N)
-    "$@" --batch --reports <"$input" >/dev/null || { echo "failed: $*" >&2; exit 1; }
+    "$@" <"$input" >/dev/null || { echo "failed: $*" >&2; exit 1; }
     end=$(date +%s.%N)
     took=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
     if [ -z "$best_time" ] || awk -v t="$took" -v b="$best_time" 'BEGIN { exit !(t < b) }'; then
@@ -32,10 +32,15 @@ best() {
   echo "$best_time"
 }
 
-native=$(best "$cli")
-wasm=$(TVIME_SITE_DIR="$site" best node tools/web/tvime-batch.js)
+native=$(best "$cli" --batch --reports)
+# node reads every certificate NODE_EXTRA_CA_CERTS names before it runs a line of
+# JavaScript (about 50 ms where it names the system's whole bundle); the batch makes
+# no TLS connection, so it runs without.
+wasm=$(TVIME_SITE_DIR="$site" best env -u NODE_EXTRA_CA_CERTS node tools/web/tvime-batch.js --batch --reports)
+# node's own start, in the wasm figure: a script that does nothing on the same input.
+node_start=$(best env -u NODE_EXTRA_CA_CERTS node -e 0)
 lines=$(wc -l <"$input")
 printf 'corpus: %d equations (%d rounds), best of %d\n' "$lines" "$rounds" "$runs"
 printf 'native tvime-cli: %.3f s\n' "$native"
-printf 'wasm under node:  %.3f s\n' "$wasm"
+printf 'wasm under node:  %.3f s (node alone: %.3f s)\n' "$wasm" "$node_start"
 awk -v w="$wasm" -v n="$native" 'BEGIN { printf "ratio wasm/native: %.2f\n", w / n }'

@@ -21,6 +21,7 @@ namespace {
 
 tvime::OptionTable options;
 tvime::SolveOutcome outcome;
+tvime::ResultOutcome result;
 // The report's UTF-8, one piece at a time; kept from report to report, so its
 // room is made once.
 std::string utf8Piece;
@@ -105,6 +106,24 @@ EMSCRIPTEN_KEEPALIVE int tvime_solve(const char16_t* equation, std::size_t lengt
     outcome = tvime::SolveOutcome();
     outcome = tvime::solve(textAt(equation, length), options);
     return outcome.refused() ? 0 : 1;
+}
+
+/// Solves as tvime_solve does for the result line alone: no report is built.
+/// Returns 1 when solved, 0 when refused; tvime_result_text gives the line or
+/// the refusal's message until the next call.
+EMSCRIPTEN_KEEPALIVE int tvime_solve_result(const char16_t* equation, std::size_t length) {
+    std::set_new_handler(outOfMemory);
+    result = tvime::ResultOutcome();
+    result = tvime::solveResult(textAt(equation, length), options);
+    return result.refused() ? 0 : 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* tvime_result_text() {
+    return result.refused() ? result.refusal.message().data() : result.resultLine.data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tvime_result_text_length() {
+    return result.refused() ? result.refusal.message().size() : result.resultLine.size();
 }
 
 /// The report's characters, or the refusal's message.

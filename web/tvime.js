@@ -90,20 +90,31 @@
       this.optionValues[index] = text;
     }
 
-    // Solves with the settings given; true when the solve gave a report. The
-    // outcome stays in the module until tvime_release.
-    run(equation, settings) {
-      const m = this.module;
+    // Hands over the settings that changed since the last solve.
+    useSettings(settings) {
       settingNames.forEach((name, index) => {
         const value = String(settings && settings[name] !== undefined ? settings[name] : startSettings[name]);
         if (this.optionValues[index] !== value) this.setOption(index, value);
       });
+    }
+
+    // Calls the binding's `solver` on the equation with the settings given; true
+    // when it solved. The outcome stays in the module until the next call.
+    call(solver, equation, settings) {
+      const m = this.module;
+      this.useSettings(settings);
       const pointer = this.place(equation);
       try {
-        return m._tvime_solve(pointer, equation.length) !== 0;
+        return solver(pointer, equation.length) !== 0;
       } finally {
         m._free(pointer);
       }
+    }
+
+    // Solves with the settings given; true when the solve gave a report. The
+    // outcome stays in the module until tvime_release.
+    run(equation, settings) {
+      return this.call(this.module._tvime_solve, equation, settings);
     }
 
     // The refusal's message, read out of the module.
@@ -154,6 +165,18 @@
       } finally {
         if (!this.outOfMemory) m._tvime_release();
       }
+    }
+
+    /**
+     * The line under the report's last "Utfall:" alone, from a solve that
+     * builds no report. Gives {refused: false, line} or {refused: true, message}.
+     */
+    solveResult(equation, settings) {
+      const m = this.module;
+      const solved = this.call(m._tvime_solve_result, equation, settings);
+      const text = utf16.decode(
+        new Uint16Array(m.HEAPU16.buffer, m._tvime_result_text() >>> 0, m._tvime_result_text_length() >>> 0));
+      return solved ? { refused: false, line: text } : { refused: true, message: text };
     }
 
     /** True when the module stopped because it ran out of memory. */

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Runs the benchmark corpus and every golden input through the WebAssembly
 // engine under node and through the native tvime-cli, both with
-// --batch --reports, and compares the outputs byte for byte.
+// --batch --reports and with --batch, and compares the outputs byte for byte.
 // Usage: node tests/web/corpus_test.js SITE_DIR TVIME_CLI
 // Prints "N passed, M failed"; exits 1 when a run differed.
 'use strict';
@@ -69,8 +69,13 @@ let failed = 0;
   }
 }
 
-for (const run of runs) {
-  const args = [...run.flags, '--batch', '--reports'];
+// Each run with whole reports, and with the result lines alone (which the
+// wasm batch takes from a solve that builds no report).
+for (const run of runs.flatMap((r) => [
+  { ...r, mode: ['--batch', '--reports'] },
+  { ...r, name: `${r.name}, results`, mode: ['--batch'] },
+])) {
+  const args = [...run.flags, ...run.mode];
   const options = { input: run.input, maxBuffer: 1 << 30 };
   const native = spawnSync(cli, args, options);
   const wasm = spawnSync(process.execPath, [batch, ...args], { ...options, env: { ...process.env, TVIME_SITE_DIR: site } });

@@ -79,13 +79,6 @@ function parse(args) {
   return { settings, reports };
 }
 
-// The line under the last "Utfall:" of a report.
-function resultLine(report) {
-  for (let i = report.lineCount - 1; i >= 0; i--)
-    if (report.line(i) === 'Utfall:' && i + 1 < report.lineCount) return report.line(i + 1);
-  return '';
-}
-
 function writeAll(bytes) {
   for (let at = 0; at < bytes.length;) {
     try {
@@ -110,8 +103,9 @@ async function main() {
   const lines = fs.readFileSync(0).toString('utf8').split('\n');
   if (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
   const formFeed = Buffer.from('\f\n');
-  // Answers gather in a buffer of a few megabytes before they are written; a
-  // piece as large as the buffer goes out on its own.
+  // Short answers gather in a buffer of a few megabytes before they are
+  // written; a piece of 64 KB or more (a long report's, straight out of wasm
+  // memory) goes out on its own after what gathered before it.
   const pending = Buffer.allocUnsafe(1 << 22);
   let used = 0;
   const flush = () => {
@@ -119,11 +113,12 @@ async function main() {
     used = 0;
   };
   const add = (bytes) => {
-    if (used + bytes.length > pending.length) flush();
-    if (bytes.length >= pending.length) {
+    if (bytes.length >= 1 << 16) {
+      flush();
       writeAll(bytes);
       return;
     }
+    if (used + bytes.length > pending.length) flush();
     pending.set(bytes, used);
     used += bytes.length;
   };
@@ -132,7 +127,7 @@ async function main() {
     let outcome;
     try {
       // A report goes straight from the module's UTF-8 to the output.
-      outcome = reports ? engine.solveUtf8(line, settings, add) : engine.solve(line, settings);
+      outcome = reports ? engine.solveUtf8(line, settings, add) : engine.solveResult(line, settings);
     } catch (error) {
       if (!ranOutOfMemory(engine, error)) {
         // What was answered before the fault is not lost.
@@ -144,7 +139,7 @@ async function main() {
       engine = await loadEngine();
     }
     if (outcome.refused) add(Buffer.from(`Feilmelding: ${outcome.message}\n`, 'utf8'));
-    else if (!reports) add(Buffer.from(resultLine(outcome.report) + '\n', 'utf8'));
+    else if (!reports) add(Buffer.from(outcome.line + '\n', 'utf8'));
     if (reports) add(formFeed);
   }
   flush();
