@@ -205,8 +205,8 @@ __attribute__((target("ssse3"))) void blocksSsse3(char*& to, const char16_t*& at
 
 // The units from `in` to `end` (a line), each block of sixteen read whole even where the
 // line ends within it, while `readable` allows; what is left goes one unit at a time.
-__attribute__((target("ssse3"))) char* lineSsse3(char* out, const char16_t* in, const char16_t* end,
-                                                 const char16_t* readable) {
+__attribute__((target("ssse3"))) inline char*
+lineSsse3(char* out, const char16_t* in, const char16_t* end, const char16_t* readable) {
     for (;;) {
         while (end - in >= 16 && block16(out, in, 16))
             in += 16;
@@ -276,7 +276,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) inline bool block32(char*& out, 
 
 // A line 32 units at a time, the last block read whole while `readable` allows; a rest
 // of sixteen or fewer takes one block of sixteen.
-__attribute__((target("avx2,bmi,bmi2,popcnt"))) char*
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) inline char*
 lineAvx2(char* out, const char16_t* in, const char16_t* end, const char16_t* readable) {
     for (;;) {
         while (end - in >= 32 && block32(out, in, 32))
@@ -361,36 +361,72 @@ std::vector<Utf8Way> utf8WaysHere() {
 
 namespace {
 
+// Each of the ways below encodes the lines `first` up to `last` whose ends `ends` gives in
+// `base`, each followed by "\n", in a loop of its own instructions: a short line costs no
+// call.
+#if defined(TVIME_UTF8_AVX2)
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) char* linesAvx2(char* to, const char16_t* base,
+                                                                const std::size_t* ends,
+                                                                std::size_t first, std::size_t last,
+                                                                const char16_t* readable) {
+    std::size_t begin = first == 0 ? 0 : ends[first - 1];
+    for (std::size_t i = first; i < last; ++i) {
+        to = lineAvx2(to, base + begin, base + ends[i], readable);
+        *to++ = '\n';
+        begin = ends[i];
+    }
+    return to;
+}
+#endif
+
+#if defined(TVIME_UTF8_SSSE3)
+__attribute__((target("ssse3"))) char* linesSsse3(char* to, const char16_t* base,
+                                                  const std::size_t* ends, std::size_t first,
+                                                  std::size_t last, const char16_t* readable) {
+    std::size_t begin = first == 0 ? 0 : ends[first - 1];
+    for (std::size_t i = first; i < last; ++i) {
+        to = lineSsse3(to, base + begin, base + ends[i], readable);
+        *to++ = '\n';
+        begin = ends[i];
+    }
+    return to;
+}
+#endif
+
+char* linePlain(char* to, const char16_t* from, const char16_t* end, const char16_t*) {
+    return encodeWith(to, TextView(from, static_cast<std::size_t>(end - from)), false);
+}
+
+char* linesPlain(char* to, const char16_t* base, const std::size_t* ends, std::size_t first,
+                 std::size_t last, const char16_t* readable) {
+    std::size_t begin = first == 0 ? 0 : ends[first - 1];
+    for (std::size_t i = first; i < last; ++i) {
+        to = linePlain(to, base + begin, base + ends[i], readable);
+        *to++ = '\n';
+        begin = ends[i];
+    }
+    return to;
+}
+
 // Named apart from the entry points, so that a profile collecting those counts it once.
 char* linesInWay(Utf8Way way, char* to, const LineList& lines, std::size_t first,
                  std::size_t last) {
     const TextView characters = lines.characters();
     const char16_t* const base = characters.data();
-    [[maybe_unused]] const char16_t* const readable = base + characters.size();
-    const std::vector<std::size_t>& ends = lines.lineEnds();
-    std::size_t begin = first == 0 ? 0 : ends[first - 1];
-    for (std::size_t i = first; i < last; ++i) {
-        const char16_t* const from = base + begin;
-        const char16_t* const end = base + ends[i];
-        switch (way) {
+    const char16_t* const readable = base + characters.size();
+    const std::size_t* const ends = lines.lineEnds().data();
+    switch (way) {
 #if defined(TVIME_UTF8_AVX2)
-        case Utf8Way::avx2:
-            to = lineAvx2(to, from, end, readable);
-            break;
+    case Utf8Way::avx2:
+        return linesAvx2(to, base, ends, first, last, readable);
 #endif
 #if defined(TVIME_UTF8_SSSE3)
-        case Utf8Way::ssse3:
-            to = lineSsse3(to, from, end, readable);
-            break;
+    case Utf8Way::ssse3:
+        return linesSsse3(to, base, ends, first, last, readable);
 #endif
-        default:
-            to = encodeWith(to, TextView(from, static_cast<std::size_t>(end - from)), false);
-            break;
-        }
-        *to++ = '\n';
-        begin = ends[i];
+    default:
+        return linesPlain(to, base, ends, first, last, readable);
     }
-    return to;
 }
 
 } // namespace
