@@ -320,10 +320,11 @@ DisplayCleaner& reportCleaner() {
 
 constexpr std::size_t cleanerRoomKept = std::size_t{1} << 16;
 
-// Tidies the lines numbered 0 to the counter that are written canonically.
-class CleanUpStage final : public LineSink {
+// Tidies the lines numbered 0 to the counter that are written canonically. Each stage
+// knows the type of the next one, so its calls to that one are direct.
+template <class Next> class CleanUpStage final : public LineSink {
   public:
-    CleanUpStage(LineSink& next, std::int64_t counter) : next_(next), counter_(counter) {}
+    CleanUpStage(Next& next, std::int64_t counter) : next_(next), counter_(counter) {}
     ~CleanUpStage() override { cleaner_.keepAtMost(cleanerRoomKept); }
     CleanUpStage(const CleanUpStage&) = delete;
     CleanUpStage& operator=(const CleanUpStage&) = delete;
@@ -377,7 +378,7 @@ class CleanUpStage final : public LineSink {
         bool known = false;
     };
 
-    LineSink& next_;
+    Next& next_;
     std::int64_t counter_;
     std::int64_t number_ = 0;
     DisplayCleaner& cleaner_ = reportCleaner();
@@ -387,29 +388,99 @@ class CleanUpStage final : public LineSink {
 // Drops a line equal to the one before it; the line at the counter is the last
 // one compared, and every deletion lowers the counter. The pass ends with
 // the line that lies beyond the counter; that end is handed on to the tail stage.
-class TailStage;
+// Where the tail stage's range ends, told by the repeat stage when its pass ends.
+class RangeEnd {
+  public:
+    /// The last line number the pass compares; until it is known, every line is in range.
+    virtual void setRangeEnd(std::int64_t last) = 0;
 
-class RepeatStage final : public LineSink {
+  protected:
+    ~RangeEnd() = default;
+};
+
+template <class Next> class RepeatStage final : public LineSink {
   public:
     /// `tail`, when given, learns where the pass ended: its range ends there.
-    RepeatStage(LineSink& next, TailStage* tail, std::int64_t counter)
+    RepeatStage(Next& next, RangeEnd* tail, std::int64_t counter)
         : next_(next), tail_(tail), counter_(counter) {}
 
-    void push(TextView line) override;
-    void pushKept(TextView line) override;
+    void push(TextView line) override {
+        switch (step(line)) {
+        case Step::drop:
+            return;
+        case Step::pass:
+            next_.push(line);
+            return;
+        case Step::keep:
+            current_ ^= 1;
+            kept_[current_].assign(line);
+            previous_ = kept_[current_];
+            next_.pushKept(previous_);
+            return;
+        }
+    }
+    void pushKept(TextView line) override {
+        switch (step(line)) {
+        case Step::drop:
+            return;
+        case Step::keep:
+            previous_ = line;
+            [[fallthrough]];
+        case Step::pass:
+            next_.pushKept(line);
+            return;
+        }
+    }
     void calculationRead(std::int64_t lines) override {
         counter_ += lines - calculationNotYetCounted;
     }
-    void finish() override;
+    // Past the last line every line reads as empty: the comparisons go on there
+    // and lower the counter until the pass ends, deleting nothing.
+    void finish() override {
+        while (comparing_) {
+            if (number_ >= 0 && previous_.empty()) {
+                --counter_;
+                if (number_ > counter_)
+                    end();
+            } else {
+                ++number_;
+                previous_ = TextView();
+                if (number_ > counter_)
+                    end();
+            }
+        }
+        next_.finish();
+    }
     std::int64_t counter() const { return counter_; }
 
   private:
     enum class Step { drop, keep, pass };
-    Step step(TextView line);
-    void end();
 
-    LineSink& next_;
-    TailStage* tail_;
+    Step step(TextView line) {
+        if (!comparing_)
+            return Step::pass;
+        if (number_ >= 0 && line == previous_) {
+            --counter_;
+            if (number_ > counter_)
+                end();
+            return Step::drop;
+        }
+        ++number_;
+        if (number_ > counter_) {
+            end();
+            return Step::pass;
+        }
+        return Step::keep;
+    }
+
+    void end() {
+        comparing_ = false;
+        if (tail_ != nullptr)
+            tail_->setRangeEnd(counter_);
+    }
+
+    Next& next_;
+    RangeEnd* tail_;
     std::int64_t counter_;
     std::int64_t number_ = -1;
     bool comparing_ = true;
@@ -424,12 +495,11 @@ class RepeatStage final : public LineSink {
 // Drops a line when the next one is the same without its last character. The
 // range is fixed when the pass starts (the counter the repeat pass ends with);
 // the line that moves up into the place of a deleted one is not compared.
-class TailStage final : public LineSink {
+template <class Next> class TailStage final : public LineSink, public RangeEnd {
   public:
-    explicit TailStage(LineSink& next) : next_(next) {}
+    explicit TailStage(Next& next) : next_(next) {}
 
-    /// The last line number the pass compares; until it is known, every line is in range.
-    void setRangeEnd(std::int64_t last) { rangeEnd_ = last; }
+    void setRangeEnd(std::int64_t last) override { rangeEnd_ = last; }
 
     void push(TextView line) override {
         copy_ ^= 1;
@@ -469,7 +539,7 @@ class TailStage final : public LineSink {
         ++number_;
     }
 
-    LineSink& next_;
+    Next& next_;
     std::optional<std::int64_t> rangeEnd_;
     std::int64_t number_ = 0;
     bool hasPending_ = false;
@@ -479,76 +549,6 @@ class TailStage final : public LineSink {
     Text copies_[2];
     int copy_ = 0;
 };
-
-RepeatStage::Step RepeatStage::step(TextView line) {
-    if (!comparing_)
-        return Step::pass;
-    if (number_ >= 0 && line == previous_) {
-        --counter_;
-        if (number_ > counter_)
-            end();
-        return Step::drop;
-    }
-    ++number_;
-    if (number_ > counter_) {
-        end();
-        return Step::pass;
-    }
-    return Step::keep;
-}
-
-void RepeatStage::push(TextView line) {
-    switch (step(line)) {
-    case Step::drop:
-        return;
-    case Step::pass:
-        next_.push(line);
-        return;
-    case Step::keep:
-        current_ ^= 1;
-        kept_[current_].assign(line);
-        previous_ = kept_[current_];
-        next_.pushKept(previous_);
-        return;
-    }
-}
-
-void RepeatStage::pushKept(TextView line) {
-    switch (step(line)) {
-    case Step::drop:
-        return;
-    case Step::keep:
-        previous_ = line;
-        [[fallthrough]];
-    case Step::pass:
-        next_.pushKept(line);
-        return;
-    }
-}
-
-// Past the last line every line reads as empty: the comparisons go on there
-// and lower the counter until the pass ends, deleting nothing.
-void RepeatStage::finish() {
-    while (comparing_) {
-        if (number_ >= 0 && previous_.empty()) {
-            --counter_;
-            if (number_ > counter_)
-                end();
-        } else {
-            ++number_;
-            previous_ = TextView();
-            if (number_ > counter_)
-                end();
-        }
-    }
-    next_.finish();
-}
-
-void RepeatStage::end() {
-    comparing_ = false;
-    if (tail_ != nullptr)
-        tail_->setRangeEnd(counter_);
-}
 
 void pushLines(LineSink& sink, const LineList& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -617,7 +617,8 @@ namespace {
 
 // The stages the switches ask for, from the first to `collector`; the counter is the
 // one without the calculation list's lines.
-void pushThroughStages(LineSink& collector, const ReportInputs& inputs, ReportSwitches switches,
+template <class Collected>
+void pushThroughStages(Collected& collector, const ReportInputs& inputs, ReportSwitches switches,
                        std::int64_t counterBesideCalculation, InPlaceCollector* reading) {
     if (switches.keepCanonical) {
         pushReport(collector, inputs, switches.showResolution, reading);
