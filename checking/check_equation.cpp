@@ -104,8 +104,10 @@ Refusal requireOneUnknown(const Equation& e) {
     return {};
 }
 
+constexpr CharacterTable isNumberCharacter(sets::numberCharacters);
+
 Refusal requireANumberCharacter(const Equation& e) {
-    if (e.text.find_first_of(sets::numberCharacters) == TextView::npos)
+    if (std::none_of(e.text.begin(), e.text.end(), isNumberCharacter))
         return messages::atLeastOneNumber;
     return {};
 }
@@ -295,38 +297,48 @@ Refusal requireOperandBeforeClosing(const Equation& e) {
 
 using Rule = Refusal (*)(const Equation&);
 
+// A rule, and whether it can only be broken where the equation holds a parenthesis.
+struct CheckedRule {
+    Rule rule;
+    bool needsParentheses;
+};
+
 // The rules in the order they are tested; later rules rely on the earlier
 // ones (one "=", balanced sides, parentheses opened before they close).
-constexpr std::array<Rule, 21> rules = {
-    requireOneEqualsSign,
-    requireOneUnknown,
-    requireANumberCharacter,
-    requireInputAlphabet,
-    requireBalancedEquation,
-    requireBalancedSides,
-    requireLoneOperations,
-    requireWellPlacedPoints,
-    requireSideEnds,
-    requireOneSignBetweenOpenings,
-    requireOneSignBeforeFirstTerm,
-    requireOpeningBeforeClosing,
-    requireTermsApartFromGroups,
-    requireOperandsAroundOperations,
-    requireContentAroundOpenings,
-    requireContentAroundClosings,
-    requireBareTerms,
-    requireBareSingleTermSides,
-    requireNoDoubleParentheses,
-    requireOneFamilyPerGroup,
-    requireOperandBeforeClosing,
-};
+constexpr std::array<CheckedRule, 21> rules = {{
+    {requireOneEqualsSign, false},
+    {requireOneUnknown, false},
+    {requireANumberCharacter, false},
+    {requireInputAlphabet, false},
+    {requireBalancedEquation, true},
+    {requireBalancedSides, true},
+    {requireLoneOperations, false},
+    {requireWellPlacedPoints, false},
+    {requireSideEnds, false},
+    {requireOneSignBetweenOpenings, true},
+    {requireOneSignBeforeFirstTerm, false},
+    {requireOpeningBeforeClosing, true},
+    {requireTermsApartFromGroups, true},
+    {requireOperandsAroundOperations, true},
+    {requireContentAroundOpenings, true},
+    {requireContentAroundClosings, true},
+    {requireBareTerms, false},
+    {requireBareSingleTermSides, true},
+    {requireNoDoubleParentheses, true},
+    {requireOneFamilyPerGroup, false},
+    {requireOperandBeforeClosing, true},
+}};
 
 } // namespace
 
 CheckOutcome checkEquation(TextView typed) {
     CheckOutcome outcome{removeBlanks(typed), {}};
     const Equation equation = splitEquation(outcome.checkedText);
-    for (const Rule rule : rules) {
+    const bool parentheses = std::any_of(outcome.checkedText.begin(), outcome.checkedText.end(),
+                                         [](char16_t c) { return c == u'(' || c == u')'; });
+    for (const auto& [rule, needsParentheses] : rules) {
+        if (needsParentheses && !parentheses)
+            continue;
         if (Refusal refusal = rule(equation)) {
             outcome.refusal = Text(*refusal);
             break;

@@ -137,3 +137,39 @@ TEST(FamilyCheck, NamesTheSameGroupAsTheListOfEveryGroup) {
 
 } // namespace
 } // namespace tvime
+
+namespace tvime {
+namespace {
+
+// The check passes over the rules a text without parentheses cannot break; every text, with
+// parentheses or without, is refused by the same rule with the same message as when every
+// rule was tested.
+TEST(EquationCheck, RefusesWithTheSameRuleAsWhenEveryRuleIsTested) {
+    test::EquationGenerator generator(7);
+    std::mt19937 random(8);
+    static const Text alphabet = u"x0123456789.+-·:/\\=() ";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> edits(0, 3);
+    std::uniform_int_distribution<int> coin(0, 2);
+    int refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        Text text = T(generator.equation());
+        // Without parentheses now and then, so that the rules passed over are asked for.
+        if (coin(random) == 0)
+            std::erase_if(text, [](char16_t c) { return c == u'(' || c == u')'; });
+        for (int e = edits(random); e > 0 && !text.empty(); --e) {
+            const std::size_t at =
+                std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+            text[at] = alphabet[pick(random)];
+        }
+        const CheckOutcome now = checkEquation(text);
+        const CheckOutcome before = previous_checks::checkEquation(text);
+        EXPECT_EQ(U8(now.checkedText), U8(before.checkedText));
+        EXPECT_EQ(now.refusal, before.refusal) << U8(text);
+        refused += now.refusal ? 1 : 0;
+    }
+    EXPECT_GT(refused, 5000);
+}
+
+} // namespace
+} // namespace tvime
