@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "arithmetic/positional_list.h"
 #include "arithmetic/result_cutting.h"
 #include "arithmetic/sign_rule.h"
 #include "notation/character_sets.h"
@@ -161,9 +160,8 @@ Text calculateGroup(const OperationGroup& group, const EvaluatorSettings& settin
         direct = expandedValueOnly(rule.operation, rule.first, rule.second, rule.resultSign,
                                    settings.base);
     if (!direct) {
-        Text list = buildPositionalList(rule.first, rule.second, TextView(&settings.base, 1));
-        ExpandedCall call{rule.first, rule.second,       rule.resultSign,
-                          list,       settings.switches, settings.base};
+        ExpandedCall call{rule.first, rule.second, rule.resultSign, settings.switches,
+                          settings.base};
         direct = calculateExpanded(rule.operation, call, working);
     }
     Text value = cutEvaluatorValue(*direct, settings.fractionDigits);

@@ -1,7 +1,6 @@
 #pragma once
-// The positional list: two operands taken apart digit by digit into one keyed
-// entry list of power entries ("A/1") and digit entries ("5"), and the order
-// texts it writes.
+// The order texts of the positional list: each digit of an operand stands at an
+// order, written as the power entries of the working write it ("A/1", "A/-C").
 
 #include <cstdint>
 
@@ -12,8 +11,5 @@ namespace tvime {
 /// Order text of an order: a digit character for -18..18 ("7", "A", "-C"),
 /// decimal beyond ("19", "-25").
 Text orderText(std::int64_t order);
-
-/// The positional list of two signed numerals with the base character.
-Text buildPositionalList(TextView first, TextView second, TextView base);
 
 } // namespace tvime

@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
 
 namespace tvime {
@@ -27,8 +26,7 @@ void runOperation(benchmark::State& state, char16_t operation, WorkingSwitches s
     const auto digits = static_cast<std::size_t>(state.range(0));
     const Text first = numeral(digits, u'9', 1);
     const Text second = numeral(digits, u'1', 2);
-    const Text list = buildPositionalList(first, second, u"A");
-    const ExpandedCall call{first, second, u'+', list, switches, u'A'};
+    const ExpandedCall call{first, second, u'+', switches, u'A'};
     std::size_t written = 0;
     for (auto _ : state) {
         Text working;
@@ -48,8 +46,7 @@ void multiplyWithWorkingReused(benchmark::State& state) {
     const auto digits = static_cast<std::size_t>(state.range(0));
     const Text first = numeral(digits, u'9', 1);
     const Text second = numeral(digits, u'1', 2);
-    const Text list = buildPositionalList(first, second, u"A");
-    const ExpandedCall call{first, second, u'+', list, {true, true}, u'A'};
+    const ExpandedCall call{first, second, u'+', {true, true}, u'A'};
     std::size_t written = 0;
     Text working;
     for (auto _ : state) {
@@ -67,8 +64,7 @@ void multiplyWithWorkingReused(benchmark::State& state) {
 void addManyIntoOneWorking(benchmark::State& state) {
     const Text first = numeral(8, u'9', 1);
     const Text second = numeral(8, u'1', 2);
-    const Text list = buildPositionalList(first, second, u"A");
-    const ExpandedCall call{first, second, u'+', list, {true, true}, u'A'};
+    const ExpandedCall call{first, second, u'+', {true, true}, u'A'};
     std::size_t written = 0;
     for (auto _ : state) {
         Text working;

@@ -46,7 +46,7 @@ template <Output kind> bool carryPass(TermList& list, std::int64_t base, Writer<
 template <Output kind> Text writeSum(Writer<kind>& w) {
     const std::int64_t base = baseValue(w.call.base);
     TermList list(FlagRule::digitAtLeast(base), w.valueOnly(), w.bodyForm(), w.style);
-    std::vector<Term> terms = readPositionalList(w.call.positionalList);
+    std::vector<Term> terms = operandTerms(w.call.first, w.call.second);
     // A merge appends one term and a carry two: room for a carry at every order.
     list.reserve(4 * terms.size() + 8);
     appendAll(list, std::move(terms));

@@ -1,4 +1,3 @@
-#include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
 #include "expanded/term_steps.h"
 
@@ -53,8 +52,7 @@ std::uint64_t countedOperationWorking(char16_t operation, TextView first, TextVi
                                       std::uint64_t limit) {
     if (!isExpandedOperation(operation) || (!shown.expanded && !shown.tally))
         return 0;
-    const Text positionalList = buildPositionalList(first, second, u"A");
-    const ExpandedCall call{first, second, u'+', positionalList, shown, base};
+    const ExpandedCall call{first, second, u'+', shown, base};
     Writer<Output::Length> w(call, styleOf(operation), limit);
     written(operation, w);
     return w.length();

@@ -19,10 +19,9 @@ struct WorkingSwitches {
 
 /// The arguments every expanded operation takes.
 struct ExpandedCall {
-    TextView first;          ///< "+" and the first magnitude, after the sign rule
-    TextView second;         ///< "+" and the second magnitude
-    char16_t resultSign;     ///< '+' or '-', written before every line and the value
-    TextView positionalList; ///< the positional list of the two operands
+    TextView first;      ///< "+" and the first magnitude, after the sign rule
+    TextView second;     ///< "+" and the second magnitude
+    char16_t resultSign; ///< '+' or '-', written before every line and the value
     WorkingSwitches switches;
     char16_t base = u'A';
     /// When given, the working is written straight in shown notation and handed to it as

@@ -22,7 +22,7 @@ struct Operands {
 };
 
 Operands readOperands(const ExpandedCall& call) {
-    std::vector<Term> terms = readPositionalList(call.positionalList);
+    std::vector<Term> terms = operandTerms(call.first, call.second);
     const std::size_t split = std::min(operandDigitCount(call.first), terms.size());
     return {std::move(terms), split};
 }

@@ -11,7 +11,7 @@ namespace {
 
 /// The terms of the first operand are positive, those of the second negative.
 std::vector<Term> signedTerms(const ExpandedCall& call, std::size_t& firstCount) {
-    std::vector<Term> terms = readPositionalList(call.positionalList);
+    std::vector<Term> terms = operandTerms(call.first, call.second);
     firstCount = std::min(operandDigitCount(call.first), terms.size());
     for (std::size_t k = 0; k < terms.size(); ++k)
         terms[k].sign = k < firstCount ? u'+' : u'-';

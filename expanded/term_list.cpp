@@ -5,33 +5,12 @@
 #include <mutex>
 
 #include "arithmetic/digit_values.h"
+#include "arithmetic/positional_list.h"
 #include "notation/character_sets.h"
 #include "notation/display_encoder.h"
 #include "notation/display_rules.h"
-#include "notation/keyed_list.h"
 
 namespace tvime::expanded {
-
-namespace {
-
-/// The number an order text stands for ("A" and "10" alike, "-0" is 0).
-std::int64_t readOrderText(TextView text) {
-    std::int64_t value = 0;
-    return parseWholeNumber(valueOfDigitText(text), value) ? value : 0;
-}
-
-// Column 1 of a positional list holds the power "A/order", column 2 the digit.
-void fillTerm(Term& term, const KeyedEntry& entry) {
-    if (entry.column == 1) {
-        auto slash = entry.value.find(u'/');
-        term.orderText = Text(slash == TextView::npos ? TextView() : entry.value.substr(slash + 1));
-        term.order = readOrderText(term.orderText);
-    } else if (entry.column == 2) {
-        term.digit = readDigitText(entry.value);
-    }
-}
-
-} // namespace
 
 // A solve makes many small term lists one after another, and so does the next solve: each
 // list takes up the arrays the last one left instead of allocating its own, unless they are
@@ -301,17 +280,28 @@ std::int64_t baseValue(char16_t base) {
     return value >= 2 ? value : 10;
 }
 
-std::vector<Term> readPositionalList(TextView list) {
+// The sign goes; a point fixes the order of the first digit and is dropped, without a point
+// the last digit has order 0. Each digit is read by its digit value.
+void appendOperandTerms(TextView operand, std::vector<Term>& terms) {
+    if (operand.empty())
+        return;
+    const TextView rest = operand.substr(1);
+    const std::size_t point = rest.find(u'.');
+    std::int64_t order = point == TextView::npos ? static_cast<std::int64_t>(rest.size()) - 1
+                                                 : static_cast<std::int64_t>(point) - 1;
+    for (const char16_t c : rest) {
+        if (c == u'.')
+            continue;
+        terms.push_back(Term{readDigitText(TextView(&c, 1)), order, orderText(order), u'+'});
+        --order;
+    }
+}
+
+std::vector<Term> operandTerms(TextView first, TextView second) {
     std::vector<Term> terms;
-    // Each row has two entries, each closed by a "#".
-    terms.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), entryEnd)) / 2);
-    forEachEntry(list, [&terms](const KeyedEntry& entry) {
-        if (entry.row < 1)
-            return;
-        if (static_cast<std::size_t>(entry.row) > terms.size())
-            terms.resize(static_cast<std::size_t>(entry.row));
-        fillTerm(terms[static_cast<std::size_t>(entry.row - 1)], entry);
-    });
+    terms.reserve(first.size() + second.size());
+    appendOperandTerms(first, terms);
+    appendOperandTerms(second, terms);
     return terms;
 }
 

@@ -225,8 +225,9 @@ std::int64_t readDigitText(TextView text);
 /// The base as a number; a character that names no usable base counts as ten.
 std::int64_t baseValue(char16_t base);
 
-/// The terms of a positional list in term-number order, each with sign "+".
-std::vector<Term> readPositionalList(TextView list);
+/// The digits of two signed numerals ("+" and digits, perhaps a point), the first's then the
+/// second's, each a term of sign "+" at its order: the positional list of a calculation.
+std::vector<Term> operandTerms(TextView first, TextView second);
 
 /// Digit count of a signed numeral: its length less the sign and the point.
 std::size_t operandDigitCount(TextView operand);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "approximation/division.h"
-#include "arithmetic/positional_list.h"
 #include "arithmetic/power.h"
 #include "arithmetic/result_cutting.h"
 #include "arithmetic/settings.h"
@@ -118,11 +117,9 @@ CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
     // Room for the whole working at once: a list that doubles while a long working is
     // written holds it twice at that moment.
     reserveLarge(list.text, list.text.size() + static_cast<std::size_t>(bound.expected));
-    const Text positionalList = buildPositionalList(s.first, s.second, options.finalBase());
     const ExpandedCall call{s.first,
                             s.second,
                             s.resultSign,
-                            positionalList,
                             {switches.expanded, switches.tally},
                             baseCharacter(options.intermediateBase()),
                             list.tidier};

@@ -1,5 +1,4 @@
 #include "approximation/expression_evaluator.h"
-#include "arithmetic/positional_list.h"
 #include "reference/calculation_texts.h"
 #include "support/table_test.h"
 
@@ -20,8 +19,7 @@ Text operationWorking(char16_t operation, const char* first, const char* second,
                       WorkingSwitches switches) {
     Text a = T(first);
     Text b = T(second);
-    Text list = buildPositionalList(a, b, u"A");
-    ExpandedCall call{a, b, sign, list, switches, u'A'};
+    ExpandedCall call{a, b, sign, switches, u'A'};
     Text working;
     calculateExpanded(operation, call, working);
     return working;

@@ -1,5 +1,6 @@
 #include "arithmetic/positional_list.h"
 #include "reference/keyed_lists.h"
+#include "reference/positional_list.h"
 #include "support/table_test.h"
 
 namespace tvime {
@@ -26,15 +27,15 @@ struct BuildCase {
     const char* expected;
 };
 
-class BuildPositionalList : public ::testing::TestWithParam<BuildCase> {};
+class PositionalListText : public ::testing::TestWithParam<BuildCase> {};
 
-TEST_P(BuildPositionalList, WritesPowerEntriesThenDigitEntries) {
+TEST_P(PositionalListText, WritesPowerEntriesThenDigitEntries) {
     const BuildCase& c = GetParam();
-    EXPECT_EQ(U8(buildPositionalList(T(c.first), T(c.second), u"A")), c.expected);
+    EXPECT_EQ(U8(reference::positionalListText(T(c.first), T(c.second), u"A")), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BuildPositionalList,
+    Cases, PositionalListText,
     ::testing::Values(BuildCase{"point_in_first_operand", "+12.5", "+3",
                                 "#1,1¤A/1#2,1¤A/0#3,1¤A/-1#4,1¤A/0#1,2¤1#2,2¤2#3,2¤5#4,2¤3#"},
                       BuildCase{"single_zero", "+0", "", "#1,1¤A/0#1,2¤0#"},
@@ -46,10 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "#1,1¤A/0#2,1¤A/0#3,1¤A/-1#1,2¤7#2,2¤0#3,2¤1#"}),
     test::caseName);
 
-TEST(BuildPositionalList, LongOperandsWriteLetterThenDecimalOrders) {
-    const Text eleven = buildPositionalList(u"+12345678901", u"", u"A");
+TEST(PositionalListText, LongOperandsWriteLetterThenDecimalOrders) {
+    const Text eleven = reference::positionalListText(u"+12345678901", u"", u"A");
     EXPECT_EQ(eleven.substr(0, 9), T("#1,1¤A/A#"));
-    const Text twenty = buildPositionalList(u"+12345678901234567890", u"", u"A");
+    const Text twenty = reference::positionalListText(u"+12345678901234567890", u"", u"A");
     EXPECT_EQ(twenty.substr(0, 10), T("#1,1¤A/19#"));
     EXPECT_NE(twenty.find(T("#20,1¤A/0#1,2¤1#")), Text::npos);
     EXPECT_NE(twenty.find(T("#11,2¤1#")), Text::npos);

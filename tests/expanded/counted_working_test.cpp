@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "arithmetic/digit_values.h"
-#include "arithmetic/positional_list.h"
 #include "support/case_name.h"
 #include "support/digit_patterns.h"
 #include "support/test_text.h"
@@ -60,10 +59,9 @@ TEST_P(CountedWorking, IsTheWorkingWritten) {
         if (c.operation == u'-') {
             ASSERT_GE(compareNumeralValues(first.substr(1), second.substr(1)), 0);
         }
-        const Text list = buildPositionalList(first, second, u"A");
         for (const char16_t base : {u'A', u'8', u'G'}) {
             for (const WorkingSwitches& switches : switchSets) {
-                const ExpandedCall call{first, second, u'+', list, switches, base};
+                const ExpandedCall call{first, second, u'+', switches, base};
                 Text working;
                 calculateExpanded(c.operation, call, working);
                 const std::uint64_t counted =

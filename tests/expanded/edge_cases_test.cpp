@@ -224,21 +224,5 @@ TEST(ExpandedOperations, UnknownOperationGivesNothing) {
     EXPECT_TRUE(outcome.working.empty());
 }
 
-// A list that breaks the callers' promises still gives an orderly answer.
-TEST(ExpandedOperations, IllFormedListsDoNotCrash) {
-    const Text lists[] = {u"",          u"#",       u"garbage",
-                          u"#1,1¤A/0#", u"#3,2¤5#", u"#1,1¤A/5#2,1¤A/0#1,2¤1#2,2¤2#"};
-    for (const Text& list : lists) {
-        for (char16_t operation : {u'+', u'-', u'·'}) {
-            ExpandedCall call{u"+1", u"+1", u'+', list, {}, u'A'};
-            SCOPED_TRACE(U8(list));
-            Text working;
-            Text value = calculateExpanded(operation, call, working);
-            EXPECT_FALSE(value.empty());
-            EXPECT_EQ(value.front(), u'+');
-        }
-    }
-}
-
 } // namespace
 } // namespace tvime

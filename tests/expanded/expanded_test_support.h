@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "arithmetic/positional_list.h"
 #include "expanded/expanded_operations.h"
 #include "support/test_text.h"
 
@@ -24,8 +23,7 @@ inline Outcome runExpanded(char16_t operation, std::string_view first, std::stri
                            char16_t resultSign = u'+', WorkingSwitches switches = {}) {
     const Text a = T(first);
     const Text b = T(second);
-    const Text list = buildPositionalList(a, b, u"A");
-    ExpandedCall call{a, b, resultSign, list, switches, u'A'};
+    ExpandedCall call{a, b, resultSign, switches, u'A'};
     Outcome outcome;
     outcome.value = calculateExpanded(operation, call, outcome.working);
     return outcome;

@@ -30,9 +30,8 @@ WrittenWorking writeWorking(char16_t operation, const std::string& first, const 
                             bool shown) {
     const Text a = T(first);
     const Text b = T(second);
-    const Text list = buildPositionalList(a, b, u"A");
     WorkingTidier tidier;
-    ExpandedCall call{a, b, resultSign, list, switches, base, shown ? &tidier : nullptr};
+    ExpandedCall call{a, b, resultSign, switches, base, shown ? &tidier : nullptr};
     WrittenWorking out;
     // A line before, tidied already, as the calculations before leave the list.
     out.working = u"+(+(1)++(2))=#";

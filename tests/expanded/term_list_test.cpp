@@ -6,6 +6,7 @@
 #include "expanded/set_term_list.h"
 #include "expanded/term_list.h"
 #include "expanded/term_steps.h"
+#include "reference/positional_list.h"
 #include "support/case_name.h"
 #include "support/test_text.h"
 
@@ -29,7 +30,7 @@ TermList listOf(std::initializer_list<Term> terms, bool collapse = false) {
 
 /// Everything a test writes goes into one working, as in a calculation.
 struct WriterFixture {
-    ExpandedCall call{u"+1", u"+1", u'+', u"", {}, u'A'};
+    ExpandedCall call{u"+1", u"+1", u'+', {}, u'A'};
     Text working;
     Writer<Output::Canonical> writer(DigitStyle style = DigitStyle::Characters) {
         return Writer<Output::Canonical>{call, working, style};
@@ -163,17 +164,27 @@ TEST(ReadResult, WritesEveryOrderWithThePointAfterOrderZero) {
     }
 }
 
-TEST(ReadPositionalList, TakesPowerAndDigitEntriesByRow) {
-    std::vector<Term> terms =
-        readPositionalList(T("#1,1¤A/A#2,1¤A/-1#3,1¤A/19#1,2¤1#2,2¤K#3,2¤25#"));
-    ASSERT_EQ(terms.size(), 3u);
-    EXPECT_EQ(terms[0].order, 10);
-    EXPECT_EQ(U8(terms[0].orderText), "A");
-    EXPECT_EQ(terms[1].order, -1);
-    EXPECT_EQ(terms[1].digit, 18);
-    EXPECT_EQ(terms[2].order, 19);
-    EXPECT_EQ(terms[2].digit, 25);
-    EXPECT_TRUE(readPositionalList(u"").empty());
+// The terms taken from the operands at once are the terms of their positional list written
+// out and read back: digits with points anywhere, zeros, letters and long operands.
+TEST(OperandTerms, AreThePositionalListsTerms) {
+    const std::pair<const char*, const char*> operands[] = {
+        {"+12.5", "+3"},   {"+0", ""},
+        {"+0.05", "+1"},   {"+.5", ""},
+        {"", ""},          {"-7", "-0.1"},
+        {"+AK.5", "+K"},   {"+12345678901", ""},
+        {"+1.0", "+0.01"}, {"+12345678901234567890", "+98765432109876543210.123"}};
+    for (const auto& [first, second] : operands) {
+        const std::vector<Term> made = operandTerms(T(first), T(second));
+        const std::vector<Term> read = reference::termsOfPositionalList(
+            reference::positionalListText(T(first), T(second), u"A"));
+        ASSERT_EQ(made.size(), read.size()) << first << " " << second;
+        for (std::size_t k = 0; k < made.size(); ++k) {
+            EXPECT_EQ(made[k].digit, read[k].digit) << first << " " << second << " term " << k;
+            EXPECT_EQ(made[k].order, read[k].order) << first << " " << second << " term " << k;
+            EXPECT_EQ(U8(made[k].orderText), U8(read[k].orderText)) << first << " " << second;
+            EXPECT_EQ(made[k].sign, u'+');
+        }
+    }
 }
 
 TEST(OrderTexts, MergedOrdersAreDecimalAndSignedOrdersCarryTheirSign) {

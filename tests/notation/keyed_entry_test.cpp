@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "notation/keyed_list.h"
+#include "reference/keyed_list.h"
 #include "support/case_name.h"
 #include "support/test_text.h"
 

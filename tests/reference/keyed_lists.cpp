@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "notation/keyed_list.h"
 #include "notation/scanning.h"
+#include "reference/keyed_list.h"
 
 namespace tvime::reference {
 

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "approximation/division.h"
-#include "arithmetic/positional_list.h"
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
@@ -60,9 +59,7 @@ TEST(Evaluation, DifferenceWithStartupSettingsListsEveryLine) {
     ASSERT_FALSE(e.refusal);
     // The working between the lines is the subtraction's own.
     Text working;
-    const Text positional = buildPositionalList(u"+5", u"+2", u"A");
-    const Text value =
-        subtractExpanded({u"+5", u"+2", u'+', positional, {true, true}, u'A'}, working);
+    const Text value = subtractExpanded({u"+5", u"+2", u'+', {true, true}, u'A'}, working);
     EXPECT_EQ(value.substr(0, 2), u"+3");
     const Text expected = u"+(x)=#+(+(5)-+(2))=##Fråtrekkjing:#+(+(5)-+(2))=#" + working +
                           u"+(3.000)##++(3.000)=#+(3.000)#";

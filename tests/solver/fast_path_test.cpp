@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "approximation/division.h"
-#include "arithmetic/positional_list.h"
 #include "arithmetic/sign_rule.h"
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
@@ -252,9 +251,7 @@ TEST_P(ValueOnlyArithmetic, GivesTheExpandedCalculationsValue) {
                             randomMagnitude(random, size.wholeDigits, size.fractionDigits);
         const char16_t operation = operations[k % 3];
         const SignRuleResult rule = applySignRule(first, operation, second);
-        const Text list = buildPositionalList(rule.first, rule.second, u"A");
-        const ExpandedCall call{rule.first, rule.second,    rule.resultSign,
-                                list,       {false, false}, u'A'};
+        const ExpandedCall call{rule.first, rule.second, rule.resultSign, {false, false}, u'A'};
         Text working;
         const Text expected = calculateExpanded(rule.operation, call, working);
         EXPECT_EQ(working, u"");

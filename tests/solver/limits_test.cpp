@@ -14,7 +14,6 @@
 
 #include "approximation/division.h"
 #include "arithmetic/digit_values.h"
-#include "arithmetic/positional_list.h"
 #include "checking/canonical_form.h"
 #include "checking/check_equation.h"
 #include "expanded/expanded_operations.h"
@@ -161,8 +160,7 @@ class WorkingEstimate : public ::testing::TestWithParam<EstimateCase> {};
 
 TEST_P(WorkingEstimate, IsAtLeastTheWorkingWritten) {
     const EstimateCase& c = GetParam();
-    const Text list = buildPositionalList(c.first, c.second, u"A");
-    const ExpandedCall call{c.first, c.second, u'+', list, c.switches, u'A'};
+    const ExpandedCall call{c.first, c.second, u'+', c.switches, u'A'};
     Text working;
     calculateExpanded(c.operation, call, working);
     const ShownWorking shown{c.switches.expanded, c.switches.tally, false};
@@ -229,8 +227,7 @@ TEST_P(WorkingEstimateTracks, TheWorkingWrittenWithinAFactorOfTwo) {
         const Text first = c.digits == Digits::nines ? u"+" + repeated(u"9", firstLength)
                                                      : u"+1" + repeated(u"0", firstLength);
         const Text second = u"+" + repeated(u"9", secondLength);
-        const Text list = buildPositionalList(first, second, u"A");
-        const ExpandedCall call{first, second, u'+', list, c.switches, u'A'};
+        const ExpandedCall call{first, second, u'+', c.switches, u'A'};
         Text working;
         calculateExpanded(c.operation, call, working);
         const ShownWorking shown{c.switches.expanded, c.switches.tally, false};
@@ -356,8 +353,7 @@ TEST(WorkingEstimate, HoldsForRandomOperands) {
             if (compareNumeralValues(first.substr(1), second.substr(1)) < 0)
                 std::swap(first, second);
             SCOPED_TRACE(U8(first) + " and " + U8(second));
-            const Text list = buildPositionalList(first, second, u"A");
-            const ExpandedCall call{first, second, u'+', list, switches, u'A'};
+            const ExpandedCall call{first, second, u'+', switches, u'A'};
             for (const char16_t operation : {u'+', u'-', u'·'}) {
                 Text working;
                 calculateExpanded(operation, call, working);
@@ -409,11 +405,10 @@ TEST_P(WorkingEstimateOfDigits, TracksTheWorkingWrittenWithinAFactorOfTwo) {
             patternOperand(c.digits, shape.firstWhole, shape.firstFraction, false, random);
         const Text second =
             patternOperand(c.digits, shape.secondWhole, shape.secondFraction, true, random);
-        const Text list = buildPositionalList(first, second, u"A");
         for (const WorkingSwitches switches :
              {WorkingSwitches{true, false}, WorkingSwitches{false, true},
               WorkingSwitches{true, true}}) {
-            const ExpandedCall call{first, second, u'+', list, switches, u'A'};
+            const ExpandedCall call{first, second, u'+', switches, u'A'};
             Text working;
             calculateExpanded(c.operation, call, working);
             const ShownWorking shown{switches.expanded, switches.tally, false};
@@ -475,8 +470,7 @@ TEST(WorkingEstimateOfDigits, FollowsTheBaseOfTheCalculation) {
     };
     const ShownWorking both{true, true, false};
     for (const Row& row : rows) {
-        const Text list = buildPositionalList(row.first, row.second, u"A");
-        const ExpandedCall call{row.first, row.second, u'+', list, {true, true}, row.base};
+        const ExpandedCall call{row.first, row.second, u'+', {true, true}, row.base};
         Text working;
         calculateExpanded(row.operation, call, working);
         const std::uint64_t estimate =

@@ -1,4 +1,4 @@
-#include "notation/keyed_list.h"
+#include "reference/keyed_list.h"
 
 namespace tvime {
 

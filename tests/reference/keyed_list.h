@@ -1,6 +1,6 @@
 #pragma once
-// Keyed entry lists ("#L,K¤value#..."): the one table format of the system, in which
-// the positional list is written.
+// Keyed entry lists ("#L,K¤value#..."): the table format the reference forms and the
+// worked examples are written in, the positional list among them.
 
 #include <cstdint>
 #include <optional>
