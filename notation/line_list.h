@@ -3,6 +3,7 @@
 // costs one growing allocation instead of a million small ones; and the
 // scanning of "#"-ended entry texts, which can run to many megabytes.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -103,11 +104,30 @@ inline std::size_t countCharacter(TextView text, char16_t c) {
 }
 
 /// Calls `each` with every "#"-ended entry of an entry text, and with an
-/// unterminated rest as a last entry.
+/// unterminated rest as a last entry. Where the processor has SSE2, the "#" of
+/// sixteen characters are found at once, as bits, so a short entry costs no search
+/// of its own.
 template <typename Each> void forEachEntry(TextView entries, Each each) {
     std::size_t start = 0;
+    // Every "#" before this has ended its entry.
+    std::size_t scanned = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(u'#'));
+    for (; scanned + 16 <= entries.size(); scanned += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(entries.data() + scanned);
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(at), wanted);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), wanted);
+        auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        while (ends != 0) {
+            const std::size_t end = scanned + static_cast<std::size_t>(std::countr_zero(ends));
+            ends &= ends - 1;
+            each(entries.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+#endif
     while (start < entries.size()) {
-        std::size_t end = findCharacter(entries, u'#', start);
+        std::size_t end = findCharacter(entries, u'#', std::max(start, scanned));
         if (end == TextView::npos)
             end = entries.size();
         each(entries.substr(start, end - start));

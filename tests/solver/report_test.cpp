@@ -348,24 +348,31 @@ TEST(EntryScanning, FindsCountsAndSplitsAsThePlainSplit) {
     }
 }
 
-// Long lists of report lines are split and counted the same way when
-// entries are long and the characters sought lie above the byte range.
+// Long lists of report lines are split and counted the same way when entries are long
+// or short (the "#" of sixteen characters are found at once), dense with "#" or with the
+// characters that come close to it, and when the characters sought lie above the byte range.
 TEST(EntryScanning, LongEntriesOfManyCharacters) {
     std::mt19937 random(5u);
-    const Text alphabet = T("#+(x)·=0123456789IA⌣");
-    for (int round = 0; round < 200; ++round) {
-        Text entries;
-        const int length = std::uniform_int_distribution<int>(0, 300)(random);
-        for (int i = 0; i < length; ++i)
-            entries.push_back(alphabet[std::uniform_int_distribution<std::size_t>(
-                0, alphabet.size() - 1)(random)]);
-        const Lines expected = entriesSplitPlainly(entries);
-        ASSERT_EQ(entryCount(entries), expected.size()) << U8(entries);
-        LineList list;
-        list.appendEntries(entries);
-        ASSERT_EQ(linesOf(list), expected) << U8(entries);
-        for (const char16_t sought : {u'·', u'⌣', u'='})
-            ASSERT_EQ(findCharacter(entries, sought, 0), entries.find(sought)) << U8(entries);
+    const Text alphabets[] = {T("#+(x)·=0123456789IA⌣"), T("#ģ⌀耣"), T("##a"),
+                              T("#aaaaaaaaaaaaaaaaaaaaaaaaaaaaa")};
+    for (const Text& alphabet : alphabets) {
+        for (int round = 0; round < 300; ++round) {
+            Text entries;
+            const int length = std::uniform_int_distribution<int>(0, 300)(random);
+            for (int i = 0; i < length; ++i)
+                entries.push_back(alphabet[std::uniform_int_distribution<std::size_t>(
+                    0, alphabet.size() - 1)(random)]);
+            const Lines expected = entriesSplitPlainly(entries);
+            ASSERT_EQ(entryCount(entries), expected.size()) << U8(entries);
+            Lines split;
+            forEachEntry(entries, [&](TextView entry) { split.push_back(U8(entry)); });
+            ASSERT_EQ(split, expected) << U8(entries);
+            LineList list;
+            list.appendEntries(entries);
+            ASSERT_EQ(linesOf(list), expected) << U8(entries);
+            for (const char16_t sought : {u'·', u'⌣', u'='})
+                ASSERT_EQ(findCharacter(entries, sought, 0), entries.find(sought)) << U8(entries);
+        }
     }
 }
 
