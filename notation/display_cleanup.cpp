@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "notation/display_rules.h"
+#include "notation/line_list.h"
 
 namespace tvime {
 
@@ -347,7 +348,7 @@ TextView DisplayCleaner::tidyLine(TextView line) {
 TextView DisplayCleaner::withoutSignedZeros(TextView tidied) {
     std::size_t copied = 0;
     bool changed = false;
-    for (std::size_t minus = tidied.find(u'-'); minus != none;) {
+    for (std::size_t minus = findCharacter(tidied, u'-', 0); minus != none;) {
         std::size_t zero = minus + 1;
         while (zero < tidied.size() && tidied[zero] == u'-')
             ++zero;
@@ -361,7 +362,7 @@ TextView DisplayCleaner::withoutSignedZeros(TextView tidied) {
             zeros_.append(tidied.substr(copied, from - copied));
             copied = zero;
         }
-        minus = tidied.find(u'-', zero);
+        minus = findCharacter(tidied, u'-', zero);
     }
     if (!changed)
         return tidied;
