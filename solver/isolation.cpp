@@ -495,7 +495,30 @@ Refusal undoOuterStep(Loop& loop) {
 
 // The isolation, its forms listed or only counted; `tooLong` tells whether it stopped for
 // the length of the list.
+// A canonical form that starts with "+(x)=" and splits into two signed groups is its own
+// final form: the one step of the loop finds the unknown alone and writes the form again
+// as it is, its operations all typed. Counted, its one form fits the list's bound.
+bool isOwnFinalForm(TextView canonicalText) {
+    if (!canonicalText.starts_with(solvedStart) || canonicalText.size() + 1 > maxCreationCharacters)
+        return false;
+    const TextView right = canonicalText.substr(solvedStart.size());
+    return right.find(u'=') == TextView::npos && right.find(u'x') == TextView::npos &&
+           isSignedGroup(right) && !holdsStackedSigns(canonicalText);
+}
+
 Isolation isolate(TextView canonicalText, bool listsForms, bool& tooLong) {
+    if (!listsForms && isOwnFinalForm(canonicalText)) {
+        Isolation result;
+        result.finalForm = Text(canonicalText);
+        const FlaggedCounts counts = countFlagged(canonicalText.substr(solvedStart.size()));
+        OccurrenceFlags raisings;
+        raisings.addUnset(counts.raisings);
+        OccurrenceFlags products;
+        products.addUnset(counts.products);
+        result.raisingUndoesRoot = raisings.take();
+        result.productUndoesDivision = products.take();
+        return result;
+    }
     Loop loop;
     loop.form = Text(canonicalText);
     loop.listsForms = listsForms;

@@ -1,11 +1,15 @@
 #include "solver/isolation.h"
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "checking/canonical_form.h"
+#include "checking/check_equation.h"
 #include "notation/messages.h"
+#include "support/random_equations.h"
 #include "support/table_test.h"
 
 namespace tvime {
@@ -251,6 +255,37 @@ TEST(IsolationDepth, UndoesEveryLayerOfADeepNest) {
     EXPECT_EQ(r.finalForm, expected + u")");
     // Each step writes the new form, two leading merges and two inner merges.
     EXPECT_EQ(r.creationCount, 5 * depth);
+}
+
+} // namespace
+} // namespace tvime
+
+namespace tvime {
+namespace {
+
+// Asked for the final form only, the isolation counts its forms instead of listing them, and
+// takes a form that is already solved as it stands: the final form, the refusal and the flags
+// are those of the isolation that lists every form, for typed equations of every shape and
+// for texts that are no canonical equation.
+TEST(FinalFormOnly, GivesTheFinalFormTheRefusalAndTheFlagsOfTheWholeIsolation) {
+    std::mt19937 random(2701);
+    std::vector<Text> texts;
+    for (int i = 0; i < 3000; ++i) {
+        const CheckOutcome checked = checkEquation(test::randomEquation(random, 3, 2));
+        if (!checked.refusal)
+            texts.push_back(canonicalForm(checked.checkedText));
+    }
+    for (const TextView odd : {u"+(x)=+(5)=+(3)", u"+(x)=+(x)", u"+(x)=5", u"+(x)=+(+(5)--(3))",
+                               u"+(x)=+(+(2)/+(3))", u"+(x)=++(5)", u"+(x)=", u"+(x)=+(5))"})
+        texts.emplace_back(odd);
+    for (const Text& text : texts) {
+        const Isolation whole = isolateUnknown(text);
+        const Isolation finalOnly = isolateUnknown(text, IsolationOutput::FinalForm);
+        EXPECT_EQ(finalOnly.refusal, whole.refusal) << U8(text);
+        EXPECT_EQ(U8(finalOnly.finalForm), U8(whole.finalForm)) << U8(text);
+        EXPECT_EQ(finalOnly.raisingUndoesRoot, whole.raisingUndoesRoot) << U8(text);
+        EXPECT_EQ(finalOnly.productUndoesDivision, whole.productUndoesDivision) << U8(text);
+    }
 }
 
 } // namespace
