@@ -87,6 +87,8 @@ FlaggedCounts countFlagged(TextView text) {
 // Builds a new other side piece by piece, keeping the flags in step with the text.
 class OtherSideBuilder {
   public:
+    /// Room for `room` characters, so that the pieces are appended without the text growing.
+    explicit OtherSideBuilder(std::size_t room) { out_.text.reserve(room); }
     /// A piece that came from the typed equation: its raisings and products undo nothing.
     OtherSideBuilder& typed(TextView piece) {
         out_.text.append(piece);
@@ -206,6 +208,12 @@ char16_t invertedAdditive(char16_t op) {
     return op == u'+' ? u'-' : u'+';
 }
 
+// The new other side holds the old one and at most every item of the unknown's side, each
+// with a few signs and parentheses more.
+std::size_t roomFor(const UnknownSide& side, const OtherSide& other) {
+    return other.text.size() + side.group.size() + 3 * side.items.size() + 8;
+}
+
 // Undoing "+" and "-": every item without x moves across with its operation
 // inverted. Into an additive other side the carry goes inside its group, under
 // its sign; otherwise it stands beside the other side's group and must not
@@ -227,7 +235,7 @@ Undoing undoAddition(const UnknownSide& side, const OtherSide& other) {
         carry.push_back(carriedSign);
         carry.append(side.items[i]);
     }
-    OtherSideBuilder builder;
+    OtherSideBuilder builder(roomFor(side, other));
     if (additive)
         builder.previous(other, 1).typed(carry).typed(u")");
     else
@@ -247,7 +255,7 @@ Undoing undoMultiplication(const UnknownSide& side, const OtherSide& other) {
             divisor.push_back(side.operations[i - 1]);
         divisor.append(side.items[i]);
     }
-    OtherSideBuilder builder;
+    OtherSideBuilder builder(roomFor(side, other));
     builder.typed(u"+(").previous(other).typed(u":+");
     if (side.items.size() > 2)
         builder.typed(u"(").typed(divisor).typed(u")");
@@ -263,7 +271,7 @@ Undoing undoMultiplication(const UnknownSide& side, const OtherSide& other) {
 // the other side. The side's sign stays with the unknown.
 Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
     const TextView otherItem = side.items[1 - side.unknownItem];
-    OtherSideBuilder builder;
+    OtherSideBuilder builder(roomFor(side, other));
     if (side.unknownItem == 0) {
         if (otherFamily(other) == u'·')
             builder.previous(other, 1).divisionProduct().typed(u"++").typed(otherItem).typed(u")");
@@ -283,7 +291,7 @@ Undoing undoDivision(const UnknownSide& side, const OtherSide& other) {
 // Undoing "/" or "\" with x first: the other side gets the inverse operation.
 // A "-" in front of the power or root moves onto the other side first.
 Undoing undoPowerOrRoot(const UnknownSide& side, const OtherSide& other, bool root) {
-    OtherSideBuilder builder;
+    OtherSideBuilder builder(roomFor(side, other));
     builder.typed(u"+(");
     if (side.sign == u'-')
         builder.typed(u"-");
