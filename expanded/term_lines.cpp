@@ -94,22 +94,35 @@ template <Output kind> Text Writer<kind>::signedDigit(char16_t sign, std::int64_
 }
 
 template <Output kind> void Writer<kind>::termText(const Term& term) {
-    if constexpr (kind == Output::Length) {
-        length_ += 1 + termBodyLength(term, style);
-    } else {
-        put(u'+');
-        put(termBody(term, call.base, style).view());
-    }
+    put(u'+');
+    termBodyText(term);
 }
 
 template <Output kind> void Writer<kind>::signedTermText(const Term& term, bool firstInLine) {
     put(term.sign);
     if (!firstInLine)
         put(u'+');
-    if constexpr (kind == Output::Length)
+    termBodyText(term);
+}
+
+// Shown, a body inside the side of its line is written straight in shown notation where its
+// digit, base and order are items, as the term list writes the bodies it keeps; a body that
+// opens the side is read through the encoder, which takes the side's parentheses off.
+template <Output kind> void Writer<kind>::termBodyText(const Term& term) {
+    if constexpr (kind == Output::Length) {
         length_ += termBodyLength(term, style);
-    else
+    } else if constexpr (kind == Output::Shown) {
+        ShortText shown;
+        if (encoder_.insideSide()) {
+            if (const std::size_t removed = shownTermBody(term, call.base, style, shown)) {
+                encoder_.putShown(shown.view(), removed, *working_);
+                return;
+            }
+        }
         put(termBody(term, call.base, style).view());
+    } else {
+        termBody(term, call.base, style).appendTo(*working_);
+    }
 }
 
 template <Output kind>

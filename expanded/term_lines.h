@@ -132,6 +132,8 @@ template <Output kind> class Writer {
     void termText(const Term& term);
     /// The sign, then the term text; the first of a line loses the "+" after its sign.
     void signedTermText(const Term& term, bool firstInLine);
+    /// "(+(" d ")·+(+" power "))": the term text after its sign.
+    void termBodyText(const Term& term);
     /// Term texts of all terms but `skipA` and `skipB`, "+" between them, and a trailing
     /// "+" after each when `trailingPlus`.
     void termTexts(const TermList& list, TermList::Id skipA = TermList::none,

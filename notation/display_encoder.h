@@ -100,6 +100,8 @@ class DisplayEncoder {
     /// The characters left out so far.
     std::size_t removed() const { return removed_; }
 
+    /// Whether the line's side has been opened, so a group now stands inside it.
+    bool insideSide() const { return sideFound_; }
     /// Whether a sign "+" read now goes: after an opening, a sign or a joiner, not after a
     /// group or an item.
     bool dropsPlus() const { return !openingWaits_ && previous_ != u')' && !isItem(previous_); }
