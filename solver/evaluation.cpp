@@ -74,6 +74,7 @@ struct EvaluationState {
     // side is not moved up behind it every time.
     Text rest;
     std::size_t restAt = 0;
+    std::vector<Text> operands; // the operands of a group, its buffer used again
 };
 
 // The length of the other side as it stands now, a group not yet written back included.
@@ -359,6 +360,14 @@ enum class Opening { withoutItems, evaluated, refused };
 Opening tryOpening(EvaluationState& ev, PassCursor& cursor, std::int64_t layer, std::size_t open,
                    const LayerWalk& before) {
     OpenGroup group;
+    // The group's operands go into the buffer every group uses, and it goes back after.
+    group.operands = std::move(ev.operands);
+    group.operands.clear();
+    struct GiveBack {
+        EvaluationState& ev;
+        OpenGroup& group;
+        ~GiveBack() { ev.operands = std::move(group.operands); }
+    } giveBack{ev, group};
     if (!readGroupItemsInto(ev.other, open, ev.items) || !openGroup(ev, open, ev.items, group)) {
         ev.out.refusal = messages::noStepForForm;
         return Opening::refused;
@@ -450,8 +459,48 @@ void setResultLine(Evaluation& out, TextView unknownSide, TextView value) {
 }
 
 // Hands the evaluation over, and tells whether a length refusal in it is undecided.
+// The group buffers each evaluation of a thread takes over from the one before it, so that
+// they are not allocated again for every solve; the room of a long side is given back.
+struct GroupBuffers {
+    GroupItems items;
+    Text groupText;
+    std::vector<Text> operands;
+};
+
+GroupBuffers& threadGroupBuffers() {
+    thread_local GroupBuffers buffers;
+    return buffers;
+}
+
+void takeGroupBuffers(EvaluationState& ev) {
+    GroupBuffers& buffers = threadGroupBuffers();
+    ev.items = std::move(buffers.items);
+    ev.groupText = std::move(buffers.groupText);
+    ev.operands = std::move(buffers.operands);
+    ev.items.items.reserve(8);
+}
+
+void giveBackGroupBuffers(EvaluationState& ev) {
+    constexpr std::size_t kept = 4096;
+    GroupBuffers& buffers = threadGroupBuffers();
+    if (ev.items.items.capacity() <= kept && ev.items.operations.capacity() <= kept) {
+        buffers.items = std::move(ev.items);
+        buffers.items.items.clear();
+        buffers.items.operations.clear();
+    }
+    if (ev.groupText.capacity() <= kept) {
+        buffers.groupText = std::move(ev.groupText);
+        buffers.groupText.clear();
+    }
+    if (ev.operands.capacity() <= kept) {
+        buffers.operands = std::move(ev.operands);
+        buffers.operands.clear();
+    }
+}
+
 Evaluation finished(EvaluationState& ev, bool& undecided) {
     undecided = ev.undecided;
+    giveBackGroupBuffers(ev);
     return std::move(ev.out);
 }
 
@@ -461,9 +510,9 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
                     EvaluationOutput output, bool skipsUnseenWorking, bool& undecided) {
     EvaluationState ev{
         options,      Text(), {u'/', {}}, {u'·', {}}, Evaluation(), false,  0,      true, 0, 0,
-        std::nullopt, false,  0,          false,      GroupItems(), Text(), Text(), 0};
+        std::nullopt, false,  0,          false,      GroupItems(), Text(), Text(), 0,    {}};
     ev.skipsUnseenWorking = skipsUnseenWorking;
-    ev.items.items.reserve(8);
+    takeGroupBuffers(ev);
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
         ev.tidier.emplace();
