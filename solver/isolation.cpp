@@ -332,7 +332,10 @@ Undoing undoOperation(const UnknownSide& side, const OtherSide& other) {
     if (family == u'·')
         return undoMultiplication(side, other);
     Text front;
-    const UnknownSide two = side.items.size() > 2 ? splitLastItem(side, front) : side;
+    UnknownSide split;
+    if (side.items.size() > 2)
+        split = splitLastItem(side, front);
+    const UnknownSide& two = side.items.size() > 2 ? split : side;
     if (family == u':')
         return undoDivision(two, other);
     if (two.unknownItem != 0)
@@ -514,6 +517,29 @@ bool isOwnFinalForm(TextView canonicalText) {
            isSignedGroup(right) && !holdsStackedSigns(canonicalText);
 }
 
+// The buffer each isolation of a thread takes over from the one before it for reading the
+// side with the unknown; the room of a long side is given back.
+GroupItems& threadParts() {
+    thread_local GroupItems parts;
+    return parts;
+}
+
+// Lends the thread's buffer to one isolation for as long as it runs.
+class LentParts {
+  public:
+    explicit LentParts(GroupItems& into) : into_(into) { into_ = std::move(threadParts()); }
+    ~LentParts() {
+        constexpr std::size_t kept = 4096;
+        if (into_.items.capacity() <= kept && into_.operations.capacity() <= kept)
+            threadParts() = std::move(into_);
+    }
+    LentParts(const LentParts&) = delete;
+    LentParts& operator=(const LentParts&) = delete;
+
+  private:
+    GroupItems& into_;
+};
+
 Isolation isolate(TextView canonicalText, bool listsForms, bool& tooLong) {
     if (!listsForms && isOwnFinalForm(canonicalText)) {
         Isolation result;
@@ -528,6 +554,7 @@ Isolation isolate(TextView canonicalText, bool listsForms, bool& tooLong) {
         return result;
     }
     Loop loop;
+    const LentParts lent(loop.parts);
     loop.form = Text(canonicalText);
     loop.listsForms = listsForms;
     if (listsForms) {
