@@ -183,7 +183,11 @@ void writeSignedAndMerged(TextView reduced, Text& out) {
 // The sides and terms are wrapped in one pass, the double parentheses taken out in place,
 // and the signs inserted and merged in one more.
 Text canonicalForm(TextView checkedText) {
-    Text wrapped;
+    // The wrapped text is only a step on the way: its buffer is the thread's, used again by
+    // every canonical form, and given back when it grew long.
+    thread_local Text buffer;
+    Text wrapped = std::move(buffer);
+    wrapped.clear();
     wrapped.reserve(checkedText.size() + checkedText.size() / 2 + 6);
     TermWrapper wrapper(wrapped);
     const auto equals = checkedText.find(u'=');
@@ -213,6 +217,9 @@ Text canonicalForm(TextView checkedText) {
     }
     Text out;
     writeSignedAndMerged(wrapped, out);
+    constexpr std::size_t kept = 4096;
+    if (wrapped.capacity() <= kept)
+        buffer = std::move(wrapped);
     return out;
 }
 
