@@ -459,12 +459,13 @@ void setResultLine(Evaluation& out, TextView unknownSide, TextView value) {
 }
 
 // Hands the evaluation over, and tells whether a length refusal in it is undecided.
-// The group buffers each evaluation of a thread takes over from the one before it, so that
+// The buffers each evaluation of a thread takes over from the one before it, so that
 // they are not allocated again for every solve; the room of a long side is given back.
 struct GroupBuffers {
     GroupItems items;
     Text groupText;
     std::vector<Text> operands;
+    Text other; // the other side as it stands
 };
 
 GroupBuffers& threadGroupBuffers() {
@@ -477,6 +478,8 @@ void takeGroupBuffers(EvaluationState& ev) {
     ev.items = std::move(buffers.items);
     ev.groupText = std::move(buffers.groupText);
     ev.operands = std::move(buffers.operands);
+    ev.other = std::move(buffers.other);
+    ev.other.clear();
     ev.items.items.reserve(8);
 }
 
@@ -496,6 +499,8 @@ void giveBackGroupBuffers(EvaluationState& ev) {
         buffers.operands = std::move(ev.operands);
         buffers.operands.clear();
     }
+    if (ev.other.capacity() <= kept)
+        buffers.other = std::move(ev.other);
 }
 
 Evaluation finished(EvaluationState& ev, bool& undecided) {
@@ -527,7 +532,7 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
         return finished(ev, undecided);
     }
     const TextView unknownSide = form.substr(0, equals);
-    ev.other = Text(form.substr(equals + 1));
+    ev.other.assign(form.substr(equals + 1));
     // Flags only matter where one is set; without one, no operation need be counted.
     for (auto [flags, from] : {std::pair{&ev.rootRaisings, &isolation.raisingUndoesRoot},
                                std::pair{&ev.divisionProducts, &isolation.productUndoesDivision}}) {
