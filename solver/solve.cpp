@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "checking/canonical_form.h"
@@ -91,6 +92,37 @@ SolveOutcome solveWithinMemory(TextView equation, const SolveOptions& options) {
     return outcome;
 }
 
+// A result line of a value, "+(x)=" and a signed decimal numeral in its group, tidied without
+// the clean-up, which gives the same: the signs and parentheses go, and a minus stays only
+// before a value that is not zero. Nothing for any other line.
+std::optional<Text> tidiedValueLine(TextView line) {
+    constexpr TextView unknown = u"+(x)=";
+    if (!line.starts_with(unknown) || line.size() < unknown.size() + 4)
+        return std::nullopt;
+    const char16_t sign = line[unknown.size()];
+    if (!isSign(sign) || line[unknown.size() + 1] != u'(' || line.back() != u')')
+        return std::nullopt;
+    const TextView numeral = line.substr(unknown.size() + 2, line.size() - unknown.size() - 3);
+    bool point = false;
+    bool zero = true;
+    for (std::size_t i = 0; i < numeral.size(); ++i) {
+        const char16_t c = numeral[i];
+        if (c >= u'0' && c <= u'9') {
+            zero = zero && c == u'0';
+        } else if (c == u'.' && !point && i > 0 && i + 1 < numeral.size()) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    Text out = u"x=";
+    out.reserve(numeral.size() + 3);
+    if (sign == u'-' && !zero)
+        out.push_back(u'-');
+    out.append(numeral);
+    return out;
+}
+
 // The result line stands last in the report, under the last "Utfall:", and no tidying
 // pass removes it or its heading; only the clean-up pass changes it.
 ResultOutcome resultWithinMemory(TextView equation, const SolveOptions& options) {
@@ -102,6 +134,8 @@ ResultOutcome resultWithinMemory(TextView equation, const SolveOptions& options)
     }
     if (reportSwitchesFrom(options).keepCanonical)
         outcome.resultLine = std::move(solved.evaluation.resultLine);
+    else if (std::optional<Text> value = tidiedValueLine(solved.evaluation.resultLine))
+        outcome.resultLine = std::move(*value);
     else
         outcome.resultLine = tidyReportLine(solved.evaluation.resultLine);
     return outcome;

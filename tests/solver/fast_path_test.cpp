@@ -470,5 +470,49 @@ TEST_P(WorkingSwitches, LeaveTheResultAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Settings, WorkingSwitches, ::testing::ValuesIn(settings()),
                          test::caseName);
 
+// A result that is a value is tidied without the clean-up: numerals of every length, with and
+// without a point, zeros with either sign, typed or calculated, under every setting, must
+// give the line the report shows.
+class ValueResultLine : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(ValueResultLine, IsTheLineTheReportShows) {
+    const OptionTable& options = GetParam().options;
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> digits(1, 24);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> shape(0, 5);
+    const auto numeral = [&] {
+        Text n;
+        const int count = digits(random);
+        const bool zeros = shape(random) == 0;
+        for (int i = 0; i < count; ++i)
+            n.push_back(zeros ? u'0' : static_cast<char16_t>(u'0' + digit(random)));
+        if (count > 1 && shape(random) < 3)
+            n.insert(n.begin() + 1 + digit(random) % (count - 1), u'.');
+        return n;
+    };
+    for (int k = 0; k < 300; ++k) {
+        const Text a = numeral();
+        const Text b = numeral();
+        const std::vector<Text> equations = {u"x=" + a,
+                                             u"x=-" + a,
+                                             u"-x=" + a,
+                                             u"x=" + a + u"-" + b,
+                                             u"x=" + a + u"-" + a,
+                                             u"x=-" + a + u"+" + a};
+        for (const Text& equation : equations) {
+            const ResultOutcome result = solveResult(equation, options);
+            const Text whole = resultOrRefusal(solve(equation, options));
+            EXPECT_EQ(readable(result.refused() ? u"Feilmelding: " + result.refusal.message()
+                                                : result.resultLine),
+                      readable(whole))
+                << readable(equation);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ValueResultLine, ::testing::ValuesIn(settings()),
+                         test::caseName);
+
 } // namespace
 } // namespace tvime
