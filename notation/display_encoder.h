@@ -31,44 +31,16 @@ class DisplayEncoder {
     /// the character itself or nothing. A long working is written through it character by
     /// character, so it is kept inline in its callers.
     [[gnu::always_inline]] void put(char16_t c, Text& out) {
-        if (openingWaits_) {
-            openingWaits_ = false;
-            if (isItem(c))
-                ++removed_;
-            else
-                out.push_back(u'(');
-        }
-        switch (c) {
-        case u'(':
-            putOpening();
-            break;
-        case u'+':
-            keep(previous_ == u')' || isItem(previous_), c, out);
-            break;
-        case u')':
-            // Every numeral stands in a group of its own, so its ")" shows it whole.
-            closingShown_ = !isItem(previous_);
-            if (previous_ == u'0' || previous_ == u'.')
-                dropMinusOfZero(out);
-            keep(closingShown_, c, out);
-            break;
-        case u'=':
-            putEquals(out);
-            break;
-        case u'-':
-            minusBeforeSide_ = minusBeforeSide_ || !sideFound_;
-            out.push_back(c);
-            break;
-        default:
-            out.push_back(c);
-            break;
-        }
-        previous_ = c;
+        char16_t previous = previous_;
+        step(c, previous, out);
+        previous_ = previous;
     }
 
     void put(TextView canonical, Text& out) {
+        char16_t previous = previous_;
         for (const char16_t c : canonical)
-            put(c, out);
+            step(c, previous, out);
+        previous_ = previous;
     }
 
     /// Appends "#"-ended canonical lines as they are shown.
@@ -131,6 +103,45 @@ class DisplayEncoder {
 
   private:
     static bool isItem(char16_t c) { return display::isItem(c); }
+
+    /// One canonical character. The character read before it is held in a local of the
+    /// caller's while a text is read, for a store into the line could change the member.
+    [[gnu::always_inline]] void step(char16_t c, char16_t& previous, Text& out) {
+        if (openingWaits_) {
+            openingWaits_ = false;
+            if (isItem(c))
+                ++removed_;
+            else
+                out.push_back(u'(');
+        }
+        switch (c) {
+        case u'(':
+            putOpening();
+            break;
+        case u'+':
+            keep(previous == u')' || isItem(previous), c, out);
+            break;
+        case u')':
+            // Every numeral stands in a group of its own, so its ")" shows it whole.
+            closingShown_ = !isItem(previous);
+            if (previous == u'0' || previous == u'.')
+                dropMinusOfZero(out);
+            keep(closingShown_, c, out);
+            break;
+        case u'=':
+            previous_ = previous;
+            putEquals(out);
+            break;
+        case u'-':
+            minusBeforeSide_ = minusBeforeSide_ || !sideFound_;
+            out.push_back(c);
+            break;
+        default:
+            out.push_back(c);
+            break;
+        }
+        previous = c;
+    }
 
     void keep(bool shown, char16_t c, Text& out) {
         if (shown)
