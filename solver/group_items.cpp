@@ -22,48 +22,48 @@ namespace {
 constexpr CharacterTable isOperandCharacter(sets::operandCharacters);
 constexpr CharacterTable isOperation(sets::operations);
 
-// A group without inner parentheses holds one term of operand characters.
-bool holdsOneTerm(TextView text, std::size_t open, std::size_t close) {
-    if (close == open + 1)
-        return false;
-    for (std::size_t i = open + 1; i < close; ++i)
-        if (!isOperandCharacter(text[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 namespace {
 
 // Walks the group that opens at `open`, calling `item(begin, end)` for each item and
 // `operation(c)` for each operation between them; its closing index, or nothing when the
-// group is not in canonical shape.
+// group is not in canonical shape: one term of operand characters, or signed groups joined
+// by one operation each. One reading, the items' parentheses counted as it goes.
 template <typename Item, typename Operation>
 std::optional<std::size_t> walkGroup(TextView text, std::size_t open, Item item,
                                      Operation operation) {
     if (open >= text.size() || text[open] != u'(')
         return std::nullopt;
-    const auto close = matchingParenthesis(text, open);
-    if (!close)
-        return std::nullopt;
-    if (text.substr(open + 1, *close - open - 1).find(u'(') == TextView::npos) {
-        if (!holdsOneTerm(text, open, *close))
-            return std::nullopt;
-        return close;
-    }
-    // Walk the items: sign, group, then either the end or one operation character.
     std::size_t at = open + 1;
+    if (at < text.size() && isOperandCharacter(text[at])) {
+        while (at < text.size() && isOperandCharacter(text[at]))
+            ++at;
+        if (at < text.size() && text[at] == u')')
+            return at;
+        return std::nullopt;
+    }
     for (;;) {
-        if (at + 1 >= *close || !isSign(text[at]) || text[at + 1] != u'(')
+        // A sign and the item's own group.
+        if (at + 1 >= text.size() || !isSign(text[at]) || text[at + 1] != u'(')
             return std::nullopt;
-        const auto itemClose = matchingParenthesis(text, at + 1);
-        if (!itemClose || *itemClose >= *close)
+        const std::size_t begin = at;
+        std::size_t depth = 1;
+        at += 2;
+        for (; at < text.size() && depth > 0; ++at) {
+            if (text[at] == u'(')
+                ++depth;
+            else if (text[at] == u')')
+                --depth;
+        }
+        if (depth > 0)
             return std::nullopt;
-        item(at, *itemClose + 1);
-        at = *itemClose + 1;
-        if (at == *close)
-            return close;
+        item(begin, at);
+        // Then either the group's end or one operation character.
+        if (at >= text.size())
+            return std::nullopt;
+        if (text[at] == u')')
+            return at;
         if (!isOperation(text[at]))
             return std::nullopt;
         operation(text[at]);
