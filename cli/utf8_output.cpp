@@ -20,29 +20,11 @@
 #endif
 #endif
 
-#include <utf8.h>
+#include "cli/utf8_blocks.h"
 
 namespace tvime::cli {
 
 namespace {
-
-// One unit, or a surrogate pair, at `at`; returns the unit after it.
-const char16_t* encodeOne(char*& to, const char16_t* at, const char16_t* end) {
-    char32_t c = *at++;
-    if (c < 0x80) {
-        *to++ = static_cast<char>(c);
-        return at;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && at < end && *at >= 0xDC00 && *at <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (*at - 0xDC00);
-        ++at;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-        c = 0xFFFD;
-    }
-    // A pair of surrogates (two units) gives four bytes, within the room of two units.
-    to = utf8::unchecked::append(c, to);
-    return at;
-}
 
 // The units from `at` up to `stop` one at a time (a pair of surrogates may end one past
 // `stop`, within `end`), apart from the blocks so that these keep their registers.
@@ -114,31 +96,6 @@ void blocksSse2(char*& to, const char16_t*& at, const char16_t* end) {
 #endif
 
 #if defined(TVIME_UTF8_SSSE3)
-// For each pattern of wide bytes among eight, which bytes of their lead and trail
-// pairs (lead at 2i, trail at 2i + 1) make up the UTF-8, and how many there are.
-struct Gather {
-    alignas(16) unsigned char index[256][16];
-    unsigned char length[256];
-};
-
-constexpr Gather makeGather() {
-    Gather gather{};
-    for (unsigned wide = 0; wide < 256; ++wide) {
-        unsigned j = 0;
-        for (unsigned i = 0; i < 8; ++i) {
-            gather.index[wide][j++] = static_cast<unsigned char>(2 * i);
-            if ((wide >> i) & 1)
-                gather.index[wide][j++] = static_cast<unsigned char>(2 * i + 1);
-        }
-        gather.length[wide] = static_cast<unsigned char>(j);
-        while (j < 16)
-            gather.index[wide][j++] = 0x80;
-    }
-    return gather;
-}
-
-constexpr Gather gather = makeGather();
-
 // The first `count` (1 to 16) of the sixteen units at `in`, when all sixteen fit a byte:
 // each wide byte c becomes its pair (0xC2 or 0xC3, c & 0xBF) and one shuffle a half
 // gathers the bytes in order. Up to 32 bytes from `out` are written, whatever `count`

@@ -1,5 +1,7 @@
 #include "web/utf8_lines.h"
 
+#include "cli/utf8_blocks.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,59 +13,10 @@ namespace tvime::web {
 
 namespace {
 
-// One unit (or a pair of surrogates) from `at`, which is before `end`; returns
-// where the next one starts.
-const char16_t* encodeOne(char*& to, const char16_t* at, const char16_t* end) {
-    std::uint32_t c = *at++;
-    if (c < 0x80) {
-        *to++ = static_cast<char>(c);
-        return at;
-    }
-    if (c < 0x800) {
-        *to++ = static_cast<char>(0xC0 | (c >> 6));
-        *to++ = static_cast<char>(0x80 | (c & 0x3F));
-        return at;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && at < end && *at >= 0xDC00 && *at <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (*at++ - 0xDC00u);
-        *to++ = static_cast<char>(0xF0 | (c >> 18));
-        *to++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    } else {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        *to++ = static_cast<char>(0xE0 | (c >> 12));
-    }
-    *to++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *to++ = static_cast<char>(0x80 | (c & 0x3F));
-    return at;
-}
+using cli::encodeOne;
 
 #if defined(__wasm_simd128__)
-// For each pattern of wide bytes among eight, which bytes of their lead and trail
-// pairs (lead at 2i, trail at 2i + 1) make up the UTF-8, and how many there are;
-// an index of 16 or more gives a zero byte.
-struct Gather {
-    alignas(16) unsigned char index[256][16];
-    unsigned char length[256];
-};
-
-constexpr Gather makeGather() {
-    Gather gather{};
-    for (unsigned wide = 0; wide < 256; ++wide) {
-        unsigned j = 0;
-        for (unsigned i = 0; i < 8; ++i) {
-            gather.index[wide][j++] = static_cast<unsigned char>(2 * i);
-            if ((wide >> i) & 1)
-                gather.index[wide][j++] = static_cast<unsigned char>(2 * i + 1);
-        }
-        gather.length[wide] = static_cast<unsigned char>(j);
-        while (j < 16)
-            gather.index[wide][j++] = 0x80;
-    }
-    return gather;
-}
-
-constexpr Gather gather = makeGather();
+using cli::gather;
 
 // The first `count` (1 to 16) of the sixteen units at `in`, when all sixteen fit a
 // byte: ASCII stays, each wide byte c becomes its pair (0xC2 or 0xC3, c & 0xBF), and
