@@ -109,8 +109,16 @@ CalculatedValue expandedValue(const Calculation& c, const SolveOptions& options,
     const std::optional<std::size_t> unseen =
         noWorking ? std::optional<std::size_t>(0) : unseenWorkingBound(list, bound.atMost);
     if (unseen && options.finalBase() == u"A") {
-        std::optional<Text> value = expandedValueOnly(s.operation, s.first, s.second, s.resultSign,
-                                                      baseCharacter(options.intermediateBase()));
+        const char16_t base = baseCharacter(options.intermediateBase());
+        std::optional<Text> value =
+            expandedValueOnly(s.operation, s.first, s.second, s.resultSign, base);
+        if (value && list.countsUnseenExactly && !noWorking) {
+            // The bound fitted, so the count stops below its limit.
+            const std::uint64_t counted = countedOperationWorking(
+                s.operation, s.first, s.second, {switches.expanded, switches.tally}, base,
+                maxCalculationCharacters);
+            return {std::move(*value), {}, static_cast<std::size_t>(counted)};
+        }
         if (value)
             return {std::move(*value), {}, *unseen};
     }
@@ -147,7 +155,8 @@ CalculatedValue divisionValue(const Calculation& c, const SolveOptions& options,
     const SignRuleResult& s = c.afterSignRule;
     // Trials nobody sees are decided on numbers, with the same value, steps and refusals.
     std::size_t unseen = 0;
-    if (settings.approximationWorking && options.intermediateBase() == u"A") {
+    if (settings.approximationWorking && options.intermediateBase() == u"A" &&
+        !list.countsUnseenExactly) {
         const std::optional<std::uint64_t> estimate =
             estimatedDivisionWorking(s.first, s.second, s.resultSign, settings);
         const std::optional<std::size_t> bound =

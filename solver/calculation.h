@@ -49,6 +49,11 @@ struct CalculationList {
     /// For a result only: working nobody sees is not written where an upper bound of its
     /// length fits in the list; the value is found on numbers, and the bound given back.
     bool skipsUnseenWorking = false;
+    /// With `skipsUnseenWorking`: the working of a sum, difference or product left unwritten
+    /// is counted to the character instead (the calculation's own working counted, not
+    /// written), and a division's is written, so the list's length is what writing all of it
+    /// would make.
+    bool countsUnseenExactly = false;
 
     /// The length of the list, the states not written and the characters tidied away
     /// included.
@@ -61,7 +66,8 @@ struct CalculationList {
 struct CalculatedValue {
     Text text;
     Refusal refusal;
-    /// An upper bound of the working not written, which the list counts from now on.
+    /// An upper bound of the working not written (its length, where the list counts unseen
+    /// working exactly), which the list counts from now on.
     std::size_t unseenWorking = 0;
 };
 

@@ -61,8 +61,11 @@ struct EvaluationState {
     std::optional<WorkingTidier> tidier;
     // For a result only, working nobody sees is left unwritten where an upper bound of it
     // fits; the list counts the bound. A bound crossed while such bounds are counted cannot
-    // be decided, and the evaluation is done again writing that working.
+    // be decided, and the evaluation is done again counting that working exactly.
     bool skipsUnseenWorking = false;
+    // Set on the pass after an undecided one: the working left unwritten is counted exactly
+    // (a division's written), so a bound crossed is crossed as writing it would cross it.
+    bool countsUnseenExactly = false;
     std::size_t unseenWorking = 0;
     bool undecided = false;
     // Buffers used again by every group: its items as read, its text as written back.
@@ -100,7 +103,7 @@ std::size_t listSize(const EvaluationState& ev) {
 
 // A list bound was crossed: the refusal stands when every length counted is exact.
 void refuseForLength(EvaluationState& ev, Refusal refusal) {
-    ev.undecided = ev.unseenWorking > 0;
+    ev.undecided = ev.unseenWorking > 0 && !ev.countsUnseenExactly;
     ev.out.refusal = std::move(refusal);
 }
 
@@ -257,10 +260,10 @@ Calculation nextCalculation(EvaluationState& ev, OpenGroup& group) {
 // False when the evaluation ends here: a refusal or a division by zero.
 bool calculateOnce(EvaluationState& ev, OpenGroup& group) {
     const Calculation c = nextCalculation(ev, group);
-    CalculatedValue value =
-        calculate(c, ev.options,
-                  {ev.out.calculationList, ev.out.calculationCount, ev.unwritten + ev.unseenWorking,
-                   ev.tidier ? &*ev.tidier : nullptr, ev.skipsUnseenWorking});
+    CalculatedValue value = calculate(
+        c, ev.options,
+        {ev.out.calculationList, ev.out.calculationCount, ev.unwritten + ev.unseenWorking,
+         ev.tidier ? &*ev.tidier : nullptr, ev.skipsUnseenWorking, ev.countsUnseenExactly});
     if (value.refusal) {
         if (value.refusal.message() == messages::workingTooLong)
             refuseForLength(ev, std::move(value.refusal));
@@ -509,14 +512,23 @@ Evaluation finished(EvaluationState& ev, bool& undecided) {
     return std::move(ev.out);
 }
 
-// The evaluation; `skipsUnseenWorking` for a result only, where `undecided` then tells
-// whether it must be done again writing all working.
+// How a result-only evaluation treats the working nobody sees.
+enum class UnseenWorking {
+    Written,        ///< written like any other
+    Bounded,        ///< left unwritten where an upper bound of it fits, the bound counted
+    CountedExactly, ///< left unwritten, counted to the character (a division's written)
+};
+
+// The evaluation; where unseen working is only bounded, `undecided` then tells whether a
+// length refusal must be decided again counting it exactly.
 Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
-                    EvaluationOutput output, bool skipsUnseenWorking, bool& undecided) {
-    EvaluationState ev{
-        options,      Text(), {u'/', {}}, {u'·', {}}, Evaluation(), false,  0,      true, 0, 0,
-        std::nullopt, false,  0,          false,      GroupItems(), Text(), Text(), 0,    {}};
-    ev.skipsUnseenWorking = skipsUnseenWorking;
+                    EvaluationOutput output, UnseenWorking unseen, bool& undecided) {
+    EvaluationState ev{options,      Text(), {u'/', {}}, {u'·', {}}, Evaluation(),
+                       false,        0,      true,       0,          0,
+                       std::nullopt, false,  false,      0,          false,
+                       GroupItems(), Text(), Text(),     0,          {}};
+    ev.skipsUnseenWorking = unseen != UnseenWorking::Written;
+    ev.countsUnseenExactly = unseen == UnseenWorking::CountedExactly;
     takeGroupBuffers(ev);
     ev.writeStates = output != EvaluationOutput::ResultOnly;
     if (output == EvaluationOutput::TidiedList)
@@ -604,12 +616,15 @@ Evaluation evaluate(const Isolation& isolation, const SolveOptions& options,
 Evaluation evaluateOtherSide(const Isolation& isolation, const SolveOptions& options,
                              EvaluationOutput output) {
     bool undecided = false;
-    if (output == EvaluationOutput::ResultOnly) {
-        Evaluation quick = evaluate(isolation, options, output, true, undecided);
-        if (!undecided)
-            return quick;
-    }
-    return evaluate(isolation, options, output, false, undecided);
+    if (output != EvaluationOutput::ResultOnly)
+        return evaluate(isolation, options, output, UnseenWorking::Written, undecided);
+    // A result only: the bounds of the working nobody sees mostly settle every length bound;
+    // where one is crossed while bounds are counted, the same evaluation counting that working
+    // exactly crosses it where writing it would.
+    Evaluation quick = evaluate(isolation, options, output, UnseenWorking::Bounded, undecided);
+    if (!undecided)
+        return quick;
+    return evaluate(isolation, options, output, UnseenWorking::CountedExactly, undecided);
 }
 
 } // namespace tvime
