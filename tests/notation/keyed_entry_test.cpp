@@ -1,5 +1,5 @@
-// Reading the entries of a keyed list: the one reader the positional list and the
-// reference forms share.
+// Reading the entries of a keyed list: the one reader the reference forms, the positional
+// list's text among them, share.
 
 #include <gtest/gtest.h>
 
