@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libutfcpp-dev
   qt6-base-dev qt6-svg-dev libgl1-mesa-dev fonts-wine xvfb xauth
   clang clang-format libclang-rt-14-dev
-  emscripten chromium chromium-driver
+  emscripten binaryen chromium chromium-driver
   g++-mingw-w64-x86-64-posix wine wine64
   openbox xdotool x11-utils dbus python3-pyatspi at-spi2-core
   webkit2gtk-driver poppler-utils

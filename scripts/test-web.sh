@@ -24,6 +24,9 @@ cmake --build "$build"
 echo "web build: $((SECONDS - started)) s"
 
 ctest --test-dir "$build" --output-on-failure -j 2
+# The page's second engine, for browsers without wasm SIMD, holds no SIMD instruction.
+wasm-opt --detect-features --disable-simd "$build/site/tvime-engine-plain.wasm" -o /dev/null
+echo "the engine without SIMD validates without SIMD"
 node tests/web/corpus_test.js "$build/site" "$cli"
 node tests/web/batch_memory_test.js "$build/site" "$cli"
 node tests/web/serve_test.js "$build/site"

@@ -77,11 +77,13 @@
   let worker = null;
   let busy = false;
 
-  // A page address with ?memory-limit=N passes the limit on to the Worker, in
-  // its name (its address may come from the service worker's cache, which
-  // drops the query).
-  const memoryLimit = new URLSearchParams(location.search).get('memory-limit');
-  const workerOptions = memoryLimit ? { name: 'memory-limit=' + memoryLimit } : {};
+  // A page address with ?memory-limit=N (or ?engine=plain, the engine built
+  // without wasm SIMD) passes it on to the Worker, in its name (its address may
+  // come from the service worker's cache, which drops the query).
+  const query = new URLSearchParams(location.search);
+  const workerName = new URLSearchParams();
+  for (const key of ['memory-limit', 'engine']) if (query.has(key)) workerName.set(key, query.get(key));
+  const workerOptions = workerName.toString() ? { name: workerName.toString() } : {};
 
   function startWorker() {
     worker = new Worker('worker.js', workerOptions);

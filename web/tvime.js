@@ -186,19 +186,20 @@
   }
 
   /**
-   * Loads the module. In a page or Worker tvime-engine.js must be loaded
-   * already (a script tag or importScripts); under node it is found next to
-   * this file and its wasm handed over directly.
+   * Loads the module. In a page or Worker tvime-engine.js (or tvime-engine-plain.js)
+   * must be loaded already (a script tag or importScripts); under node it is
+   * found next to this file and its wasm handed over directly, the one built
+   * without wasm SIMD when `options.plain` is set.
    */
   function load(options) {
-    const settings = Object.assign({}, options);
+    const { plain, ...settings } = Object.assign({}, options);
     let factory = root.TvimeEngine;
     if (isNode) {
       const path = require('path');
       const fs = require('fs');
-      factory = require(path.join(__dirname, 'tvime-engine.js'));
-      if (!settings.wasmBinary)
-        settings.wasmBinary = fs.readFileSync(path.join(__dirname, 'tvime-engine.wasm'));
+      const name = plain ? 'tvime-engine-plain' : 'tvime-engine';
+      factory = require(path.join(__dirname, name + '.js'));
+      if (!settings.wasmBinary) settings.wasmBinary = fs.readFileSync(path.join(__dirname, name + '.wasm'));
     }
     return factory(settings).then((module) => new Engine(module));
   }

@@ -5,7 +5,8 @@
 
 // Named "memory-limit=N" (megabytes), the engine gets no more memory than
 // that, as on a device that is short of it.
-const memoryLimit = Number(new URLSearchParams(self.name).get('memory-limit'));
+const named = new URLSearchParams(self.name);
+const memoryLimit = Number(named.get('memory-limit'));
 if (memoryLimit > 0) {
   const grow = WebAssembly.Memory.prototype.grow;
   WebAssembly.Memory.prototype.grow = function (pages) {
@@ -14,7 +15,14 @@ if (memoryLimit > 0) {
   };
 }
 
-importScripts('tvime-engine.js', 'start_values.js', 'tvime.js');
+// The engine built for wasm SIMD where the browser takes a SIMD instruction
+// (i8x16.splat, i8x16.popcnt); the one built without it elsewhere (Safari
+// before 16.4), and where the Worker is named "engine=plain".
+const simd = WebAssembly.validate(new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
+]));
+const plain = !simd || named.get('engine') === 'plain';
+importScripts(plain ? 'tvime-engine-plain.js' : 'tvime-engine.js', 'start_values.js', 'tvime.js');
 
 const loading = Tvime.load();
 

@@ -959,6 +959,21 @@ const cases = [
     },
   },
   {
+    name: 'the engine built without wasm SIMD, which a browser without SIMD gets, gives the same reports (?engine=plain)',
+    async run(b, server) {
+      try {
+        await b.open(server.address + '?engine=plain');
+        for (const equation of ['x+2=5', 'x=12·3.4', '(x+1)·2=8:3']) {
+          await b.solve(equation);
+          const problem = sameLines(await b.rows(), nativeReport([], equation));
+          check(!problem, `${equation}: ${problem}`);
+        }
+      } finally {
+        await b.open(server.address);
+      }
+    },
+  },
+  {
     name: 'with the server stopped: a reload shows the page and solves, an out-of-memory solve is followed by one that works',
     async run(b, server) {
       await until('the service worker', 60, () => b.script('return !!navigator.serviceWorker.controller;'));

@@ -70,15 +70,20 @@ let failed = 0;
 }
 
 // Each run with whole reports, and with the result lines alone (which the
-// wasm batch takes from a solve that builds no report).
-for (const run of runs.flatMap((r) => [
-  { ...r, mode: ['--batch', '--reports'] },
-  { ...r, name: `${r.name}, results`, mode: ['--batch'] },
-])) {
+// wasm batch takes from a solve that builds no report); the corpus once more
+// through the engine built without wasm SIMD, which older browsers get.
+for (const run of [
+  ...runs.flatMap((r) => [
+    { ...r, mode: ['--batch', '--reports'] },
+    { ...r, name: `${r.name}, results`, mode: ['--batch'] },
+  ]),
+  { ...runs[0], name: `${runs[0].name}, the engine without SIMD`, mode: ['--batch', '--reports'], engine: 'plain' },
+]) {
   const args = [...run.flags, ...run.mode];
   const options = { input: run.input, maxBuffer: 1 << 30 };
   const native = spawnSync(cli, args, options);
-  const wasm = spawnSync(process.execPath, [batch, ...args], { ...options, env: { ...process.env, TVIME_SITE_DIR: site } });
+  const env = { ...process.env, TVIME_SITE_DIR: site, TVIME_ENGINE: run.engine || '' };
+  const wasm = spawnSync(process.execPath, [batch, ...args], { ...options, env });
   let problem = null;
   if (native.status !== 0) problem = `tvime-cli exited with ${native.status}: ${native.stderr}`;
   else if (wasm.status !== 0) problem = `the wasm run exited with ${wasm.status}: ${String(wasm.stderr).slice(0, 800)}`;

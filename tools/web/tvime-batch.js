@@ -5,7 +5,8 @@
 // Takes the command line's flags. A solve that runs out of memory gets the
 // engine's message and the next line is solved by a fresh module. With
 // TVIME_MEMORY_LIMIT=N (megabytes) the engine gets no more memory than that,
-// as the page's ?memory-limit=N gives it.
+// as the page's ?memory-limit=N gives it; with TVIME_ENGINE=plain the engine
+// built without wasm SIMD solves, as the page's ?engine=plain has it.
 'use strict';
 
 const fs = require('fs');
@@ -94,7 +95,7 @@ function writeAll(bytes) {
 let engineErrors = [];
 const loadEngine = () => {
   engineErrors = [];
-  return Tvime.load({ printErr: (text) => engineErrors.push(text) });
+  return Tvime.load({ printErr: (text) => engineErrors.push(text), plain: process.env.TVIME_ENGINE === 'plain' });
 };
 
 async function main() {
